@@ -1,0 +1,40 @@
+#pragma once
+// An output file created exclusively and written through a seekable AVIOContext,
+// so a file that appears between the name choice and the open is never overwritten,
+// and muxers that rewrite their header (the MP3 Xing frame) can seek back.
+
+extern "C" {
+#include <libavformat/avio.h>
+}
+
+#include <string>
+
+class OutputFile {
+public:
+    OutputFile() = default;
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Creates the first free name among `startName`, then "name(0).ext", "name(1).ext", ...
+    // On success `finalName` holds the name used and `suffixCounter` the last counter tried
+    // (-1 when the starting name was free). Returns 0 or a negative AVERROR.
+    int create(const std::string& startName, std::string& finalName, int& suffixCounter);
+
+    AVIOContext* io() const { return ioContext; }
+    bool isOpen() const { return fd >= 0; }
+    const std::string& name() const { return path; }
+
+    // Flushes and closes the file, keeping it.
+    int close();
+    // Closes the file and deletes it: a failed task leaves nothing behind.
+    void discard();
+
+private:
+    static int writePacket(void* opaque, uint8_t* data, int size);
+    static int64_t seek(void* opaque, int64_t offset, int whence);
+
+    int fd = -1;
+    std::string path;
+    AVIOContext* ioContext = nullptr;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Output names of tasks.
+
+#include <string>
+#include <string_view>
+
+// The text after the last "/" (the whole path when it has none).
+std::string fileNameOf(std::string_view path);
+// The file name up to its last "."; a name without "." is its own base name.
+std::string baseNameOf(std::string_view fileName);
+// folder + "/" + base name of the input + extension (".mp3"); a trailing "/" of the
+// folder is not doubled.
+std::string outputNameFor(std::string_view folder, std::string_view inputPath,
+                          std::string_view extension);
+// The candidate for suffix counter n: "dir/name(n).ext" from "dir/name.ext"; a file
+// name without "." gets the suffix at its end.
+std::string suffixedName(std::string_view startName, int counter);

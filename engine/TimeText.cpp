@@ -1,0 +1,51 @@
+#include "TimeText.h"
+
+#include <cstdio>
+
+namespace {
+
+// Reads a leading decimal number the way atoi does: blanks, an optional sign, digits.
+std::int64_t leadingNumber(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (value > (INT64_MAX - 9) / 10)
+            break;
+        value = value * 10 + (text[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
+} // namespace
+
+std::string timeTextFromSeconds(std::int64_t seconds)
+{
+    if (seconds < 0)
+        seconds = 0;
+    char text[48];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                  static_cast<long long>(seconds % 3600 / 60), static_cast<long long>(seconds % 60));
+    return text;
+}
+
+std::int64_t secondsFromTimeText(std::string_view text)
+{
+    const std::size_t first = text.find(':');
+    const std::size_t last = text.rfind(':');
+    if (first == std::string_view::npos)
+        return leadingNumber(text);
+    const std::int64_t hours = leadingNumber(text.substr(0, first));
+    std::int64_t minutes = 0;
+    if (last != first) {
+        const std::size_t second = text.find(':', first + 1);
+        minutes = leadingNumber(text.substr(first + 1, second - first - 1));
+    }
+    const std::int64_t seconds = leadingNumber(text.substr(last + 1));
+    return hours * 3600 + minutes * 60 + seconds;
+}

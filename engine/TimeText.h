@@ -1,0 +1,11 @@
+#pragma once
+// Time texts: whole seconds as "HH:MM:SS" (hours may have more digits).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+std::string timeTextFromSeconds(std::int64_t seconds);
+// Hours before the first colon, minutes between the first and second, seconds after the
+// last; each read as a leading decimal number (atoi-like).
+std::int64_t secondsFromTimeText(std::string_view text);
