@@ -1,0 +1,47 @@
+#pragma once
+
+// Where every control of the clip dialog sits, in pixels of the client area. Background
+// 311 is painted from this table and the dialog places its controls from it.
+
+#include <QRect>
+#include <QSize>
+
+namespace ClipDialogGeometry {
+
+struct ControlRect {
+    int id;
+    QRect rect;
+};
+
+inline constexpr QSize clientSize{451, 442};
+
+// Titled boxes painted into the background around the three time texts.
+inline constexpr QRect startTimeBox{16, 326, 133, 58};
+inline constexpr QRect endTimeBox{159, 326, 133, 58};
+inline constexpr QRect cutTimeBox{302, 326, 133, 58};
+
+inline constexpr ControlRect controls[] = {
+    {1144, {16, 16, 419, 236}},  // picture area
+    {1142, {16, 258, 419, 18}},  // position slider
+    {1000, {16, 284, 30, 30}},   // Play / Pause (same pictures as the main window's)
+    {1001, {52, 284, 30, 30}},   // Stop
+    {3, {207, 286, 112, 26}},    // Set Begin Time
+    {4, {323, 286, 112, 26}},    // Set End Time
+    {1023, {28, 352, 109, 22}},  // begin text
+    {1024, {171, 352, 109, 22}}, // end text
+    {1025, {314, 352, 109, 22}}, // cut length text
+    {1109, {16, 400, 96, 28}},   // Reset
+    {1004, {247, 400, 92, 28}},  // OK
+    {1005, {343, 400, 92, 28}},  // Cancel
+};
+
+// The rectangle of control id, or an empty rectangle for an id the dialog does not have.
+constexpr QRect rectOf(int id)
+{
+    for (const ControlRect &c : controls)
+        if (c.id == id)
+            return c.rect;
+    return QRect();
+}
+
+} // namespace ClipDialogGeometry

@@ -1,0 +1,671 @@
+#include "SkinArt.h"
+
+#include "SkinPalette.h"
+#include "app/MainWindowGeometry.h"
+#include "preview/ClipDialogGeometry.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadialGradient>
+
+#include <cmath>
+
+using namespace SkinPalette;
+
+namespace {
+
+QFont skinFont(int pixelSize, QFont::Weight weight = QFont::Normal)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(pixelSize);
+    f.setWeight(weight);
+    f.setHintingPreference(QFont::PreferFullHinting);
+    return f;
+}
+
+QColor mix(const QColor &a, const QColor &b, qreal t)
+{
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
+                            a.greenF() + (b.greenF() - a.greenF()) * t,
+                            a.blueF() + (b.blueF() - a.blueF()) * t);
+}
+
+QLinearGradient vertical(qreal top, qreal bottom, const QColor &a, const QColor &b)
+{
+    QLinearGradient g(0, top, 0, bottom);
+    g.setColorAt(0, a);
+    g.setColorAt(1, b);
+    return g;
+}
+
+void drawPanel(QPainter &p, const QRect &r)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF f = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(panelBorder, 1));
+    p.setBrush(panelFill);
+    p.drawRoundedRect(f, 6, 6);
+    p.setPen(QPen(panelInnerEdge, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(f.adjusted(1, 1, -1, -1), 5, 5);
+    p.restore();
+}
+
+// The dark, recessed area a video picture is drawn into.
+void drawScreen(QPainter &p, const QRect &r, qreal glyph)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF f = QRectF(r).adjusted(-0.5, -0.5, 0.5, 0.5);
+    p.setPen(QPen(panelInnerEdge, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(f.adjusted(0, 1, 0, 1), 3, 3);
+    p.setPen(QPen(screenBottom.darker(140), 1));
+    p.setBrush(vertical(r.top(), r.bottom(), screenTop, screenBottom));
+    p.drawRoundedRect(f, 3, 3);
+    QRadialGradient glow(r.center(), r.width() * 0.45);
+    glow.setColorAt(0, QColor(90, 130, 104, 60));
+    glow.setColorAt(1, QColor(90, 130, 104, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawRoundedRect(f.adjusted(1, 1, -1, -1), 2, 2);
+    const QRectF box(r.center().x() + 1 - glyph / 2, r.center().y() + 1 - glyph / 2, glyph, glyph);
+    LineIcons::draw(p, LineIcons::Note, QRectF(std::round(box.x()), std::round(box.y()), glyph, glyph),
+                    screenGlyph, screenTop);
+    p.restore();
+}
+
+void drawBase(QPainter &p, QSize size)
+{
+    p.fillRect(QRect(QPoint(0, 0), size), vertical(0, size.height(), baseTop, baseBottom));
+}
+
+// Caption text to the left of a control, vertically centred on it.
+void drawCaption(QPainter &p, int x, const QRect &control, const QString &caption)
+{
+    p.save();
+    p.setFont(skinFont(12, QFont::Bold));
+    p.setPen(SkinPalette::text);
+    p.drawText(QRect(x, control.y(), control.x() - x, control.height()),
+               Qt::AlignLeft | Qt::AlignVCenter, caption);
+    p.restore();
+}
+
+} // namespace
+
+SkinArt::SkinArt()
+{
+    namespace M = MainWindowGeometry;
+
+    const QImage main = mainBackground();
+    images[290] = main;
+    images[311] = clipBackground();
+    backdrop = main;
+
+    addMainButton(1000, {Kind::Tool, LineIcons::Add, QStringLiteral("Add")}, 178, 177, 0);
+    addMainButton(1001, {Kind::Tool, LineIcons::Clip, QStringLiteral("Clip")}, 226, 180, 280);
+    addMainButton(1092, {Kind::Tool, LineIcons::Remove, QStringLiteral("Remove")}, 188, 189, 229);
+    addMainButton(1095, {Kind::Tool, LineIcons::Clear, QStringLiteral("Clear")}, 269, 191, 212);
+    addMainButton(1102, {Kind::Tool, LineIcons::FileInfo, QStringLiteral("File Info")}, 244, 243, 261);
+    addMainButton(1115, {Kind::Tool, LineIcons::Settings, QStringLiteral("Settings")}, 196, 197, 200);
+    addMainButton(1090, {Kind::Tool, LineIcons::Help, QStringLiteral("Help")}, 182, 181, 0);
+    addMainButton(1076, {Kind::Tool, LineIcons::Browse, QString()}, 0, 199, 0);
+    addMainButton(1005, {Kind::Tool, LineIcons::OpenFolder, QString()}, 0, 204, 0);
+    addMainButton(1004, {Kind::Accent, LineIcons::Convert, QStringLiteral("Convert")}, 185, 186, 279);
+    addMainButton(1098, {Kind::Title, LineIcons::About, QString()}, 253, 254, 0);
+    addMainButton(1097, {Kind::Title, LineIcons::Minimize, QString()}, 208, 207, 0);
+    addMainButton(1096, {Kind::Title, LineIcons::Close, QString(), true}, 210, 209, 0);
+
+    // Merge has no shape: its faces cover the whole rectangle, background corners included.
+    const Face merge{Kind::Accent, LineIcons::Merge, QStringLiteral("Merge")};
+    const QImage mergeBack = crop(main, M::rectOf(1099));
+    images[286] = buttonPicture(mergeBack, merge, Look::Hover, true);
+    images[295] = buttonPicture(mergeBack, merge, Look::Normal, true);
+    images[296] = buttonPicture(mergeBack, merge, Look::Disabled, true);
+
+    // Play and Stop serve the main window and the clip dialog: both put them on panel fill.
+    const QImage roundBack = flat(M::rectOf(1003).size(), panelFill);
+    images[301] = buttonPicture(roundBack, {Kind::Round, LineIcons::Play, QString()}, Look::Disabled);
+    images[302] = buttonPicture(roundBack, {Kind::Round, LineIcons::Play, QString()}, Look::Normal);
+    images[310] = buttonPicture(roundBack, {Kind::Round, LineIcons::Pause, QString()}, Look::Normal);
+    images[303] = buttonPicture(roundBack, {Kind::Round, LineIcons::Stop, QString()}, Look::Disabled);
+    images[304] = buttonPicture(roundBack, {Kind::Round, LineIcons::Stop, QString()}, Look::Normal);
+    images[293] = volumeIcon();
+
+    images[306] = sliderChannel({315, 17}, false);
+    images[307] = sliderChannel({315, 17}, true);
+    images[300] = sliderChannel({73, 17}, false);
+    images[299] = sliderChannel({73, 17}, true);
+    images[314] = sliderChannel({419, 18}, false);
+    images[319] = sliderChannel({419, 18}, true);
+    images[308] = thumb(false);
+    images[309] = thumb(true);
+
+    images[292] = headerBoxes();
+    images[262] = handCursor();
+    images[266] = programIcon(256);
+    images[249] = aboutBanner();
+}
+
+void SkinArt::addMainButton(int id, const Face &face, int hoverId, int normalId, int disabledId)
+{
+    const QImage back = crop(backdrop, MainWindowGeometry::rectOf(id));
+    if (hoverId)
+        images[hoverId] = buttonPicture(back, face, Look::Hover);
+    if (normalId)
+        images[normalId] = buttonPicture(back, face, Look::Normal);
+    if (disabledId)
+        images[disabledId] = buttonPicture(back, face, Look::Disabled);
+}
+
+QImage SkinArt::crop(const QImage &image, const QRect &r)
+{
+    return image.copy(r);
+}
+
+QImage SkinArt::flat(QSize size, const QColor &colour)
+{
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(colour);
+    return img;
+}
+
+QPainterPath SkinArt::outline(Kind kind, QSizeF size)
+{
+    QPainterPath path;
+    const QRectF r(0.5, 0.5, size.width() - 1, size.height() - 1);
+    switch (kind) {
+    case Kind::Tool:
+        path.addRoundedRect(r, 7, 7);
+        break;
+    case Kind::Accent:
+        path.addRoundedRect(r, 9, 9);
+        break;
+    case Kind::Title:
+    case Kind::Round:
+        path.addEllipse(r);
+        break;
+    }
+    return path;
+}
+
+QImage SkinArt::cutToShape(const QImage &face, const QPainterPath &shape)
+{
+    QImage coverage(face.size(), QImage::Format_Alpha8);
+    coverage.fill(0);
+    {
+        QPainter p(&coverage);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(shape, Qt::black);
+    }
+    QImage out = face.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        const uchar *cov = coverage.constScanLine(y);
+        auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            if (cov[x] == 0)
+                row[x] = qRgb(255, 255, 255);
+            else if ((row[x] & 0xffffff) == 0xffffff)
+                row[x] = qRgb(254, 254, 254); // white inside would be cut out of the shape
+        }
+    }
+    return out;
+}
+
+QImage SkinArt::buttonPicture(const QImage &backdrop, const Face &face, Look look,
+                              bool keepOutside) const
+{
+    const QSize s = backdrop.size();
+    const qreal w = s.width(), h = s.height();
+    QImage img = backdrop.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    QColor iconColour, textColour, iconBack;
+    int iconSize = 18;
+    QFont captionFont = skinFont(12, QFont::DemiBold);
+
+    switch (face.kind) {
+    case Kind::Tool:
+    case Kind::Accent: {
+        const bool accent = face.kind == Kind::Accent;
+        const qreal radius = accent ? 9 : 7;
+        if (accent) {
+            iconSize = 22;
+            captionFont = skinFont(15, QFont::Bold);
+        }
+        if (look == Look::Disabled) {
+            p.setPen(QPen(disabledBorder, 1));
+            p.setBrush(disabledFace);
+            p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), radius, radius);
+            iconColour = textColour = disabledInk;
+            iconBack = disabledFace;
+            break;
+        }
+        const bool hover = look == Look::Hover;
+        const qreal lift = hover ? 2 : 1;
+        // The shadow under the face shows more when the face is lifted.
+        p.setPen(Qt::NoPen);
+        p.setBrush(hover ? hoverShadow : shadow);
+        p.drawRoundedRect(QRectF(0.5, 0.5 + lift, w - 1, h - 1 - lift), radius, radius);
+        const QRectF body(0.5, 0.5, w - 1, h - 1 - lift);
+        QColor top, bottom, border;
+        if (accent) {
+            top = hover ? accentHoverTop : accentTop;
+            bottom = hover ? accentHoverBottom : accentBottom;
+            border = accentBorder;
+            iconColour = textColour = QColor(254, 254, 254);
+        } else {
+            top = hover ? hoverTop : faceTop;
+            bottom = hover ? hoverBottom : faceBottom;
+            border = hover ? hoverBorder : faceBorder;
+            iconColour = hover ? inkHover : ink;
+            textColour = hover ? SkinPalette::text.darker(120) : SkinPalette::text;
+        }
+        iconBack = mix(top, bottom, 0.5);
+        p.setPen(QPen(border, 1));
+        p.setBrush(vertical(0, h, top, bottom));
+        p.drawRoundedRect(body, radius, radius);
+        // A light line just inside the top edge gives the face its rounded, raised look.
+        p.setPen(QPen(QColor(255, 255, 255, accent ? 90 : 200), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(radius, 1.5), QPointF(w - radius, 1.5));
+        break;
+    }
+    case Kind::Title: {
+        iconSize = 14;
+        const bool hover = look == Look::Hover;
+        QColor fill(255, 255, 255, hover ? 60 : 22), ring(255, 255, 255, hover ? 120 : 56);
+        if (hover && face.closeButton) {
+            fill = QColor(204, 66, 52);
+            ring = QColor(232, 120, 106);
+        }
+        p.setPen(QPen(ring, 1));
+        p.setBrush(fill);
+        p.drawEllipse(QRectF(0.5, 0.5, w - 1, h - 1));
+        iconColour = hover ? QColor(254, 254, 254) : QColor(236, 246, 238);
+        iconBack = titleTop;
+        break;
+    }
+    case Kind::Round: {
+        iconSize = 16;
+        const QRectF r(0.5, 0.5, w - 1, h - 1);
+        if (look == Look::Disabled) {
+            p.setPen(QPen(disabledBorder.darker(108), 1));
+            p.setBrush(mix(disabledFace, panelFill, 0.4));
+            p.drawEllipse(r);
+            iconColour = QColor(236, 239, 234);
+        } else {
+            p.setPen(QPen(deepDark, 1));
+            p.setBrush(vertical(0, h, deep.lighter(118), deepDark));
+            p.drawEllipse(r);
+            p.setPen(QPen(QColor(255, 255, 255, 70), 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(r.adjusted(1, 1, -1, -1), 40 * 16, 100 * 16);
+            iconColour = QColor(254, 254, 254);
+        }
+        iconBack = deep;
+        break;
+    }
+    }
+
+    // Content: the icon alone, or the icon followed by the caption, centred as a group.
+    const qreal lift = (look == Look::Disabled || face.kind == Kind::Title || face.kind == Kind::Round)
+                           ? 0
+                           : (look == Look::Hover ? 2 : 1);
+    const qreal innerH = h - lift;
+    qreal textW = 0;
+    const qreal gap = 7;
+    if (!face.caption.isEmpty())
+        textW = QFontMetricsF(captionFont).horizontalAdvance(face.caption);
+    const qreal groupW = iconSize + (textW > 0 ? gap + textW : 0);
+    const qreal x0 = std::round((w - groupW) / 2);
+    const qreal iy = std::round((innerH - iconSize) / 2);
+    LineIcons::draw(p, face.icon, QRectF(x0, iy, iconSize, iconSize), iconColour, iconBack);
+    if (textW > 0) {
+        p.setFont(captionFont);
+        const QRectF textRect(x0 + iconSize + gap, 0, textW + 2, innerH);
+        if (face.kind == Kind::Accent && look != Look::Disabled) {
+            p.setPen(QColor(120, 56, 8, 110));
+            p.drawText(textRect.translated(0, 1), Qt::AlignLeft | Qt::AlignVCenter, face.caption);
+        }
+        p.setPen(textColour);
+        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, face.caption);
+    }
+    p.end();
+
+    if (keepOutside)
+        return img.convertToFormat(QImage::Format_RGB32);
+    return cutToShape(img, outline(face.kind, s));
+}
+
+QImage SkinArt::mainBackground() const
+{
+    namespace M = MainWindowGeometry;
+    QImage img(M::clientSize, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    drawBase(p, M::clientSize);
+
+    // Title band with the product name.
+    const QRect band = M::titleBand;
+    p.fillRect(band, vertical(band.top(), band.bottom(), titleTop, titleBottom));
+    p.fillRect(QRect(band.left(), band.bottom(), band.width(), 1), titleEdge);
+    p.fillRect(QRect(band.left(), band.bottom() + 1, band.width(), 1), QColor(255, 255, 255, 120));
+    p.drawImage(QPoint(12, 8), programIcon(24));
+    QFont nameFont = skinFont(17, QFont::Bold);
+    p.setFont(nameFont);
+    p.setPen(titleText);
+    const QRect nameRect(44, band.top(), 200, band.height());
+    p.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Sorvanta"));
+    const qreal nameW = QFontMetricsF(nameFont).horizontalAdvance(QStringLiteral("Sorvanta"));
+    p.setFont(skinFont(11));
+    p.setPen(titleSubText);
+    p.drawText(QRect(44 + int(nameW) + 10, band.top() + 2, 200, band.height()),
+               Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("audio converter"));
+
+    // Tool row separator between the two groups of commands.
+    p.setPen(QPen(panelBorder, 1));
+    p.drawLine(QPointF(402.5, 56), QPointF(402.5, 80));
+    p.setPen(QPen(panelInnerEdge, 1));
+    p.drawLine(QPointF(403.5, 56), QPointF(403.5, 80));
+
+    drawPanel(p, M::listPanel);
+    drawPanel(p, M::previewPanel);
+    drawPanel(p, M::outputPanel);
+
+    // The list is hidden while it has no rows; its place then invites dropping files.
+    const QRect list = M::rectOf(1114);
+    p.setPen(QPen(listBorder, 1));
+    p.setBrush(listGreen);
+    p.drawRect(QRectF(list).adjusted(0.5, 0.5, -0.5, -0.5));
+    QPen dash(QColor(176, 202, 168), 1.5, Qt::CustomDashLine, Qt::RoundCap);
+    dash.setDashPattern({4, 3});
+    p.setPen(dash);
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(list).adjusted(18.5, 16.5, -18.5, -16.5), 10, 10);
+    const int cx = list.center().x() + 1;
+    LineIcons::draw(p, LineIcons::Drop, QRectF(cx - 20, list.top() + 52, 40, 40),
+                    QColor(132, 172, 124), listGreen, 3.2);
+    p.setFont(skinFont(15, QFont::DemiBold));
+    p.setPen(softText);
+    p.drawText(QRect(list.left(), list.top() + 104, list.width(), 24), Qt::AlignCenter,
+               QStringLiteral("Drop audio or video files here"));
+    p.setFont(skinFont(12));
+    p.setPen(QColor(118, 140, 116));
+    p.drawText(QRect(list.left(), list.top() + 130, list.width(), 20), Qt::AlignCenter,
+               QStringLiteral("or click Add to choose them"));
+
+    drawScreen(p, M::rectOf(1139), 30);
+
+    drawCaption(p, 377, M::rectOf(1105), QStringLiteral("Profile:"));
+    drawCaption(p, 377, M::rectOf(1077), QStringLiteral("Output:"));
+    return img;
+}
+
+QImage SkinArt::clipBackground() const
+{
+    namespace C = ClipDialogGeometry;
+    QImage img(C::clientSize, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    drawBase(p, C::clientSize);
+
+    drawPanel(p, QRect(8, 8, 435, 312));
+    drawScreen(p, C::rectOf(1144), 56);
+
+    const struct {
+        QRect box;
+        int text;
+        const char *title;
+    } boxes[] = {
+        {C::startTimeBox, 1023, "Start time"},
+        {C::endTimeBox, 1024, "End time"},
+        {C::cutTimeBox, 1025, "Cut time"},
+    };
+    for (const auto &b : boxes) {
+        drawPanel(p, b.box);
+        p.setFont(skinFont(11, QFont::Bold));
+        p.setPen(softText);
+        p.drawText(QRect(b.box.left() + 12, b.box.top() + 5, b.box.width() - 24, 18),
+                   Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(b.title));
+        const QRectF field = QRectF(C::rectOf(b.text)).adjusted(-4.5, -2.5, 4.5, 2.5);
+        p.setPen(QPen(listBorder, 1));
+        p.setBrush(listGreen);
+        p.drawRoundedRect(field, 3, 3);
+    }
+    return img;
+}
+
+QImage SkinArt::sliderChannel(QSize size, bool marked) const
+{
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(panelFill);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The thumb sits at rows 3 to 13; the track is centred on it.
+    const QRectF track(1.5, 5.5, size.width() - 3, 6);
+    p.setPen(QPen(trackLight, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(track.translated(0, 1), 3, 3);
+    if (marked) {
+        p.setPen(QPen(accentBorder, 1));
+        p.setBrush(vertical(track.top(), track.bottom(), accentHoverTop, accentBottom));
+    } else {
+        p.setPen(QPen(trackShade, 1));
+        p.setBrush(vertical(track.top(), track.bottom(), trackShade, trackFill));
+    }
+    p.drawRoundedRect(track, 3, 3);
+    return img;
+}
+
+QImage SkinArt::thumb(bool dragging) const
+{
+    const QSize s(23, 11);
+    QImage img(s, QImage::Format_ARGB32_Premultiplied);
+    img.fill(panelFill);
+    QPainterPath capsule;
+    capsule.addRoundedRect(QRectF(0.5, 0.5, 22, 10), 5, 5);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor border = dragging ? accentBorder : QColor(86, 112, 92);
+        p.setPen(QPen(border, 1));
+        p.setBrush(dragging ? vertical(0, 11, QColor(255, 240, 222), QColor(248, 204, 158))
+                            : vertical(0, 11, QColor(254, 254, 252), QColor(214, 224, 212)));
+        p.drawPath(capsule);
+        p.setPen(QPen(dragging ? accentBorder : QColor(128, 150, 132), 1));
+        for (int x : {9, 11, 13})
+            p.drawLine(QPointF(x + 0.5, 3), QPointF(x + 0.5, 8));
+    }
+    QImage coverage(s, QImage::Format_Alpha8);
+    coverage.fill(0);
+    {
+        QPainter p(&coverage);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(capsule, Qt::black);
+    }
+    // Transparency is one colour, so edge pixels are either thumb or key. The dragged
+    // thumb is drawn through the resting thumb's mask; black outside keeps it clean
+    // however the mask is applied.
+    const QRgb key = dragging ? qRgb(0, 0, 0) : transparentKey.rgb();
+    QImage out = img.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < s.height(); ++y) {
+        const uchar *cov = coverage.constScanLine(y);
+        auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < s.width(); ++x)
+            if (cov[x] < 100)
+                row[x] = key;
+    }
+    return out;
+}
+
+QImage SkinArt::headerBoxes() const
+{
+    const QColor headerBack(236, 240, 233);
+    QImage img(48, 16, QImage::Format_ARGB32_Premultiplied);
+    img.fill(headerBack);
+    QPainterPath boxes;
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        for (int i = 0; i < 3; ++i) {
+            const QRectF box(i * 16 + 1.5, 1.5, 13, 13);
+            QPainterPath one;
+            one.addRoundedRect(box.adjusted(-0.5, -0.5, 0.5, 0.5), 3, 3);
+            boxes.addPath(one);
+            if (i == 2) {
+                p.setPen(QPen(deepDark, 1));
+                p.setBrush(vertical(1, 15, deep.lighter(115), deep));
+            } else {
+                p.setPen(QPen(i == 0 ? disabledBorder : QColor(104, 132, 110), 1));
+                p.setBrush(vertical(1, 15, QColor(254, 254, 254), QColor(232, 240, 228)));
+            }
+            p.drawRoundedRect(box, 2.5, 2.5);
+            if (i == 2) {
+                QPainterPath tick;
+                tick.moveTo(i * 16 + 4.2, 8.2);
+                tick.lineTo(i * 16 + 6.8, 10.8);
+                tick.lineTo(i * 16 + 11.8, 5.2);
+                p.setPen(QPen(QColor(254, 254, 254), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                p.setBrush(Qt::NoBrush);
+                p.drawPath(tick);
+            }
+        }
+    }
+    QImage coverage(img.size(), QImage::Format_Alpha8);
+    coverage.fill(0);
+    {
+        QPainter p(&coverage);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(boxes, Qt::black);
+    }
+    QImage out = img.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        const uchar *cov = coverage.constScanLine(y);
+        auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if (cov[x] < 100)
+                row[x] = transparentKey.rgb();
+    }
+    return out;
+}
+
+QImage SkinArt::volumeIcon() const
+{
+    const QSize s = MainWindowGeometry::rectOf(1137).size();
+    QImage img = flat(s, panelFill).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&img);
+        LineIcons::draw(p, LineIcons::Volume, QRectF(3, 3, 18, 18), ink, panelFill, 1.7);
+    }
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(0.5, 0.5, s.width() - 1, s.height() - 1), 6, 6);
+    return cutToShape(img, tile);
+}
+
+QImage SkinArt::handCursor() const
+{
+    QImage img(32, 32, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Hot spot: the tip of the index finger at (10, 1).
+    QPainterPath hand;
+    hand.addRoundedRect(QRectF(7.5, 1, 5, 17), 2.5, 2.5);                       // index finger
+    hand.addRoundedRect(QRectF(12, 9.5, 4.6, 10), 2.3, 2.3);                   // middle
+    hand.addRoundedRect(QRectF(16.1, 10.5, 4.6, 10), 2.3, 2.3);                // ring
+    hand.addRoundedRect(QRectF(20.2, 12, 4.3, 9), 2.15, 2.15);                 // little
+    QPainterPath palm;
+    palm.moveTo(7.5, 14);
+    palm.lineTo(24.5, 15);
+    palm.lineTo(24.5, 22);
+    palm.cubicTo(24.5, 27, 21.5, 30, 17, 30);
+    palm.lineTo(13.5, 30);
+    palm.cubicTo(10.5, 30, 9, 28.5, 7.5, 26.5);
+    palm.lineTo(2.6, 19.2);
+    palm.cubicTo(1.6, 17.6, 3.6, 15.6, 5.4, 17.0);
+    palm.lineTo(7.5, 19);
+    palm.closeSubpath();
+    hand = hand.united(palm).simplified();
+    p.setPen(QPen(QColor(16, 24, 20), 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(255, 255, 255));
+    p.drawPath(hand);
+    p.setPen(QPen(QColor(16, 24, 20), 1.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(12.4, 14.5), QPointF(12.4, 18));
+    p.drawLine(QPointF(16.5, 15), QPointF(16.5, 18.5));
+    p.drawLine(QPointF(20.5, 15.5), QPointF(20.5, 19));
+    return img;
+}
+
+QImage SkinArt::programIcon(int size) const
+{
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
+    // A rounded tile in the title green, a sound wave and the accent arrow of conversion.
+    const QRectF tile(2, 2, 60, 60);
+    p.setPen(Qt::NoPen);
+    p.setBrush(vertical(2, 62, QColor(52, 128, 86), QColor(18, 62, 42)));
+    p.drawRoundedRect(tile, 14, 14);
+    p.setBrush(QColor(255, 255, 255, 26));
+    p.drawRoundedRect(QRectF(2, 2, 60, 30), 14, 14);
+    const qreal heights[7] = {10, 20, 32, 24, 16, 26, 12};
+    p.setPen(QPen(QColor(241, 250, 233), 4.2, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 7; ++i) {
+        const qreal x = 12 + i * 5.6;
+        p.drawLine(QPointF(x, 30 - heights[i] / 2), QPointF(x, 30 + heights[i] / 2));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(vertical(38, 58, accentHoverTop, accentBottom));
+    p.drawEllipse(QPointF(47, 46), 11, 11);
+    QPainterPath arrow;
+    arrow.moveTo(41, 46);
+    arrow.lineTo(52, 46);
+    arrow.moveTo(48, 41.5);
+    arrow.lineTo(52.5, 46);
+    arrow.lineTo(48, 50.5);
+    p.setPen(QPen(QColor(255, 255, 255), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(arrow);
+    return img;
+}
+
+QImage SkinArt::aboutBanner() const
+{
+    const QSize s(360, 112);
+    QImage img(s, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.fillRect(img.rect(), vertical(0, s.height(), titleTop, titleBottom));
+    // Faint sound waves across the band.
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 5; ++i) {
+        QPainterPath wave;
+        const qreal base = 70 + i * 9;
+        wave.moveTo(0, base);
+        for (int x = 0; x <= s.width(); x += 4)
+            wave.lineTo(x, base + std::sin(x / 38.0 + i * 0.9) * (5 + i * 1.5));
+        p.setPen(QPen(QColor(255, 255, 255, 16 + i * 4), 1.2));
+        p.drawPath(wave);
+    }
+    p.drawImage(QPoint(20, 20), programIcon(64));
+    p.setPen(titleText);
+    p.setFont(skinFont(30, QFont::Bold));
+    p.drawText(QRect(100, 18, 250, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Sorvanta"));
+    p.setPen(titleSubText);
+    p.setFont(skinFont(13));
+    p.drawText(QRect(102, 58, 250, 24), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Audio converter"));
+    p.fillRect(QRect(0, s.height() - 3, s.width(), 3), vertical(s.height() - 3, s.height(), accentTop, accentBottom));
+    return img;
+}
