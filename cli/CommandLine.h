@@ -1,0 +1,31 @@
+#pragma once
+// The command line of sorvanta-cli, read into plain values; the values keep the
+// texts the user typed so that they go through the settings rules like dialog texts.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class CliCommand { Help, Convert, Merge, Info };
+
+struct CommandLine {
+    CliCommand command = CliCommand::Help;
+    std::string outputFolder = ".";
+    int profilePosition = 0; // position in the profile selector: 0 MP3, 1 WMA
+    std::string encoderText; // empty: the profile's encoder
+    std::string bitRateText = "128 kbps";
+    std::string sampleRateText = "44100 Hz";
+    std::string channelText = "2 Channel Stereo";
+    std::optional<std::string> startText;
+    std::optional<std::string> endText;
+    std::vector<std::string> files;
+};
+
+struct CommandLineResult {
+    CommandLine commandLine;
+    std::string error; // one line; empty when the command line is usable
+};
+
+CommandLineResult parseCommandLine(int argc, char** argv);
+
+const char* usageText();

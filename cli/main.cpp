@@ -1,0 +1,310 @@
+// sorvanta-cli: the conversion engine, the settings rules and the output-name rule
+// of Sorvanta, for scripts and headless machines.
+
+#include "AVConvert.h"
+#include "CommandLine.h"
+#include "ConversionSettings.h"
+#include "EngineTransfer.h"
+#include "FileInfoFormat.h"
+#include "OutputName.h"
+#include "OutputProfile.h"
+#include "SavedDialogChoices.h"
+#include "TimeText.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kExitCompleted = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void onInterrupt(int)
+{
+    interrupted = 1;
+}
+
+struct ProbedInput {
+    std::string path;
+    std::int64_t durationSeconds = 0;
+};
+
+bool isDirectory(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool exists(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+int usageError(const std::string& reason)
+{
+    std::cerr << "sorvanta-cli: " << reason << " (see sorvanta-cli --help)\n";
+    return kExitUsage;
+}
+
+// Probes `path` as the main window does when a file is added: a file that cannot be
+// probed or whose length is unknown is refused.
+bool probeInput(AVConvert& engine, const std::string& path)
+{
+    engine.probePath = path;
+    if (engine.probe() < 0 || engine.startSeconds < 0 || engine.durationSeconds < 0) {
+        std::cerr << "File:" << fileNameOf(path) << " is invalid!\n";
+        return false;
+    }
+    return true;
+}
+
+// The settings record as the settings dialog leaves it after an OK with the
+// command line's texts.
+void applySettings(const CommandLine& line)
+{
+    ConversionSettings& settings = conversionSettings();
+    applyStartupDefaults(settings);
+    selectProfileAt(settings, line.profilePosition);
+    SavedDialogChoices shown;
+    shown.audioBitRateText = line.bitRateText;
+    shown.sampleRateText = line.sampleRateText;
+    shown.channelText = line.channelText;
+    shown.encoderText =
+        line.encoderText.empty() ? settings.audioCodecText : line.encoderText;
+    acceptDialogChoices(shown, settings, savedDialogChoices());
+}
+
+void showProgress(const AVConvert& engine, int taskCount)
+{
+    const int task = engine.currentTask.load();
+    const int percent = engine.progressPercent.load();
+    if (task < 0 || task >= taskCount || percent < 0)
+        return;
+    std::fprintf(stderr, "\r%s   %d%% has completed  (task %d of %d)\033[K",
+                 fileNameOf(engine.inputNames[task]).c_str(), percent, task + 1, taskCount);
+    std::fflush(stderr);
+}
+
+// Runs the worker and waits for it, passing Ctrl-C on as a stop request so the
+// current output is finalised.
+void runWorker(AVConvert& engine, WorkerKind kind)
+{
+    const int taskCount = engine.taskCount;
+    engine.currentTask = -1;
+    engine.stopRequested = false;
+    engine.progressPercent = 0;
+    const bool terminal = isatty(STDERR_FILENO);
+    engine.startWorker(kind);
+    while (engine.workerRunning()) {
+        if (interrupted)
+            engine.stopRequested = true;
+        if (terminal)
+            showProgress(engine, taskCount);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    engine.waitForWorker();
+    if (terminal)
+        std::fputs("\r\033[K", stderr);
+}
+
+int convertFiles(AVConvert& engine, const CommandLine& line, const std::vector<ProbedInput>& inputs,
+                 const std::string& extension)
+{
+    const double start = line.startText ? secondsFromTimeText(*line.startText) : 0;
+    const int count = static_cast<int>(inputs.size());
+    engine.setTaskCount(count);
+    engine.totalTasks = count;
+    for (int j = 0; j < count; ++j) {
+        const ProbedInput& input = inputs[j];
+        engine.inputNames[j] = input.path;
+        engine.clipStart[j] = start;
+        // A range that reaches the length of the file (whole seconds) runs to its true
+        // end, so the fraction of a second after the last whole second is kept.
+        const bool toEnd = !line.endText ||
+                           secondsFromTimeText(*line.endText) >= input.durationSeconds;
+        engine.clipEnd[j] = toEnd ? kClipToEnd : secondsFromTimeText(*line.endText);
+        engine.clipDuration[j] = toEnd ? kClipToEnd : engine.clipEnd[j] - engine.clipStart[j];
+        engine.outputNames[j] = outputNameFor(line.outputFolder, input.path, extension);
+        transferToEngine(conversionSettings(), engine);
+    }
+    runWorker(engine, WorkerKind::Convert);
+
+    bool allCompleted = true;
+    for (int j = 0; j < count; ++j) {
+        if (engine.taskStatus[j] == kTaskCompleted) {
+            std::cout << "Completed: " << engine.outputNames[j] << '\n';
+        } else {
+            std::cout << "Failure: " << engine.inputNames[j] << '\n';
+            allCompleted = false;
+        }
+    }
+    return allCompleted ? kExitCompleted : kExitFailed;
+}
+
+int mergeFiles(AVConvert& engine, const CommandLine& line, const std::vector<ProbedInput>& inputs,
+               const std::string& extension)
+{
+    const int count = static_cast<int>(inputs.size());
+    engine.setTaskCount(count);
+    engine.totalTasks = count;
+    engine.mergeTotalSeconds = 0;
+    std::vector<std::string> startNames(count);
+    std::vector<bool> existedBefore(count);
+    for (int j = 0; j < count; ++j) {
+        const ProbedInput& input = inputs[j];
+        engine.inputNames[j] = input.path;
+        engine.clipStart[j] = 0;
+        engine.clipEnd[j] = kClipToEnd;
+        engine.clipDuration[j] = kClipToEnd;
+        engine.mergeTotalSeconds += static_cast<int>(input.durationSeconds);
+        startNames[j] = outputNameFor(line.outputFolder, input.path, extension);
+        existedBefore[j] = exists(startNames[j]);
+        engine.outputNames[j] = startNames[j];
+        transferToEngine(conversionSettings(), engine);
+    }
+    runWorker(engine, WorkerKind::Merge);
+
+    // The task that created the merged file holds its final name: either a changed
+    // name (a suffix was needed) or its starting name, which exists only since the run.
+    std::string mergedName;
+    for (int j = 0; j < count && mergedName.empty(); ++j) {
+        if (engine.outputNames[j] != startNames[j])
+            mergedName = engine.outputNames[j];
+    }
+    for (int j = 0; j < count && mergedName.empty(); ++j) {
+        if (!existedBefore[j] && exists(startNames[j]))
+            mergedName = startNames[j];
+    }
+
+    bool allCompleted = true;
+    for (int j = 0; j < count; ++j) {
+        if (engine.taskStatus[j] == kTaskCompleted && !mergedName.empty()) {
+            std::cout << "Completed: " << mergedName << '\n';
+        } else {
+            std::cout << "Failure: " << engine.inputNames[j] << '\n';
+            allCompleted = false;
+        }
+    }
+    return allCompleted ? kExitCompleted : kExitFailed;
+}
+
+int runConversion(const CommandLine& line)
+{
+    const bool merge = line.command == CliCommand::Merge;
+    if (merge) {
+        if (exists(line.outputFolder) && !isDirectory(line.outputFolder))
+            return usageError("the output folder " + line.outputFolder + " is not a folder");
+    } else if (!isDirectory(line.outputFolder)) {
+        return usageError("the output folder " + line.outputFolder + " does not exist");
+    }
+
+    applySettings(line);
+    const OutputProfile* profile = profileAtPosition(line.profilePosition);
+    const std::string extension = extensionFromSelectorText(profile->selectorText);
+
+    AVConvert engine;
+    std::vector<ProbedInput> inputs;
+    bool anyInvalid = false;
+    for (const std::string& path : line.files) {
+        if (probeInput(engine, path))
+            inputs.push_back({path, engine.durationSeconds});
+        else
+            anyInvalid = true;
+    }
+    if (inputs.empty())
+        return kExitFailed;
+
+    if (merge && !isDirectory(line.outputFolder) && mkdir(line.outputFolder.c_str(), 0777) != 0) {
+        std::cerr << "sorvanta-cli: cannot create the output folder " << line.outputFolder << ": "
+                  << std::strerror(errno) << '\n';
+        return kExitFailed;
+    }
+
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+    const int result = merge ? mergeFiles(engine, line, inputs, extension)
+                             : convertFiles(engine, line, inputs, extension);
+    return anyInvalid ? kExitFailed : result;
+}
+
+int showInfo(const CommandLine& line)
+{
+    AVConvert engine;
+    bool first = true;
+    int result = kExitCompleted;
+    for (const std::string& path : line.files) {
+        if (!probeInput(engine, path)) {
+            result = kExitFailed;
+            continue;
+        }
+        ProbedMedia media;
+        media.frameRateNum = engine.frameRateNum;
+        media.frameRateDen = engine.frameRateDen;
+        media.videoWidth = engine.videoWidth;
+        media.videoHeight = engine.videoHeight;
+        media.videoCodecId = engine.videoCodecId;
+        media.audioCodecId = engine.audioCodecId;
+        media.videoBitRate = engine.videoBitRate;
+        media.audioBitRate = engine.audioBitRate;
+        media.channels = engine.channels;
+        media.sampleRate = engine.sampleRate;
+        const FileInfoShown shown = formatFileInfo(
+            makeFileInfoTexts(path, timeTextFromSeconds(engine.durationSeconds), media));
+        if (!first)
+            std::cout << '\n';
+        first = false;
+        std::cout << "File Name: " << shown.fileName << '\n'
+                  << "Media Length: " << shown.length << '\n'
+                  << "Video\n"
+                  << "  Resolution: " << shown.resolution << '\n'
+                  << "  Frame Rate: " << shown.frameRate << '\n'
+                  << "  Bit Rate: " << shown.videoBitRate << '\n'
+                  << "Audio\n"
+                  << "  Bit Rate: " << shown.audioBitRate << '\n'
+                  << "  Samples: " << shown.sampleRate << '\n'
+                  << "  Channel: " << shown.channel << '\n';
+    }
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The library's own diagnostics would mix with the lines scripts read; the
+    // results and the invalid-file lines say what happened.
+    av_log_set_level(AV_LOG_QUIET);
+    const CommandLineResult parsed = parseCommandLine(argc, argv);
+    if (!parsed.error.empty())
+        return usageError(parsed.error);
+    const CommandLine& line = parsed.commandLine;
+    switch (line.command) {
+    case CliCommand::Help:
+        std::cout << usageText();
+        return kExitCompleted;
+    case CliCommand::Info:
+        return showInfo(line);
+    case CliCommand::Convert:
+    case CliCommand::Merge:
+        return runConversion(line);
+    }
+    return kExitUsage;
+}

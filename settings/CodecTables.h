@@ -1,0 +1,17 @@
+#pragma once
+// The three tables of the transfer to the engine: frame-rate text, video codec text
+// and audio codec text. Comparisons are exact, case-sensitive and on the whole text;
+// a text without a row gives no value.
+
+#include <cstdint> // before FFmpeg: its C++ check wants UINT64_C
+
+extern "C" {
+#include <libavcodec/codec_id.h>
+}
+
+#include <optional>
+#include <string_view>
+
+std::optional<double> frameRateFromText(std::string_view text);
+std::optional<AVCodecID> videoCodecFromText(std::string_view text);
+std::optional<AVCodecID> audioCodecFromText(std::string_view text);

@@ -1,0 +1,33 @@
+#pragma once
+// The output choices shared by every task of a run. One process-wide record, read and
+// written on the user-interface thread only, never saved: each start begins from the
+// built-in defaults.
+
+#include <cstdint>
+#include <string>
+
+struct ConversionSettings {
+    std::int32_t profileId = 0;
+    std::int32_t audioBitRate = 0; // bits per second
+    std::int32_t sampleRate = 0; // Hz
+    std::int32_t channels = 0;
+    std::int32_t videoBitRate = 0; // bits per second
+    std::int32_t frameWidth = 0;
+    std::int32_t frameHeight = 0;
+    std::string frameRateText;
+    std::string videoCodecText;
+    std::string audioCodecText;
+    bool audioOnly = false;
+    bool writeThumbnail = false;
+};
+
+// The one record of the process.
+ConversionSettings& conversionSettings();
+
+// MP3 at 128000 bit/s, 44100 Hz, stereo; the other fields keep their values.
+void applyStartupDefaults(ConversionSettings& settings);
+
+// The profile selector moved to `position`: the record takes that profile's audio
+// values and encoder. Video fields and the dialog's remembered texts stay as they are.
+// False, with nothing changed, for a position that holds no profile.
+bool selectProfileAt(ConversionSettings& settings, int position);

@@ -1,0 +1,30 @@
+#pragma once
+// The texts the settings dialog showed at its last OK, and the profile they belong to.
+// One process-wide record, never saved.
+
+#include <cstdint>
+#include <string>
+
+struct ConversionSettings;
+
+struct SavedDialogChoices {
+    std::int32_t profileId = 0; // 0: no OK yet
+    std::string audioBitRateText;
+    std::string sampleRateText;
+    std::string channelText;
+    std::string videoBitRateText;
+    std::string resolutionText;
+    std::string frameRateText;
+    std::string videoCodecText;
+    std::string encoderText;
+};
+
+// The one record of the process.
+SavedDialogChoices& savedDialogChoices();
+
+// What the settings dialog's OK does with the eight texts it shows (`shown`; its
+// profileId is not read): turns them into the record's numbers through the text
+// rules, keeping a field whose rule gives no value, and remembers them for the
+// record's current profile.
+void acceptDialogChoices(const SavedDialogChoices& shown, ConversionSettings& settings,
+                         SavedDialogChoices& saved);

@@ -1,0 +1,23 @@
+#pragma once
+// Rules that turn the settings dialog's texts into numbers.
+
+#include <optional>
+#include <string_view>
+
+// "128 kbps" -> 128000, "4.75 kbps" -> 4750, "44100 Hz" -> 44100; anything else 0.
+int rateFromText(std::string_view text);
+// "1 Channel Mono" -> 1, "2 Channel Stereo" -> 2, "5.1 Channel" -> 6; other texts: none.
+std::optional<int> channelsFromText(std::string_view text);
+
+struct FrameSize {
+    int width = 0;
+    int height = 0;
+};
+// "480*320" -> 480 x 320. No value for a text without "*" or with nothing on one
+// side of it, so the caller keeps the size it had.
+std::optional<FrameSize> sizeFromText(std::string_view text);
+
+// Leading numbers read as atoi and atof read them (white space, sign, digits), but
+// independent of the process locale and saturated instead of overflowing.
+int leadingInt(std::string_view text);
+double leadingDouble(std::string_view text);
