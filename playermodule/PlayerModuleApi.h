@@ -1,0 +1,55 @@
+#pragma once
+// The C interface of the preview player library (libPlayerModule.so). One player serves the
+// whole process and every call comes from the user-interface thread; the finished callback is
+// the only call made from the player's own thread.
+
+#ifdef __cplusplus
+#include <cstdint>
+#define PLAYERMODULE_EXTERN_C extern "C"
+#else
+#include <stdint.h>
+#include <uchar.h>
+#define PLAYERMODULE_EXTERN_C
+#endif
+
+#if defined(PLAYERMODULE_BUILDING)
+#define PLAYERMODULE_API PLAYERMODULE_EXTERN_C __attribute__((visibility("default")))
+#else
+#define PLAYERMODULE_API PLAYERMODULE_EXTERN_C
+#endif
+
+// Called once each time playback reaches the end, from the player's thread, holding no lock:
+// it may block until the user-interface thread has handled the event, and that thread may
+// call any function below meanwhile.
+typedef void (*PlayerModuleFinishedCallback)(void);
+// Accepted for the interface's sake and never called.
+typedef void (*PlayerModuleValueCallback)(int32_t value);
+
+// Binds the player; a later call replaces the finished callback. The text is not used.
+PLAYERMODULE_API void PlayerModule_Initialize(PlayerModuleFinishedCallback finished,
+                                              PlayerModuleValueCallback value,
+                                              const char16_t* text);
+// At most 260 UTF-16 units with the terminator; a longer or missing name fails the next Open.
+PLAYERMODULE_API void PlayerModule_SetFileName(const char16_t* fileName);
+// Closes any open file, then opens the named one paused at position 0: -1 when it is missing,
+// is not media or has neither sound nor pictures, 0 on success.
+PLAYERMODULE_API int PlayerModule_Open(void);
+// hasPicture: nonzero for a video stream or a cover picture; hasSound: nonzero with sound.
+PLAYERMODULE_API void PlayerModule_GetMideaType(int* hasPicture, int* hasSound);
+PLAYERMODULE_API void PlayerModule_GetFrameSize(int* width, int* height);
+PLAYERMODULE_API void PlayerModule_Start(void);
+PLAYERMODULE_API void PlayerModule_Pause(void);
+// Back to position 0, paused.
+PLAYERMODULE_API void PlayerModule_Stop(void);
+// Position as a fraction of the duration, 0.0 to 1.0 (1.0 once playback has finished).
+PLAYERMODULE_API void PlayerModule_GetPos(float* position);
+PLAYERMODULE_API void PlayerModule_SetPos(float position);
+PLAYERMODULE_API void PlayerModule_GetDuration(double* seconds);
+// width x height pixels of blue, green, red, bottom row first, the picture due now scaled to
+// the asked size; black when there is none.
+PLAYERMODULE_API void PlayerModule_GetFrame(unsigned char* buffer, int width, int height);
+// 0 (silent) to 65535 (full level), linear; values outside are clamped.
+PLAYERMODULE_API void PlayerModule_SetVolume(int volume);
+PLAYERMODULE_API void PlayerModule_GetVolume(int* volume);
+// Releases the open file; harmless with none open.
+PLAYERMODULE_API void PlayerModule_Close(void);

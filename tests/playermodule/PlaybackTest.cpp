@@ -1,0 +1,141 @@
+// Position, pause, seek, stop and the finished callback on generated files, through the
+// library's C interface.
+
+#include "PlayerFixture.h"
+
+#include <atomic>
+#include <thread>
+
+using namespace std::chrono_literals;
+using fixture::waitUntil;
+
+namespace {
+
+std::atomic<int> firstCalls{0};
+std::atomic<int> secondCalls{0};
+void countFirst() { ++firstCalls; }
+void countSecond() { ++secondCalls; }
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+class PlaybackTest : public PlayerTest {
+protected:
+    void SetUp() override
+    {
+        firstCalls = 0;
+        secondCalls = 0;
+    }
+
+    // Plays for a while and checks the position moved forward from `from` seconds, never
+    // faster than real time.
+    void expectAdvancesFrom(double from)
+    {
+        const double length = duration();
+        const auto start = std::chrono::steady_clock::now();
+        PlayerModule_Start();
+        EXPECT_TRUE(waitUntil([&] { return position() * length >= from + 0.3; }))
+            << position() * length;
+        EXPECT_LE(position() * length, from + secondsSince(start) + 0.15);
+    }
+};
+
+TEST_F(PlaybackTest, PositionAdvancesHoldsWhilePausedAndFollowsSeekAndStop)
+{
+    ASSERT_EQ(open(fixture::sine(folder, "tone.wav", 4)), 0);
+    EXPECT_NEAR(duration(), 4.0, 0.01);
+    int hasPicture = -1, hasSound = -1;
+    PlayerModule_GetMideaType(&hasPicture, &hasSound);
+    EXPECT_EQ(hasPicture, 0);
+    EXPECT_NE(hasSound, 0);
+    EXPECT_EQ(position(), 0.0f);
+
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(position(), 0.0f) << "an opened file waits for Start";
+    expectAdvancesFrom(0);
+
+    PlayerModule_Pause();
+    const float paused = position();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(position(), paused);
+
+    PlayerModule_SetPos(0.5f);
+    EXPECT_NEAR(position(), 0.5, 0.1 / 4);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_NEAR(position(), 0.5, 0.1 / 4) << "a seek while paused stays paused";
+    expectAdvancesFrom(2.0);
+
+    PlayerModule_SetPos(0.25f);
+    EXPECT_NEAR(position(), 0.25, 0.15 / 4) << "a seek while playing lands near the asked place";
+    expectAdvancesFrom(1.0);
+
+    PlayerModule_Stop();
+    EXPECT_EQ(position(), 0.0f);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(position(), 0.0f) << "Stop leaves the player paused";
+    expectAdvancesFrom(0);
+    EXPECT_EQ(firstCalls, 0);
+}
+
+// A sound file ends on the sound clock, a silent video on the wall clock.
+class FinishedCallbackTest : public PlaybackTest,
+                             public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FinishedCallbackTest, FiresOnceAtTheEnd)
+{
+    const std::string kind = GetParam();
+    const std::string path =
+        kind == "sound" ? fixture::sine(folder, "second.wav", 1) : fixture::colourVideo(folder);
+    PlayerModule_Initialize(countFirst, nullptr, u"Sorvanta");
+    ASSERT_EQ(open(path), 0);
+    PlayerModule_Start();
+    ASSERT_TRUE(waitUntil([] { return firstCalls > 0; }));
+    EXPECT_EQ(position(), 1.0f);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(firstCalls, 1);
+
+    PlayerModule_Stop();
+    EXPECT_EQ(position(), 0.0f);
+    PlayerModule_SetPos(0.9f);
+    PlayerModule_Start();
+    EXPECT_TRUE(waitUntil([] { return firstCalls > 1; }))
+        << "playing to the end again reports it again";
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(firstCalls, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, FinishedCallbackTest, ::testing::Values("sound", "video"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST_F(PlaybackTest, OnlyTheLatestBoundCallbackIsCalledAlsoWhenReboundWhilePlaying)
+{
+    PlayerModule_Initialize(countSecond, nullptr, nullptr);
+    PlayerModule_Initialize(countFirst, nullptr, nullptr);
+    ASSERT_EQ(open(fixture::sine(folder, "second.wav", 1)), 0);
+    PlayerModule_Start();
+    ASSERT_TRUE(waitUntil([] { return position() > 0.2f; }));
+    PlayerModule_Initialize(countSecond, nullptr, nullptr);
+    ASSERT_TRUE(waitUntil([] { return secondCalls > 0; }));
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(secondCalls, 1);
+    EXPECT_EQ(firstCalls, 0);
+}
+
+TEST_F(PlaybackTest, WithoutAnyAudioDevicePlaybackRunsSilentlyOnTheWallClock)
+{
+    fixture::AudioDriver none("no-such-driver");
+    PlayerModule_Initialize(countFirst, nullptr, nullptr);
+    ASSERT_EQ(open(fixture::sine(folder, "second.wav", 1)), 0);
+    expectAdvancesFrom(0);
+    PlayerModule_Pause();
+    const float paused = position();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(position(), paused);
+    PlayerModule_Start();
+    ASSERT_TRUE(waitUntil([] { return firstCalls > 0; }));
+    EXPECT_EQ(position(), 1.0f);
+}
+
+} // namespace
