@@ -85,6 +85,35 @@ TEST(SkinPictures, EveryPictureLoadsWithItsSize)
     EXPECT_EQ(C::rectOf(1142).size(), QSize(419, 18));
 }
 
+// Pictures that show background around their content were painted for their place in the
+// window; moving a control without redrawing the skin shows here.
+TEST(SkinPictures, PicturesMatchTheBackgroundAtTheirPlace)
+{
+    namespace M = MainWindowGeometry;
+    namespace C = ClipDialogGeometry;
+    const QImage main = picture(290), clip = picture(311);
+    const struct {
+        int id;
+        const QImage &background;
+        QRect place;
+    } cases[] = {
+        {286, main, M::rectOf(1099)}, {295, main, M::rectOf(1099)}, {296, main, M::rectOf(1099)},
+        {306, main, M::rectOf(1140)}, {307, main, M::rectOf(1140)},
+        {300, main, M::rectOf(1141)}, {299, main, M::rectOf(1141)},
+        {314, clip, C::rectOf(1142)}, {319, clip, C::rectOf(1142)},
+    };
+    for (const auto &c : cases) {
+        const QImage image = picture(c.id);
+        for (QPoint corner : {QPoint(0, 0), QPoint(image.width() - 1, image.height() - 1)})
+            EXPECT_EQ(image.pixel(corner), c.background.pixel(c.place.topLeft() + corner)) << "picture " << c.id;
+    }
+    // Play and Stop are shared, so both windows have the same colour behind them.
+    for (QPoint p : {QPoint(0, 0), QPoint(29, 29)}) {
+        EXPECT_EQ(main.pixel(M::rectOf(1003).topLeft() + p), clip.pixel(C::rectOf(1000).topLeft() + p));
+        EXPECT_EQ(main.pixel(M::rectOf(1135).topLeft() + p), clip.pixel(C::rectOf(1001).topLeft() + p));
+    }
+}
+
 TEST(SkinPictures, ShapesArePureWhiteOutsideWithoutFringe)
 {
     const int shapes[] = {177, 186, 280, 181, 229, 269, 199, 204, 207, 209, 253, 196, 261, 301, 303, 293};

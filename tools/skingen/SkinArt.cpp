@@ -295,10 +295,10 @@ QImage SkinArt::buttonPicture(const QImage &backdrop, const Face &face, Look loo
         iconSize = 16;
         const QRectF r(0.5, 0.5, w - 1, h - 1);
         if (look == Look::Disabled) {
-            p.setPen(QPen(disabledBorder.darker(108), 1));
-            p.setBrush(mix(disabledFace, panelFill, 0.4));
+            p.setPen(QPen(disabledBorder, 1));
+            p.setBrush(disabledFace);
             p.drawEllipse(r);
-            iconColour = QColor(236, 239, 234);
+            iconColour = disabledInk;
         } else {
             p.setPen(QPen(deepDark, 1));
             p.setBrush(vertical(0, h, deep.lighter(118), deepDark));
@@ -578,15 +578,15 @@ QImage SkinArt::handCursor() const
     p.setRenderHint(QPainter::Antialiasing);
     // Hot spot: the tip of the index finger at (10, 1).
     QPainterPath hand;
-    hand.addRoundedRect(QRectF(7.5, 1, 5, 17), 2.5, 2.5);                       // index finger
-    hand.addRoundedRect(QRectF(12, 9.5, 4.6, 10), 2.3, 2.3);                   // middle
-    hand.addRoundedRect(QRectF(16.1, 10.5, 4.6, 10), 2.3, 2.3);                // ring
-    hand.addRoundedRect(QRectF(20.2, 12, 4.3, 9), 2.15, 2.15);                 // little
+    hand.addRoundedRect(QRectF(7.5, 1, 5, 18), 2.5, 2.5);       // index finger
+    hand.addRoundedRect(QRectF(12.3, 9, 4.4, 10), 2.2, 2.2);    // middle
+    hand.addRoundedRect(QRectF(16.5, 10, 4.4, 10), 2.2, 2.2);   // ring
+    hand.addRoundedRect(QRectF(20.7, 11.5, 4.0, 9), 2.0, 2.0);  // little
     QPainterPath palm;
-    palm.moveTo(7.5, 14);
-    palm.lineTo(24.5, 15);
-    palm.lineTo(24.5, 22);
-    palm.cubicTo(24.5, 27, 21.5, 30, 17, 30);
+    palm.moveTo(7.5, 16);
+    palm.lineTo(24.7, 16);
+    palm.lineTo(24.7, 22);
+    palm.cubicTo(24.7, 27, 21.7, 30, 17.2, 30);
     palm.lineTo(13.5, 30);
     palm.cubicTo(10.5, 30, 9, 28.5, 7.5, 26.5);
     palm.lineTo(2.6, 19.2);
@@ -594,13 +594,14 @@ QImage SkinArt::handCursor() const
     palm.lineTo(7.5, 19);
     palm.closeSubpath();
     hand = hand.united(palm).simplified();
-    p.setPen(QPen(QColor(16, 24, 20), 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QColor line(16, 24, 20);
+    p.setPen(QPen(line, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(QColor(255, 255, 255));
     p.drawPath(hand);
-    p.setPen(QPen(QColor(16, 24, 20), 1.0, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(12.4, 14.5), QPointF(12.4, 18));
-    p.drawLine(QPointF(16.5, 15), QPointF(16.5, 18.5));
-    p.drawLine(QPointF(20.5, 15.5), QPointF(20.5, 19));
+    p.setPen(QPen(line, 1.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(12.4, 11.5), QPointF(12.4, 17));
+    p.drawLine(QPointF(16.6, 11.5), QPointF(16.6, 17.5));
+    p.drawLine(QPointF(20.8, 13), QPointF(20.8, 18));
     return img;
 }
 
@@ -613,20 +614,22 @@ QImage SkinArt::programIcon(int size) const
     p.scale(size / 64.0, size / 64.0);
     // A rounded tile in the title green, a sound wave and the accent arrow of conversion.
     const QRectF tile(2, 2, 60, 60);
-    p.setPen(Qt::NoPen);
-    p.setBrush(vertical(2, 62, QColor(52, 128, 86), QColor(18, 62, 42)));
-    p.drawRoundedRect(tile, 14, 14);
-    p.setBrush(QColor(255, 255, 255, 26));
-    p.drawRoundedRect(QRectF(2, 2, 60, 30), 14, 14);
+    p.setPen(QPen(QColor(14, 50, 33), 1.0));
+    p.setBrush(vertical(2, 62, QColor(66, 152, 102), QColor(22, 74, 49)));
+    p.drawRoundedRect(tile.adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    p.setPen(QPen(QColor(255, 255, 255, 60), 1.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(tile.adjusted(1.5, 1.5, -1.5, -1.5), 13, 13);
     const qreal heights[7] = {10, 20, 32, 24, 16, 26, 12};
     p.setPen(QPen(QColor(241, 250, 233), 4.2, Qt::SolidLine, Qt::RoundCap));
     for (int i = 0; i < 7; ++i) {
         const qreal x = 12 + i * 5.6;
         p.drawLine(QPointF(x, 30 - heights[i] / 2), QPointF(x, 30 + heights[i] / 2));
     }
-    p.setPen(Qt::NoPen);
+    // The disc is ringed in the tile's colour so it stands clear of the wave.
+    p.setPen(QPen(QColor(26, 82, 55), 2.5));
     p.setBrush(vertical(38, 58, accentHoverTop, accentBottom));
-    p.drawEllipse(QPointF(47, 46), 11, 11);
+    p.drawEllipse(QPointF(47, 46), 11.5, 11.5);
     QPainterPath arrow;
     arrow.moveTo(41, 46);
     arrow.lineTo(52, 46);
