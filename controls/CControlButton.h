@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QPixmap>
+#include <QRegion>
+#include <QTimer>
+
+#include <optional>
+
+// Push button drawn only from skin pictures: the normal image, the hover image while the
+// pointer rests on it, and the pressed image laid over either while it is held down.
+// Optionally the window is cut to the non-white pixels of a picture (SetShape). Clicks
+// reach the owner as the ordinary QAbstractButton::clicked signal.
+class CControlButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit CControlButton(int controlId = 0, QWidget* parent = nullptr);
+    ~CControlButton() override;
+
+    // Replaces the three images; does not repaint (the next repaint shows them).
+    void SetImages(int hoverId, int normalId, int pressedId);
+    // Cuts the window to the non-white pixels of the picture; an all-white picture makes
+    // the button invisible and unclickable, a missing picture leaves the full rectangle.
+    void SetShape(int id);
+
+    int hoverImageId() const { return hoverId; }
+    int normalImageId() const { return normalId; }
+    int pressedImageId() const { return pressedId; }
+    int shapeId() const { return shape; }
+    // The id of the image drawn now under any pressed overlay: hover while hovering.
+    int shownImageId() const { return hovering ? hoverId : normalId; }
+    bool isHovering() const { return hovering; }
+    bool isTracking() const { return tracking; }
+
+    QSize sizeHint() const override;
+
+    // Union of the one-pixel-high runs of pixels that are not pure white (red, green and
+    // blue all 255); empty when every pixel is white.
+    static QRegion regionFromImage(const QImage& image);
+    // The region of a skin picture, or nothing when the id names no picture.
+    static std::optional<QRegion> regionFromBitmap(int id);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void requestHover();
+    void hoverNotification();
+
+    QPixmap normalImage;
+    QPixmap pressedImage;
+    QPixmap hoverImage;
+    bool hovering = false;
+    bool tracking = false;
+    QTimer hoverTimer;
+    int hoverId = 0;
+    int normalId = 0;
+    int pressedId = 0;
+    int shape = 0;
+};
