@@ -110,9 +110,13 @@ void CBitmapSlider::SetRange(int minimum, int maximum) {
     update();
 }
 
-void CBitmapSlider::SetRangeMin(int minimum) { SetRange(minimum, maximum); }
+void CBitmapSlider::SetRangeMin(int minimum) {
+    SetRange(minimum, maximum);
+}
 
-void CBitmapSlider::SetRangeMax(int maximum) { SetRange(minimum, maximum); }
+void CBitmapSlider::SetRangeMax(int maximum) {
+    SetRange(minimum, maximum);
+}
 
 void CBitmapSlider::SetPos(int value) {
     position = clamped(value);
@@ -167,8 +171,7 @@ int CBitmapSlider::valueOfPixel(int x) const {
     if (maximum == minimum || usable <= 0)
         return minimum;
     const double offset = static_cast<double>(x) - leftMargin - thumbWidth / 2;
-    return truncatedToInt(minimum + offset / usable *
-                                        (static_cast<double>(maximum) - minimum));
+    return truncatedToInt(minimum + offset / usable * (static_cast<double>(maximum) - minimum));
 }
 
 QSize CBitmapSlider::sizeHint() const {

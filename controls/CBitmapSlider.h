@@ -12,7 +12,7 @@
 class CBitmapSlider : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     static constexpr int kMovingNotification = 0x28D1;
     static constexpr int kReleasedNotification = 0x28D2;
     static constexpr int kThumbImage = 308;
@@ -63,11 +63,11 @@ public:
 
     QSize sizeHint() const override;
 
-signals:
+  signals:
     void moving(int controlId, int position);
     void released(int controlId, int position);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -77,7 +77,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     int clamped(int value) const;
     int usableLength() const;
     void dragTo(int pointerX);

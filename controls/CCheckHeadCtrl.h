@@ -10,7 +10,7 @@
 class CCheckHeadCtrl : public QHeaderView {
     Q_OBJECT
 
-public:
+  public:
     explicit CCheckHeadCtrl(QWidget* parent = nullptr);
 
     void SetImageList(const QList<QPixmap>& images);
@@ -19,10 +19,10 @@ public:
     // The image shown on `section`, or -1 when it shows none.
     int GetItemImage(int section) const;
 
-protected:
+  protected:
     void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override;
 
-private:
+  private:
     QList<QPixmap> imageList;
     QList<int> itemImages;
 };

@@ -25,9 +25,8 @@ QList<QPixmap> headerImages(int bitmapId) {
     QImage transparent = strip.convertToFormat(QImage::Format_ARGB32);
     transparent.setAlphaChannel(mask.convertToFormat(QImage::Format_Grayscale8));
     for (int x = 0; x + kHeaderImageSize <= transparent.width(); x += kHeaderImageSize)
-        images.append(QPixmap::fromImage(transparent.copy(x, 0, kHeaderImageSize,
-                                                          std::min(kHeaderImageSize,
-                                                                   transparent.height()))));
+        images.append(QPixmap::fromImage(transparent.copy(
+            x, 0, kHeaderImageSize, std::min(kHeaderImageSize, transparent.height()))));
     return images;
 }
 } // namespace
@@ -77,8 +76,8 @@ int CCheckListCtrl::GetHeaderImage() const {
 void CCheckListCtrl::headerItemClicked(int section) {
     if (section != 0 || !initialised)
         return;
-    const int image = header->GetItemImage(0) == kHeaderUnchecked ? kHeaderChecked
-                                                                   : kHeaderUnchecked;
+    const int image =
+        header->GetItemImage(0) == kHeaderUnchecked ? kHeaderChecked : kHeaderUnchecked;
     header->SetItemImage(0, image);
     rows->setAllChecked(image == kHeaderChecked);
 }
@@ -96,33 +95,57 @@ int CCheckListCtrl::InsertColumn(int column, const QString& title, int width) {
     return inserted;
 }
 
-int CCheckListCtrl::GetColumnCount() const { return rows->columnCount(); }
+int CCheckListCtrl::GetColumnCount() const {
+    return rows->columnCount();
+}
 
-void CCheckListCtrl::SetColumnWidth(int column, int width) { setColumnWidth(column, width); }
+void CCheckListCtrl::SetColumnWidth(int column, int width) {
+    setColumnWidth(column, width);
+}
 
-int CCheckListCtrl::GetColumnWidth(int column) const { return columnWidth(column); }
+int CCheckListCtrl::GetColumnWidth(int column) const {
+    return columnWidth(column);
+}
 
-int CCheckListCtrl::GetClientWidth() const { return contentsRect().width(); }
+int CCheckListCtrl::GetClientWidth() const {
+    return contentsRect().width();
+}
 
-int CCheckListCtrl::InsertItem(int row, const QString& text) { return rows->insertRow(row, text); }
+int CCheckListCtrl::InsertItem(int row, const QString& text) {
+    return rows->insertRow(row, text);
+}
 
-bool CCheckListCtrl::DeleteItem(int row) { return rows->removeRowAt(row); }
+bool CCheckListCtrl::DeleteItem(int row) {
+    return rows->removeRowAt(row);
+}
 
-void CCheckListCtrl::DeleteAllItems() { rows->clear(); }
+void CCheckListCtrl::DeleteAllItems() {
+    rows->clear();
+}
 
-int CCheckListCtrl::GetItemCount() const { return rows->rowCount(); }
+int CCheckListCtrl::GetItemCount() const {
+    return rows->rowCount();
+}
 
-QString CCheckListCtrl::GetItemText(int row, int column) const { return rows->text(row, column); }
+QString CCheckListCtrl::GetItemText(int row, int column) const {
+    return rows->text(row, column);
+}
 
 bool CCheckListCtrl::SetItemText(int row, int column, const QString& text) {
     return rows->setText(row, column, text);
 }
 
-bool CCheckListCtrl::GetCheck(int row) const { return rows->isChecked(row); }
+bool CCheckListCtrl::GetCheck(int row) const {
+    return rows->isChecked(row);
+}
 
-bool CCheckListCtrl::SetCheck(int row, bool checked) { return rows->setChecked(row, checked); }
+bool CCheckListCtrl::SetCheck(int row, bool checked) {
+    return rows->setChecked(row, checked);
+}
 
-int CCheckListCtrl::GetFirstSelectedItem() const { return GetNextSelectedItem(-1); }
+int CCheckListCtrl::GetFirstSelectedItem() const {
+    return GetNextSelectedItem(-1);
+}
 
 // Walks forward from `row`, so going through a whole selection costs one pass over it.
 int CCheckListCtrl::GetNextSelectedItem(int row) const {
@@ -153,9 +176,9 @@ bool CCheckListCtrl::IsItemSelected(int row) const {
 void CCheckListCtrl::SetItemSelected(int row, bool selected) {
     if (row < 0 || row >= GetItemCount())
         return;
-    selectionModel()->select(rows->index(row, 0),
-                             (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
-                                 QItemSelectionModel::Rows);
+    selectionModel()->select(rows->index(row, 0), (selected ? QItemSelectionModel::Select
+                                                            : QItemSelectionModel::Deselect) |
+                                                      QItemSelectionModel::Rows);
 }
 
 void CCheckListCtrl::SetFocusedItem(int row) {
@@ -175,7 +198,9 @@ void CCheckListCtrl::SetBkColor(const QColor& colour) {
     setPalette(colours);
 }
 
-QColor CCheckListCtrl::GetBkColor() const { return palette().color(QPalette::Base); }
+QColor CCheckListCtrl::GetBkColor() const {
+    return palette().color(QPalette::Base);
+}
 
 void CCheckListCtrl::mouseReleaseEvent(QMouseEvent* event) {
     QTableView::mouseReleaseEvent(event);

@@ -16,7 +16,7 @@ class CheckListModel;
 class CCheckListCtrl : public QTableView {
     Q_OBJECT
 
-public:
+  public:
     static constexpr int kHeaderBitmap = 292;
     static constexpr int kHeaderUnchecked = 1;
     static constexpr int kHeaderChecked = 2;
@@ -63,15 +63,15 @@ public:
 
     CCheckHeadCtrl* GetHeaderCtrl() const { return header; }
 
-signals:
+  signals:
     void listClicked();
     void listRightClicked(const QPoint& globalPos);
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-private:
+  private:
     void headerItemClicked(int section);
     void rowChanged();
 

@@ -14,7 +14,7 @@
 class CControlButton : public QAbstractButton {
     Q_OBJECT
 
-public:
+  public:
     explicit CControlButton(int controlId = 0, QWidget* parent = nullptr);
     ~CControlButton() override;
 
@@ -41,13 +41,13 @@ public:
     // The region of a skin picture, or nothing when the id names no picture.
     static std::optional<QRegion> regionFromBitmap(int id);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
-private:
+  private:
     void requestHover();
     void hoverNotification();
 

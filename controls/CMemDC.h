@@ -9,14 +9,14 @@
 // is destroyed the pixmap reaches the target in one straight copy, so a repaint never
 // shows half-drawn states.
 class CMemDC : public QPainter {
-public:
+  public:
     CMemDC(QPainter* target, const QRect& rect);
     ~CMemDC();
 
     CMemDC(const CMemDC&) = delete;
     CMemDC& operator=(const CMemDC&) = delete;
 
-private:
+  private:
     QPainter* target;
     QRect rect;
     QPixmap bitmap;

@@ -116,7 +116,9 @@ bool CheckListModel::setText(int row, int column, const QString& text) {
     return true;
 }
 
-bool CheckListModel::isChecked(int row) const { return validRow(row) && rows[row].checked; }
+bool CheckListModel::isChecked(int row) const {
+    return validRow(row) && rows[row].checked;
+}
 
 bool CheckListModel::setChecked(int row, bool checked) {
     if (!validRow(row))

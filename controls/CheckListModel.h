@@ -10,7 +10,7 @@
 class CheckListModel : public QAbstractTableModel {
     Q_OBJECT
 
-public:
+  public:
     explicit CheckListModel(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -32,11 +32,11 @@ public:
     void setAllChecked(bool checked);
     bool allChecked() const { return uncheckedCount == 0; }
 
-signals:
+  signals:
     // Any change of which rows exist or of their check states.
     void checkStatesChanged();
 
-private:
+  private:
     struct Row {
         QStringList texts;
         bool checked = false;

@@ -31,7 +31,7 @@ QImage thumbImage(QColor body, QColor around) {
 }
 
 class BitmapSliderTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         skin = new SkinFixture;
         skin->add(9306, channelImage(315, 17, false))
@@ -98,9 +98,9 @@ TEST_F(BitmapSliderTest, PixelsAndValues) {
     };
     // usable = width - 2 - 2 - 23; first pixel = 2 + 23 / 2 = 13.
     const Case pixelCases[] = {
-        {9306, 9307, 10000, 0, 13},      {9306, 9307, 10000, 1, 13},
-        {9306, 9307, 10000, 5000, 157},  {9306, 9307, 10000, 9999, 300},
-        {9306, 9307, 10000, 10000, 301}, {9300, 9299, 100000, 30000, 26},
+        {9306, 9307, 10000, 0, 13},       {9306, 9307, 10000, 1, 13},
+        {9306, 9307, 10000, 5000, 157},   {9306, 9307, 10000, 9999, 300},
+        {9306, 9307, 10000, 10000, 301},  {9300, 9299, 100000, 30000, 26},
         {9300, 9299, 100000, 100000, 59}, {9314, 9319, 10000, 10000, 405},
         {9314, 9319, 1000, 333, 143},
     };
@@ -110,8 +110,8 @@ TEST_F(BitmapSliderTest, PixelsAndValues) {
         EXPECT_EQ(slider.pixelOfValue(c.value), c.pixel) << c.channel << " value " << c.value;
     }
     const Case valueCases[] = {
-        {9306, 9307, 10000, 0, 13},     {9306, 9307, 10000, 34, 14},
-        {9306, 9307, 10000, 5000, 157}, {9306, 9307, 10000, 10000, 301},
+        {9306, 9307, 10000, 0, 13},      {9306, 9307, 10000, 34, 14},
+        {9306, 9307, 10000, 5000, 157},  {9306, 9307, 10000, 10000, 301},
         {9306, 9307, 10000, 10034, 302}, {9306, 9307, 10000, -34, 12},
         {9300, 9299, 100000, 28260, 26},
     };
@@ -209,9 +209,9 @@ TEST_F(BitmapSliderTest, KeysClampAndPostOneReleasedEach) {
         int expected;
     };
     const Case cases[] = {
-        {500, Qt::Key_End, 10000},    {10000, Qt::Key_End, 10000}, {500, Qt::Key_Home, 0},
-        {10, Qt::Key_PageUp, 0},      {500, Qt::Key_PageUp, 480},  {9990, Qt::Key_PageDown, 10000},
-        {500, Qt::Key_PageDown, 520}, {0, Qt::Key_Left, 0},        {500, Qt::Key_Up, 499},
+        {500, Qt::Key_End, 10000},     {10000, Qt::Key_End, 10000}, {500, Qt::Key_Home, 0},
+        {10, Qt::Key_PageUp, 0},       {500, Qt::Key_PageUp, 480},  {9990, Qt::Key_PageDown, 10000},
+        {500, Qt::Key_PageDown, 520},  {0, Qt::Key_Left, 0},        {500, Qt::Key_Up, 499},
         {10000, Qt::Key_Right, 10000}, {500, Qt::Key_Down, 501},
     };
     for (const Case& c : cases) {

@@ -26,7 +26,7 @@ QImage headerStrip() {
 }
 
 class CheckListCtrlTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         skin = new SkinFixture;
         skin->add(9292, headerStrip());
@@ -37,8 +37,8 @@ protected:
     void SetUp() override {
         ASSERT_EQ(installError, QString());
         list.resize(600, 200);
-        const char* titles[] = {"Source file", "Start time", "End time",
-                                "Output format", "Status", "Duration"};
+        const char* titles[] = {"Source file",   "Start time", "End time",
+                                "Output format", "Status",     "Duration"};
         const int widths[] = {200, 75, 75, 100, 150, 0};
         for (int column = 0; column < 6; ++column)
             list.InsertColumn(column, QString::fromLatin1(titles[column]), widths[column]);
@@ -169,7 +169,7 @@ TEST_F(CheckListCtrlTest, RowsTextsAndSelectionForTheOwners) {
     EXPECT_EQ(list.model()->headerData(3, Qt::Horizontal).toString(), "Output format");
 
     EXPECT_EQ(list.InsertItem(0, "b.wav"), 0);
-    EXPECT_EQ(list.InsertItem(5, "c.wav"), 1);  // past the end: appended
+    EXPECT_EQ(list.InsertItem(5, "c.wav"), 1); // past the end: appended
     EXPECT_EQ(list.InsertItem(0, "a.wav"), 0);
     EXPECT_TRUE(list.SetItemText(1, 4, " Ready"));
     EXPECT_FALSE(list.SetItemText(1, 6, "no such column"));
@@ -213,7 +213,8 @@ TEST_F(CheckListCtrlTest, ClicksAnywhereAndRightClicksAreReported) {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(300, 150));
     EXPECT_EQ(clicks.count(), 2);
     EXPECT_EQ(list.GetFirstSelectedItem(), -1);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 10), list.viewport()->mapToGlobal(QPoint(10, 10)));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 10),
+                           list.viewport()->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(list.viewport(), &menu);
     EXPECT_EQ(rightClicks.count(), 1);
 }

@@ -27,13 +27,15 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs = 2000) {
     return true;
 }
 
-QColor pixelAt(QWidget& widget, QPoint point) { return widget.grab().toImage().pixelColor(point); }
+QColor pixelAt(QWidget& widget, QPoint point) {
+    return widget.grab().toImage().pixelColor(point);
+}
 
 class PaintCounter : public QObject {
-public:
+  public:
     int paints = 0;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint)
             ++paints;
@@ -128,8 +130,8 @@ TEST(ControlButtonShape, ShapeDecidesWhereTheButtonShowsAndTakesClicks) {
         bool leftHalf;
         bool rightHalf;
     };
-    const Case cases[] = {{9010, false, true}, {9011, false, false}, {9012, true, true},
-                          {9999, true, true}};
+    const Case cases[] = {
+        {9010, false, true}, {9011, false, false}, {9012, true, true}, {9999, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shapeId);
         ButtonWindow w;

@@ -10,7 +10,7 @@
 // Tests use ids 9000-9999, which the skin never uses. The pictures are compiled into a
 // binary resource file with rcc and registered until the fixture is destroyed.
 class SkinFixture {
-public:
+  public:
     SkinFixture() = default;
     ~SkinFixture();
     SkinFixture(const SkinFixture&) = delete;
@@ -20,7 +20,7 @@ public:
     // Returns an empty string on success, otherwise what went wrong.
     QString install();
 
-private:
+  private:
     std::map<int, QImage> images;
     QTemporaryDir folder;
     QString resourceFile;
