@@ -83,6 +83,7 @@ public:
     int lastResult = 0;
     int audioFrameSamples = 0; // samples per channel of one encoder frame
     std::int64_t samplesWritten = 0; // samples per channel sent to the encoder (output pts)
+    int primingSamples = 0;          // silence sent ahead of the audio
     // Where the current input stands against its clip range, in samples.
     struct ClipCursor {
         std::int64_t inputPosition = 0; // next input sample, counted from the input's start

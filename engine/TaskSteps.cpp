@@ -119,7 +119,9 @@ int encodeFromFifo(AVConvert& engine, int samples)
     frame->nb_samples = frameSize;
     frame->pts = engine.samplesWritten;
     engine.samplesWritten += samples;
-    engine.audioClock = static_cast<double>(engine.samplesWritten) / encoder->sample_rate;
+    engine.audioClock =
+        static_cast<double>(std::max<std::int64_t>(engine.samplesWritten - engine.primingSamples, 0)) /
+        encoder->sample_rate;
     result = avcodec_send_frame(encoder, frame);
     if (result < 0)
         return result;
@@ -453,6 +455,17 @@ int prepareOutput(AVConvert& engine, const std::string& startName)
         return result;
     engine.samplesWritten = 0;
     engine.audioClock = 0;
+    // FFmpeg's WMA decoders drop the first frame of a stream; a frame of silence in
+    // front keeps the first frame of real audio.
+    engine.primingSamples = 0;
+    if (engine.audioCodecId == AV_CODEC_ID_WMAV1 || engine.audioCodecId == AV_CODEC_ID_WMAV2) {
+        engine.primingSamples = engine.audioFrameSamples;
+        av_samples_set_silence(frame->data, 0, engine.primingSamples, encoder->ch_layout.nb_channels,
+                               encoder->sample_fmt);
+        if (av_audio_fifo_write(engine.audioFifo.get(), reinterpret_cast<void**>(frame->data),
+                                engine.primingSamples) < engine.primingSamples)
+            return AVERROR(ENOMEM);
+    }
 
     const AVStream* audioStream = engine.audioStreamIndex >= 0
                                       ? engine.inputContext->streams[engine.audioStreamIndex]

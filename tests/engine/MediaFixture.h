@@ -1,0 +1,47 @@
+#pragma once
+// Media made at test time with the ffmpeg command, and outputs read back by decoding.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fixture {
+
+// A fresh folder under the system temp folder, removed with the object.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::filesystem::path& path() const { return folder; }
+    std::string file(const std::string& name) const { return (folder / name).string(); }
+
+private:
+    std::filesystem::path folder;
+};
+
+// Runs ffmpeg with `arguments` (inputs, filters, output); true on success.
+bool runFfmpeg(const std::string& arguments);
+
+// A sine tone file; `extra` goes before the output name (codec, tags, ...).
+std::string tone(const TempFolder& folder, const std::string& name, double seconds,
+                 int rate = 44100, int channels = 2, const std::string& extra = "");
+
+struct Decoded {
+    bool ok = false;
+    std::string codec;     // decoder name of the audio stream
+    std::string container; // demuxer name
+    int sampleRate = 0;
+    int channels = 0;
+    std::int64_t samples = 0; // per channel, counted by decoding
+    std::vector<float> mono;  // the decoded audio mixed to one channel
+    std::map<std::string, std::string> tags; // container and audio-stream tags, lower-case keys
+    double seconds() const { return sampleRate ? double(samples) / sampleRate : 0; }
+    // Peak level of mono samples in [from, to) seconds.
+    float peak(double from, double to) const;
+};
+
+Decoded decode(const std::string& path);
+
+} // namespace fixture

@@ -1,0 +1,137 @@
+#include "AVConvert.h"
+#include "MediaFixture.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+using fixture::runFfmpeg;
+
+namespace {
+
+struct Probe {
+    int result;
+    AVConvert engine;
+    explicit Probe(const std::string& path)
+    {
+        engine.probePath = path;
+        result = engine.probe();
+    }
+};
+
+} // namespace
+
+TEST(Probe, AudioOnlyFileHasNoVideoFields)
+{
+    fixture::TempFolder folder;
+    const std::string path = fixture::tone(folder, "mono.wav", 2.5, 22050, 1);
+    Probe probe(path);
+    ASSERT_EQ(probe.result, kProbeOk);
+    const AVConvert& e = probe.engine;
+    EXPECT_EQ(e.audioCodecId, AV_CODEC_ID_PCM_S16LE);
+    EXPECT_EQ(e.sampleRate, 22050);
+    EXPECT_EQ(e.channels, 1);
+    EXPECT_EQ(e.audioBitRate, 22050 * 16);
+    EXPECT_EQ(e.videoCodecId, 0);
+    EXPECT_EQ(e.videoWidth, 0);
+    EXPECT_EQ(e.videoHeight, 0);
+    EXPECT_EQ(e.frameRate, 0);
+    EXPECT_EQ(e.durationSeconds, 2);
+    EXPECT_EQ(e.durationMicroseconds, 2500000);
+    EXPECT_EQ(e.audioStreamIndex, 0);
+    EXPECT_EQ(e.videoStreamIndex, -1);
+
+    // Probing again gives the same fields.
+    probe.engine.sampleRate = 1;
+    EXPECT_EQ(probe.engine.probe(), kProbeOk);
+    EXPECT_EQ(probe.engine.sampleRate, 22050);
+}
+
+TEST(Probe, VideoFileReportsPictureAndWholeNumberFrameRate)
+{
+    fixture::TempFolder folder;
+    const std::string path = folder.file("clip.mkv");
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i testsrc=size=640x480:rate=30000/1001:duration=1 "
+                       "-f lavfi -i sine=duration=1 -c:v mpeg4 -c:a libmp3lame '" + path + "'"));
+    Probe probe(path);
+    ASSERT_EQ(probe.result, kProbeOk);
+    EXPECT_EQ(probe.engine.videoWidth, 640);
+    EXPECT_EQ(probe.engine.videoHeight, 480);
+    EXPECT_EQ(probe.engine.videoCodecId, AV_CODEC_ID_MPEG4);
+    EXPECT_EQ(probe.engine.frameRateNum, 30000);
+    EXPECT_EQ(probe.engine.frameRateDen, 1001);
+    EXPECT_EQ(probe.engine.frameRate, 29);
+    EXPECT_EQ(probe.engine.audioCodecId, AV_CODEC_ID_MP3);
+}
+
+TEST(Probe, CoverPictureTimeBaseRateIsReadAsNtsc)
+{
+    // The attached picture of an MP3 has a base rate of 90000/1.
+    fixture::TempFolder folder;
+    const std::string path = folder.file("cover.mp3");
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i sine=duration=1 -f lavfi -i color=red:size=32x32:duration=1 -map 0 "
+                       "-map 1 -frames:v 1 -c:a libmp3lame -c:v png -disposition:v attached_pic '" +
+                       path + "'"));
+    Probe probe(path);
+    ASSERT_EQ(probe.result, kProbeOk);
+    EXPECT_EQ(probe.engine.frameRateNum, 90000);
+    EXPECT_EQ(probe.engine.frameRateDen, 1001);
+    EXPECT_EQ(probe.engine.frameRate, 89);
+    EXPECT_EQ(probe.engine.videoWidth, 32);
+}
+
+TEST(Probe, LastOfTwoAudioStreamsIsChosen)
+{
+    fixture::TempFolder folder;
+    const std::string path = folder.file("two.mkv");
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i sine=sample_rate=44100:duration=1 -f lavfi -i "
+                       "sine=sample_rate=22050:duration=1 -map 0 -map 1 -ac:0 2 -ac:1 1 "
+                       "-c:a:0 flac -c:a:1 libmp3lame '" + path + "'"));
+    Probe probe(path);
+    ASSERT_EQ(probe.result, kProbeOk);
+    EXPECT_EQ(probe.engine.audioStreamIndex, 1);
+    EXPECT_EQ(probe.engine.audioCodecId, AV_CODEC_ID_MP3);
+    EXPECT_EQ(probe.engine.sampleRate, 22050);
+    EXPECT_EQ(probe.engine.channels, 1);
+}
+
+TEST(Probe, FilesThatAreNotMediaFail)
+{
+    fixture::TempFolder folder;
+    const std::string text = folder.file("notes.txt");
+    std::ofstream(text) << "just some words, not a media file\n";
+    EXPECT_EQ(Probe(text).result, kProbeCannotOpen);
+    EXPECT_EQ(Probe(folder.file("missing.wav")).result, kProbeCannotOpen);
+    EXPECT_EQ(Probe("").result, kProbeCannotOpen);
+
+    const std::string whole = folder.file("whole.mp4");
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i testsrc=size=320x240:duration=1 -f lavfi -i sine=duration=1 "
+                       "-c:v mpeg4 -c:a libmp3lame '" + whole + "'"));
+    const std::string cut = folder.file("cut.mp4");
+    ASSERT_TRUE(std::system(("head -c 2000 '" + whole + "' > '" + cut + "'").c_str()) == 0);
+    EXPECT_LT(Probe(cut).result, 0);
+}
+
+TEST(Probe, UnknownDurationIsNegative)
+{
+    fixture::TempFolder folder;
+    const std::string path = folder.file("stream.mkv");
+    // Matroska written to a pipe carries no duration.
+    ASSERT_TRUE(std::system(("ffmpeg -nostdin -loglevel error -f lavfi -i sine=duration=2 -c:a "
+                             "libvorbis -f matroska pipe:1 > '" + path + "'").c_str()) == 0);
+    Probe probe(path);
+    ASSERT_EQ(probe.result, kProbeOk);
+    EXPECT_LT(probe.engine.durationSeconds, 0);
+}
+
+TEST(Probe, VideoWithoutDecoderIsRefused)
+{
+    // A video stream whose codec has no decoder in this build: refused although the
+    // audio could be decoded. Make one by patching the codec tag of an AVI.
+    fixture::TempFolder folder;
+    const std::string path = folder.file("odd.avi");
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i testsrc=size=64x64:duration=1 -f lavfi -i sine=duration=1 "
+                          "-c:v mpeg4 -c:a pcm_s16le '" + path + "'"));
+    ASSERT_EQ(std::system(("perl -pi -e 's/FMP4/ZZZZ/g' '" + path + "'").c_str()), 0);
+    Probe probe(path);
+    EXPECT_EQ(probe.result, kProbeNoVideoDecoder);
+}
