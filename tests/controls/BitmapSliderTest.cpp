@@ -175,6 +175,15 @@ TEST_F(BitmapSliderTest, PressBesideTheThumbJumpsAndPressOnItKeepsTheGrip) {
     QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(172, 8));
     QCoreApplication::processEvents();
     EXPECT_EQ(released.count(), 1);
+
+    // A press on the thumb and a release without any movement still reports the release.
+    moving.clear();
+    released.clear();
+    QTest::mouseClick(&slider, Qt::LeftButton, {}, QPoint(slider.pixelOfValue(5347), 8));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(moving.count(), 0);
+    ASSERT_EQ(released.count(), 1);
+    EXPECT_EQ(released.at(0), (QList<QVariant>{1140, 5347}));
 }
 
 TEST_F(BitmapSliderTest, DraggingPastTheEndsStopsThereAndTheOddThumbRepeatsAtTheRight) {
