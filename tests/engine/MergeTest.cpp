@@ -1,0 +1,153 @@
+#include "EngineRun.h"
+#include "MediaFixture.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+using fixture::Decoded;
+
+namespace {
+
+// The quietest 20 ms window between `from` and `to` seconds: a gap shows as ~0.
+float quietestWindow(const Decoded& d, double from, double to)
+{
+    float quietest = 1;
+    for (double t = from; t + 0.02 <= to; t += 0.005)
+        quietest = std::min(quietest, d.peak(t, t + 0.02));
+    return quietest;
+}
+
+struct Inputs {
+    fixture::TempFolder folder;
+    std::string a = fixture::tone(folder, "a.wav", 2.0, 22050, 1);
+    std::string b = fixture::tone(folder, "b.wav", 3.0, 48000, 2);
+    std::string c = fixture::tone(folder, "c.wav", 1.5, 44100, 2);
+};
+
+} // namespace
+
+TEST(Merge, JoinsInputsOfDifferentFormatsWithoutGaps)
+{
+    Inputs in;
+    const struct {
+        Target target;
+        const char* extension;
+        const char* codec;
+        double slack;
+    } cases[] = {{{AV_CODEC_ID_MP3, 128000, 44100, 2}, ".mp3", "mp3float", 0.002},
+                 {{AV_CODEC_ID_WMAV2, 128000, 32000, 1}, ".wma", "wmav2", 2048.0 / 32000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extension);
+        const std::string first = in.folder.file(std::string("a") + c.extension);
+        AVConvert engine;
+        // Clip ranges do not apply to a merge: every input is merged whole.
+        prepareRun(engine,
+                   {{in.a, first, 0.5, 1},
+                    {in.b, in.folder.file(std::string("b") + c.extension), 1, 1},
+                    {in.c, in.folder.file(std::string("c") + c.extension)}},
+                   c.target);
+        runAndWait(engine, WorkerKind::Merge);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(engine.taskStatus[i], kTaskCompleted) << i;
+        EXPECT_EQ(engine.currentTask, 3);
+        EXPECT_EQ(engine.progressPercent, 100);
+        EXPECT_EQ(engine.outputNames[0], first);
+        EXPECT_FALSE(fs::exists(in.folder.file(std::string("b") + c.extension)));
+        const Decoded d = fixture::decode(first);
+        ASSERT_TRUE(d.ok);
+        EXPECT_EQ(d.codec, c.codec);
+        EXPECT_EQ(d.sampleRate, c.target.sampleRate);
+        EXPECT_EQ(d.channels, c.target.channels);
+        EXPECT_NEAR(d.seconds(), 6.5, c.slack);
+        EXPECT_GT(quietestWindow(d, 0.1, 6.4), 0.03f);
+    }
+}
+
+TEST(Merge, UncheckedRowsAndExistingNames)
+{
+    Inputs in;
+    std::ofstream(in.folder.file("b.mp3")) << "keep me";
+    std::ofstream(in.folder.file("a.mp3")) << "keep me too";
+    {
+        // The first row is unchecked: the first task to convert creates and names the file.
+        AVConvert engine;
+        prepareRun(engine, {{"", ""}, {in.b, in.folder.file("b.mp3")}, {in.c, in.folder.file("c.mp3")}},
+                   Target{});
+        runAndWait(engine, WorkerKind::Merge);
+        EXPECT_EQ(engine.taskStatus[0], kTaskFailed);
+        EXPECT_EQ(engine.taskStatus[1], kTaskCompleted);
+        EXPECT_EQ(engine.taskStatus[2], kTaskCompleted);
+        EXPECT_EQ(engine.outputNames[1], in.folder.file("b(0).mp3"));
+        EXPECT_NEAR(fixture::decode(in.folder.file("b(0).mp3")).seconds(), 4.5, 0.002);
+    }
+    {
+        // The last row is unchecked: the merged file is still finalised.
+        AVConvert engine;
+        prepareRun(engine, {{in.a, in.folder.file("a.mp3")}, {in.c, in.folder.file("c.mp3")}, {"", ""}},
+                   Target{});
+        runAndWait(engine, WorkerKind::Merge);
+        EXPECT_EQ(engine.taskStatus[2], kTaskFailed);
+        EXPECT_EQ(engine.currentTask, 3);
+        EXPECT_EQ(engine.outputNames[0], in.folder.file("a(0).mp3"));
+        EXPECT_NEAR(fixture::decode(in.folder.file("a(0).mp3")).seconds(), 3.5, 0.002);
+    }
+    std::ifstream kept(in.folder.file("b.mp3"));
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "keep me");
+}
+
+TEST(Merge, ProgressRisesOnceOverTheWholeMerge)
+{
+    fixture::TempFolder folder;
+    const std::string a = fixture::tone(folder, "a.wav", 20);
+    const std::string b = fixture::tone(folder, "b.wav", 20);
+    AVConvert engine;
+    prepareRun(engine, {{a, folder.file("m.mp3")}, {b, folder.file("n.mp3")}}, Target{});
+    engine.startWorker(WorkerKind::Merge);
+    int last = -1;
+    bool decreased = false;
+    int atSecondStart = -1;
+    while (engine.workerRunning()) {
+        const int now = engine.progressPercent;
+        if (now >= 0) {
+            decreased = decreased || now < last;
+            last = now;
+            if (engine.currentTask == 1 && atSecondStart < 0)
+                atSecondStart = now;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    engine.waitForWorker();
+    EXPECT_FALSE(decreased);
+    EXPECT_GE(atSecondStart, 45); // the second input starts half-way through
+    EXPECT_LE(atSecondStart, 55);
+    EXPECT_EQ(engine.progressPercent, 100);
+}
+
+TEST(Merge, StopFinalisesTheMergedFile)
+{
+    fixture::TempFolder folder;
+    const std::string a = fixture::tone(folder, "a.wav", 2);
+    const std::string b = fixture::tone(folder, "b.wav", 120);
+    AVConvert engine;
+    prepareRun(engine, {{a, folder.file("m.mp3")}, {b, folder.file("n.mp3")}, {a, folder.file("o.mp3")}},
+               Target{});
+    engine.startWorker(WorkerKind::Merge);
+    while (!(engine.currentTask == 1 && engine.progressPercent >= 10) && engine.workerRunning())
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    engine.stopRequested = true;
+    engine.waitForWorker();
+    EXPECT_EQ(engine.taskStatus[0], kTaskCompleted);
+    EXPECT_EQ(engine.taskStatus[1], kTaskPending);
+    EXPECT_EQ(engine.taskStatus[2], kTaskPending);
+    EXPECT_EQ(engine.currentTask, 2);
+    const Decoded d = fixture::decode(folder.file("m.mp3"));
+    ASSERT_TRUE(d.ok);
+    EXPECT_GT(d.seconds(), 10);
+    EXPECT_LT(d.seconds(), 100);
+}
