@@ -50,16 +50,15 @@ inline constexpr ControlRect controls[] = {
     // Output panel: profile, output folder, the two run commands.
     {1105, {436, 352, 293, 26}},
     {1077, {436, 386, 209, 26}},
-    {1076, {649, 386, 38, 26}}, // Browse
-    {1005, {691, 386, 38, 26}}, // Find Target
+    {1076, {649, 386, 38, 26}},  // Browse
+    {1005, {691, 386, 38, 26}},  // Find Target
     {1004, {377, 428, 172, 46}}, // Convert
     {1099, {557, 428, 172, 46}}, // Merge
 };
 
 // The rectangle of control id, or an empty rectangle for an id the window does not have.
-constexpr QRect rectOf(int id)
-{
-    for (const ControlRect &c : controls)
+constexpr QRect rectOf(int id) {
+    for (const ControlRect& c : controls)
         if (c.id == id)
             return c.rect;
     return QRect();

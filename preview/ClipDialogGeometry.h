@@ -36,9 +36,8 @@ inline constexpr ControlRect controls[] = {
 };
 
 // The rectangle of control id, or an empty rectangle for an id the dialog does not have.
-constexpr QRect rectOf(int id)
-{
-    for (const ControlRect &c : controls)
+constexpr QRect rectOf(int id) {
+    for (const ControlRect& c : controls)
         if (c.id == id)
             return c.rect;
     return QRect();

@@ -8,8 +8,7 @@
 
 namespace {
 
-QPainterPath folderPath()
-{
+QPainterPath folderPath() {
     QPainterPath f;
     f.moveTo(2, 4.5);
     f.quadTo(2, 3, 3.5, 3);
@@ -26,8 +25,7 @@ QPainterPath folderPath()
 }
 
 // Arrow head at tip pointing along angle (radians, y down), in grid units.
-QPainterPath arrowHead(QPointF tip, qreal angle, qreal size)
-{
+QPainterPath arrowHead(QPointF tip, qreal angle, qreal size) {
     QPainterPath a;
     const qreal spread = 0.55;
     a.moveTo(tip.x() - size * std::cos(angle - spread), tip.y() - size * std::sin(angle - spread));
@@ -38,9 +36,8 @@ QPainterPath arrowHead(QPointF tip, qreal angle, qreal size)
 
 } // namespace
 
-void LineIcons::draw(QPainter &p, Icon icon, const QRectF &box, const QColor &colour,
-                     const QColor &background, qreal stroke)
-{
+void LineIcons::draw(QPainter& p, Icon icon, const QRectF& box, const QColor& colour,
+                     const QColor& background, qreal stroke) {
     const qreal scale = box.width() / 18.0;
     if (stroke <= 0)
         stroke = std::max(1.6, box.width() / 9.0);

@@ -16,8 +16,7 @@ using namespace SkinPalette;
 
 namespace {
 
-QFont skinFont(int pixelSize, QFont::Weight weight = QFont::Normal)
-{
+QFont skinFont(int pixelSize, QFont::Weight weight = QFont::Normal) {
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(pixelSize);
     f.setWeight(weight);
@@ -25,23 +24,20 @@ QFont skinFont(int pixelSize, QFont::Weight weight = QFont::Normal)
     return f;
 }
 
-QColor mix(const QColor &a, const QColor &b, qreal t)
-{
+QColor mix(const QColor& a, const QColor& b, qreal t) {
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
                             a.greenF() + (b.greenF() - a.greenF()) * t,
                             a.blueF() + (b.blueF() - a.blueF()) * t);
 }
 
-QLinearGradient vertical(qreal top, qreal bottom, const QColor &a, const QColor &b)
-{
+QLinearGradient vertical(qreal top, qreal bottom, const QColor& a, const QColor& b) {
     QLinearGradient g(0, top, 0, bottom);
     g.setColorAt(0, a);
     g.setColorAt(1, b);
     return g;
 }
 
-void drawPanel(QPainter &p, const QRect &r)
-{
+void drawPanel(QPainter& p, const QRect& r) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF f = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -55,8 +51,7 @@ void drawPanel(QPainter &p, const QRect &r)
 }
 
 // The dark, recessed area a video picture is drawn into.
-void drawScreen(QPainter &p, const QRect &r, qreal glyph)
-{
+void drawScreen(QPainter& p, const QRect& r, qreal glyph) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF f = QRectF(r).adjusted(-0.5, -0.5, 0.5, 0.5);
@@ -73,19 +68,18 @@ void drawScreen(QPainter &p, const QRect &r, qreal glyph)
     p.setBrush(glow);
     p.drawRoundedRect(f.adjusted(1, 1, -1, -1), 2, 2);
     const QRectF box(r.center().x() + 1 - glyph / 2, r.center().y() + 1 - glyph / 2, glyph, glyph);
-    LineIcons::draw(p, LineIcons::Note, QRectF(std::round(box.x()), std::round(box.y()), glyph, glyph),
-                    screenGlyph, screenTop);
+    LineIcons::draw(p, LineIcons::Note,
+                    QRectF(std::round(box.x()), std::round(box.y()), glyph, glyph), screenGlyph,
+                    screenTop);
     p.restore();
 }
 
-void drawBase(QPainter &p, QSize size)
-{
+void drawBase(QPainter& p, QSize size) {
     p.fillRect(QRect(QPoint(0, 0), size), vertical(0, size.height(), baseTop, baseBottom));
 }
 
 // Caption text to the left of a control, vertically centred on it.
-void drawCaption(QPainter &p, int x, const QRect &control, const QString &caption)
-{
+void drawCaption(QPainter& p, int x, const QRect& control, const QString& caption) {
     p.save();
     p.setFont(skinFont(12, QFont::Bold));
     p.setPen(SkinPalette::text);
@@ -96,8 +90,7 @@ void drawCaption(QPainter &p, int x, const QRect &control, const QString &captio
 
 } // namespace
 
-SkinArt::SkinArt()
-{
+SkinArt::SkinArt() {
     namespace M = MainWindowGeometry;
 
     const QImage main = mainBackground();
@@ -109,12 +102,15 @@ SkinArt::SkinArt()
     addMainButton(1001, {Kind::Tool, LineIcons::Clip, QStringLiteral("Clip")}, 226, 180, 280);
     addMainButton(1092, {Kind::Tool, LineIcons::Remove, QStringLiteral("Remove")}, 188, 189, 229);
     addMainButton(1095, {Kind::Tool, LineIcons::Clear, QStringLiteral("Clear")}, 269, 191, 212);
-    addMainButton(1102, {Kind::Tool, LineIcons::FileInfo, QStringLiteral("File Info")}, 244, 243, 261);
-    addMainButton(1115, {Kind::Tool, LineIcons::Settings, QStringLiteral("Settings")}, 196, 197, 200);
+    addMainButton(1102, {Kind::Tool, LineIcons::FileInfo, QStringLiteral("File Info")}, 244, 243,
+                  261);
+    addMainButton(1115, {Kind::Tool, LineIcons::Settings, QStringLiteral("Settings")}, 196, 197,
+                  200);
     addMainButton(1090, {Kind::Tool, LineIcons::Help, QStringLiteral("Help")}, 182, 181, 0);
     addMainButton(1076, {Kind::Tool, LineIcons::Browse, QString()}, 0, 199, 0);
     addMainButton(1005, {Kind::Tool, LineIcons::OpenFolder, QString()}, 0, 204, 0);
-    addMainButton(1004, {Kind::Accent, LineIcons::Convert, QStringLiteral("Convert")}, 185, 186, 279);
+    addMainButton(1004, {Kind::Accent, LineIcons::Convert, QStringLiteral("Convert")}, 185, 186,
+                  279);
     addMainButton(1098, {Kind::Title, LineIcons::About, QString()}, 253, 254, 0);
     addMainButton(1097, {Kind::Title, LineIcons::Minimize, QString()}, 208, 207, 0);
     addMainButton(1096, {Kind::Title, LineIcons::Close, QString(), true}, 210, 209, 0);
@@ -128,10 +124,13 @@ SkinArt::SkinArt()
 
     // Play and Stop serve the main window and the clip dialog: both put them on panel fill.
     const QImage roundBack = flat(M::rectOf(1003).size(), panelFill);
-    images[301] = buttonPicture(roundBack, {Kind::Round, LineIcons::Play, QString()}, Look::Disabled);
+    images[301] =
+        buttonPicture(roundBack, {Kind::Round, LineIcons::Play, QString()}, Look::Disabled);
     images[302] = buttonPicture(roundBack, {Kind::Round, LineIcons::Play, QString()}, Look::Normal);
-    images[310] = buttonPicture(roundBack, {Kind::Round, LineIcons::Pause, QString()}, Look::Normal);
-    images[303] = buttonPicture(roundBack, {Kind::Round, LineIcons::Stop, QString()}, Look::Disabled);
+    images[310] =
+        buttonPicture(roundBack, {Kind::Round, LineIcons::Pause, QString()}, Look::Normal);
+    images[303] =
+        buttonPicture(roundBack, {Kind::Round, LineIcons::Stop, QString()}, Look::Disabled);
     images[304] = buttonPicture(roundBack, {Kind::Round, LineIcons::Stop, QString()}, Look::Normal);
     images[293] = volumeIcon();
 
@@ -150,8 +149,7 @@ SkinArt::SkinArt()
     images[249] = aboutBanner();
 }
 
-void SkinArt::addMainButton(int id, const Face &face, int hoverId, int normalId, int disabledId)
-{
+void SkinArt::addMainButton(int id, const Face& face, int hoverId, int normalId, int disabledId) {
     const QImage back = crop(backdrop, MainWindowGeometry::rectOf(id));
     if (hoverId)
         images[hoverId] = buttonPicture(back, face, Look::Hover);
@@ -161,20 +159,17 @@ void SkinArt::addMainButton(int id, const Face &face, int hoverId, int normalId,
         images[disabledId] = buttonPicture(back, face, Look::Disabled);
 }
 
-QImage SkinArt::crop(const QImage &image, const QRect &r)
-{
+QImage SkinArt::crop(const QImage& image, const QRect& r) {
     return image.copy(r);
 }
 
-QImage SkinArt::flat(QSize size, const QColor &colour)
-{
+QImage SkinArt::flat(QSize size, const QColor& colour) {
     QImage img(size, QImage::Format_RGB32);
     img.fill(colour);
     return img;
 }
 
-QPainterPath SkinArt::outline(Kind kind, QSizeF size)
-{
+QPainterPath SkinArt::outline(Kind kind, QSizeF size) {
     QPainterPath path;
     const QRectF r(0.5, 0.5, size.width() - 1, size.height() - 1);
     switch (kind) {
@@ -192,8 +187,7 @@ QPainterPath SkinArt::outline(Kind kind, QSizeF size)
     return path;
 }
 
-QImage SkinArt::cutToShape(const QImage &face, const QPainterPath &shape)
-{
+QImage SkinArt::cutToShape(const QImage& face, const QPainterPath& shape) {
     QImage coverage(face.size(), QImage::Format_Alpha8);
     coverage.fill(0);
     {
@@ -203,8 +197,8 @@ QImage SkinArt::cutToShape(const QImage &face, const QPainterPath &shape)
     }
     QImage out = face.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < out.height(); ++y) {
-        const uchar *cov = coverage.constScanLine(y);
-        auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
+        const uchar* cov = coverage.constScanLine(y);
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
             if (cov[x] == 0)
                 row[x] = qRgb(255, 255, 255);
@@ -215,9 +209,8 @@ QImage SkinArt::cutToShape(const QImage &face, const QPainterPath &shape)
     return out;
 }
 
-QImage SkinArt::buttonPicture(const QImage &backdrop, const Face &face, Look look,
-                              bool keepOutside) const
-{
+QImage SkinArt::buttonPicture(const QImage& backdrop, const Face& face, Look look,
+                              bool keepOutside) const {
     const QSize s = backdrop.size();
     const qreal w = s.width(), h = s.height();
     QImage img = backdrop.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -314,9 +307,10 @@ QImage SkinArt::buttonPicture(const QImage &backdrop, const Face &face, Look loo
     }
 
     // Content: the icon alone, or the icon followed by the caption, centred as a group.
-    const qreal lift = (look == Look::Disabled || face.kind == Kind::Title || face.kind == Kind::Round)
-                           ? 0
-                           : (look == Look::Hover ? 2 : 1);
+    const qreal lift =
+        (look == Look::Disabled || face.kind == Kind::Title || face.kind == Kind::Round)
+            ? 0
+            : (look == Look::Hover ? 2 : 1);
     const qreal innerH = h - lift;
     qreal textW = 0;
     const qreal gap = 7;
@@ -343,8 +337,7 @@ QImage SkinArt::buttonPicture(const QImage &backdrop, const Face &face, Look loo
     return cutToShape(img, outline(face.kind, s));
 }
 
-QImage SkinArt::mainBackground() const
-{
+QImage SkinArt::mainBackground() const {
     namespace M = MainWindowGeometry;
     QImage img(M::clientSize, QImage::Format_RGB32);
     QPainter p(&img);
@@ -408,8 +401,7 @@ QImage SkinArt::mainBackground() const
     return img;
 }
 
-QImage SkinArt::clipBackground() const
-{
+QImage SkinArt::clipBackground() const {
     namespace C = ClipDialogGeometry;
     QImage img(C::clientSize, QImage::Format_RGB32);
     QPainter p(&img);
@@ -423,13 +415,13 @@ QImage SkinArt::clipBackground() const
     const struct {
         QRect box;
         int text;
-        const char *title;
+        const char* title;
     } boxes[] = {
         {C::startTimeBox, 1023, "Start time"},
         {C::endTimeBox, 1024, "End time"},
         {C::cutTimeBox, 1025, "Cut time"},
     };
-    for (const auto &b : boxes) {
+    for (const auto& b : boxes) {
         drawPanel(p, b.box);
         p.setFont(skinFont(11, QFont::Bold));
         p.setPen(softText);
@@ -443,8 +435,7 @@ QImage SkinArt::clipBackground() const
     return img;
 }
 
-QImage SkinArt::sliderChannel(QSize size, bool marked) const
-{
+QImage SkinArt::sliderChannel(QSize size, bool marked) const {
     QImage img(size, QImage::Format_RGB32);
     img.fill(panelFill);
     QPainter p(&img);
@@ -465,8 +456,7 @@ QImage SkinArt::sliderChannel(QSize size, bool marked) const
     return img;
 }
 
-QImage SkinArt::thumb(bool dragging) const
-{
+QImage SkinArt::thumb(bool dragging) const {
     const QSize s(23, 11);
     QImage img(s, QImage::Format_ARGB32_Premultiplied);
     img.fill(panelFill);
@@ -497,8 +487,8 @@ QImage SkinArt::thumb(bool dragging) const
     const QRgb key = dragging ? qRgb(0, 0, 0) : transparentKey.rgb();
     QImage out = img.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < s.height(); ++y) {
-        const uchar *cov = coverage.constScanLine(y);
-        auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
+        const uchar* cov = coverage.constScanLine(y);
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < s.width(); ++x)
             if (cov[x] < 100)
                 row[x] = key;
@@ -506,8 +496,7 @@ QImage SkinArt::thumb(bool dragging) const
     return out;
 }
 
-QImage SkinArt::headerBoxes() const
-{
+QImage SkinArt::headerBoxes() const {
     const QColor headerBack(236, 240, 233);
     QImage img(48, 16, QImage::Format_ARGB32_Premultiplied);
     img.fill(headerBack);
@@ -533,7 +522,8 @@ QImage SkinArt::headerBoxes() const
                 tick.moveTo(i * 16 + 4.2, 8.2);
                 tick.lineTo(i * 16 + 6.8, 10.8);
                 tick.lineTo(i * 16 + 11.8, 5.2);
-                p.setPen(QPen(QColor(254, 254, 254), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                p.setPen(
+                    QPen(QColor(254, 254, 254), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
                 p.setBrush(Qt::NoBrush);
                 p.drawPath(tick);
             }
@@ -548,8 +538,8 @@ QImage SkinArt::headerBoxes() const
     }
     QImage out = img.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < out.height(); ++y) {
-        const uchar *cov = coverage.constScanLine(y);
-        auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
+        const uchar* cov = coverage.constScanLine(y);
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x)
             if (cov[x] < 100)
                 row[x] = transparentKey.rgb();
@@ -557,8 +547,7 @@ QImage SkinArt::headerBoxes() const
     return out;
 }
 
-QImage SkinArt::volumeIcon() const
-{
+QImage SkinArt::volumeIcon() const {
     const QSize s = MainWindowGeometry::rectOf(1137).size();
     QImage img = flat(s, panelFill).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     {
@@ -570,18 +559,17 @@ QImage SkinArt::volumeIcon() const
     return cutToShape(img, tile);
 }
 
-QImage SkinArt::handCursor() const
-{
+QImage SkinArt::handCursor() const {
     QImage img(32, 32, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     // Hot spot: the tip of the index finger at (10, 1).
     QPainterPath hand;
-    hand.addRoundedRect(QRectF(7.5, 1, 5, 18), 2.5, 2.5);       // index finger
-    hand.addRoundedRect(QRectF(12.3, 9, 4.4, 10), 2.2, 2.2);    // middle
-    hand.addRoundedRect(QRectF(16.5, 10, 4.4, 10), 2.2, 2.2);   // ring
-    hand.addRoundedRect(QRectF(20.7, 11.5, 4.0, 9), 2.0, 2.0);  // little
+    hand.addRoundedRect(QRectF(7.5, 1, 5, 18), 2.5, 2.5);      // index finger
+    hand.addRoundedRect(QRectF(12.3, 9, 4.4, 10), 2.2, 2.2);   // middle
+    hand.addRoundedRect(QRectF(16.5, 10, 4.4, 10), 2.2, 2.2);  // ring
+    hand.addRoundedRect(QRectF(20.7, 11.5, 4.0, 9), 2.0, 2.0); // little
     QPainterPath palm;
     palm.moveTo(7.5, 16);
     palm.lineTo(24.7, 16);
@@ -605,8 +593,7 @@ QImage SkinArt::handCursor() const
     return img;
 }
 
-QImage SkinArt::programIcon(int size) const
-{
+QImage SkinArt::programIcon(int size) const {
     QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
@@ -642,8 +629,7 @@ QImage SkinArt::programIcon(int size) const
     return img;
 }
 
-QImage SkinArt::aboutBanner() const
-{
+QImage SkinArt::aboutBanner() const {
     const QSize s(360, 112);
     QImage img(s, QImage::Format_RGB32);
     QPainter p(&img);
@@ -664,11 +650,13 @@ QImage SkinArt::aboutBanner() const
     p.drawImage(QPoint(20, 20), programIcon(64));
     p.setPen(titleText);
     p.setFont(skinFont(30, QFont::Bold));
-    p.drawText(QRect(100, 18, 250, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Sorvanta"));
+    p.drawText(QRect(100, 18, 250, 40), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Sorvanta"));
     p.setPen(titleSubText);
     p.setFont(skinFont(13));
     p.drawText(QRect(102, 58, 250, 24), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Audio converter"));
-    p.fillRect(QRect(0, s.height() - 3, s.width(), 3), vertical(s.height() - 3, s.height(), accentTop, accentBottom));
+    p.fillRect(QRect(0, s.height() - 3, s.width(), 3),
+               vertical(s.height() - 3, s.height(), accentTop, accentBottom));
     return img;
 }

@@ -12,13 +12,13 @@
 // over the part of the background they cover, so their anti-aliased edges blend into it,
 // and everything outside a button's outline is then set to pure white for its shape.
 class SkinArt {
-public:
+  public:
     SkinArt();
 
     // Every picture by its resource id.
-    const std::map<int, QImage> &pictures() const { return images; }
+    const std::map<int, QImage>& pictures() const { return images; }
 
-private:
+  private:
     enum class Look { Normal, Hover, Disabled };
     enum class Kind { Tool, Accent, Title, Round };
 
@@ -31,7 +31,7 @@ private:
 
     QImage mainBackground() const;
     QImage clipBackground() const;
-    QImage buttonPicture(const QImage &backdrop, const Face &face, Look look,
+    QImage buttonPicture(const QImage& backdrop, const Face& face, Look look,
                          bool keepOutside = false) const;
     QImage sliderChannel(QSize size, bool marked) const;
     QImage thumb(bool dragging) const;
@@ -42,11 +42,11 @@ private:
     QImage aboutBanner() const;
 
     static QPainterPath outline(Kind kind, QSizeF size);
-    static QImage crop(const QImage &image, const QRect &r);
-    static QImage flat(QSize size, const QColor &colour);
-    static QImage cutToShape(const QImage &face, const QPainterPath &shape);
+    static QImage crop(const QImage& image, const QRect& r);
+    static QImage flat(QSize size, const QColor& colour);
+    static QImage cutToShape(const QImage& face, const QPainterPath& shape);
 
-    void addMainButton(int id, const Face &face, int hoverId, int normalId, int disabledId);
+    void addMainButton(int id, const Face& face, int hoverId, int normalId, int disabledId);
 
     QImage backdrop; // background 290, which the main window's buttons are cut from
     std::map<int, QImage> images;

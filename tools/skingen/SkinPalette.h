@@ -25,9 +25,9 @@ inline constexpr QColor panelInnerEdge{239, 244, 237};
 inline constexpr QColor text{36, 52, 42};
 inline constexpr QColor softText{88, 112, 92};
 
-inline constexpr QColor ink{30, 96, 62};       // icons on light faces
+inline constexpr QColor ink{30, 96, 62}; // icons on light faces
 inline constexpr QColor inkHover{22, 122, 72};
-inline constexpr QColor deep{40, 116, 76};     // filled round buttons
+inline constexpr QColor deep{40, 116, 76}; // filled round buttons
 inline constexpr QColor deepDark{24, 80, 52};
 
 inline constexpr QColor faceTop{251, 253, 249};

@@ -6,8 +6,7 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     if (argc != 2) {
@@ -20,7 +19,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     const SkinArt art;
-    for (const auto &[id, image] : art.pictures()) {
+    for (const auto& [id, image] : art.pictures()) {
         const QString path = out.filePath(QString::number(id) + QStringLiteral(".png"));
         if (!image.save(path, "PNG")) {
             err << "cannot write " << path << "\n";
