@@ -148,8 +148,8 @@ void LineIcons::draw(QPainter& p, Icon icon, const QRectF& box, const QColor& co
             return QPointF(9 + 6 * std::cos(a), 9 - 6 * std::sin(a));
         };
         const qreal e1 = 160 * M_PI / 180, e2 = 340 * M_PI / 180;
-        p.drawPath(arrowHead(at(160), std::atan2(-std::cos(e1), -std::sin(e1)), 3.2));
-        p.drawPath(arrowHead(at(340), std::atan2(-std::cos(e2), -std::sin(e2)), 3.2));
+        p.drawPath(arrowHead(at(160), std::atan2(-std::cos(e1), -std::sin(e1)), 4.4));
+        p.drawPath(arrowHead(at(340), std::atan2(-std::cos(e2), -std::sin(e2)), 4.4));
         break;
     }
     case Merge: {
