@@ -46,7 +46,11 @@ std::shared_ptr<PlaybackSession> PlaybackSession::open(const std::string& path,
         session->openAudioDevice();
     session->decodeThread = std::thread([self = session] {
         pthread_setname_np(pthread_self(), "PlayerDecode");
-        self->decodeLoop();
+        // Out of memory the thread just stops feeding; nothing may escape it.
+        try {
+            self->decodeLoop();
+        } catch (...) {
+        }
     });
     return session;
 }

@@ -69,7 +69,11 @@ void Player::SetFileName(const char16_t* name)
         ++length;
     if (length == 0 || length == size_t(fileNameCapacity))
         return;
-    fileName = utf8FromUtf16(name, length);
+    try {
+        fileName = utf8FromUtf16(name, length);
+    } catch (...) {
+        fileName.clear();
+    }
 }
 
 int Player::Open()
@@ -77,7 +81,12 @@ int Player::Open()
     Close();
     if (fileName.empty())
         return -1;
-    session = PlaybackSession::open(fileName, &volume, [this] { callFinished(); });
+    // No exception may cross the C interface; running out of threads or memory fails Open.
+    try {
+        session = PlaybackSession::open(fileName, &volume, [this] { callFinished(); });
+    } catch (...) {
+        session.reset();
+    }
     return session ? 0 : -1;
 }
 
@@ -142,10 +151,15 @@ void Player::GetFrame(unsigned char* buffer, int width, int height)
 {
     if (!buffer || width <= 0 || height <= 0)
         return;
-    media::FramePtr picture;
-    if (session && session->hasPictures())
-        picture = session->currentPicture();
-    if (!picture || !scaler.scale(picture.get(), buffer, width, height))
+    bool drawn = false;
+    try {
+        if (session && session->hasPictures())
+            if (const media::FramePtr picture = session->currentPicture())
+                drawn = scaler.scale(picture.get(), buffer, width, height);
+    } catch (...) {
+        drawn = false;
+    }
+    if (!drawn)
         std::memset(buffer, 0, size_t(width) * size_t(height) * 3);
 }
 
