@@ -8,11 +8,11 @@
 #include <vector>
 
 class PictureScaler {
-public:
+  public:
     // False when the picture cannot be converted; the buffer is then left as it was.
     bool scale(const AVFrame* picture, uint8_t* buffer, int width, int height);
 
-private:
+  private:
     media::ScalerPtr scaler;
     std::vector<uint8_t> rows;
 };

@@ -25,18 +25,16 @@ constexpr size_t picturesMost = 64;
 constexpr auto pollInterval = 10ms;
 
 // Streams of the text-art demuxer turn plain text files into "video"; they are not media.
-bool isTextArt(AVCodecID codec)
-{
-    return codec == AV_CODEC_ID_ANSI || codec == AV_CODEC_ID_BINTEXT ||
-           codec == AV_CODEC_ID_XBIN || codec == AV_CODEC_ID_IDF;
+bool isTextArt(AVCodecID codec) {
+    return codec == AV_CODEC_ID_ANSI || codec == AV_CODEC_ID_BINTEXT || codec == AV_CODEC_ID_XBIN ||
+           codec == AV_CODEC_ID_IDF;
 }
 
 } // namespace
 
 std::shared_ptr<PlaybackSession> PlaybackSession::open(const std::string& path,
                                                        const std::atomic<int>* volume,
-                                                       FinishedHandler onFinished)
-{
+                                                       FinishedHandler onFinished) {
     std::shared_ptr<PlaybackSession> session(new PlaybackSession);
     session->volume = volume;
     session->onFinished = std::move(onFinished);
@@ -55,8 +53,7 @@ std::shared_ptr<PlaybackSession> PlaybackSession::open(const std::string& path,
     return session;
 }
 
-PlaybackSession::~PlaybackSession()
-{
+PlaybackSession::~PlaybackSession() {
     if (device != 0)
         SDL_CloseAudioDevice(device);
     if (audioSubsystem)
@@ -66,8 +63,7 @@ PlaybackSession::~PlaybackSession()
     av_channel_layout_uninit(&resamplerLayout);
 }
 
-bool PlaybackSession::openInput(const std::string& path)
-{
+bool PlaybackSession::openInput(const std::string& path) {
     // Only the local file itself: a name never reaches a network or composite protocol.
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
@@ -81,8 +77,7 @@ bool PlaybackSession::openInput(const std::string& path)
     if (avformat_find_stream_info(input.get(), nullptr) < 0)
         return false;
 
-    const int bestAudio =
-        av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const int bestAudio = av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (bestAudio >= 0 && openDecoder(bestAudio, audioCodec) && audioCodec->sample_rate > 0 &&
         audioCodec->ch_layout.nb_channels > 0)
         audioStream = bestAudio;
@@ -131,9 +126,9 @@ bool PlaybackSession::openInput(const std::string& path)
     } else {
         for (int stream : {audioStream, pictureStream})
             if (stream >= 0 && input->streams[stream]->duration != AV_NOPTS_VALUE)
-                durationSeconds = std::max(
-                    durationSeconds, input->streams[stream]->duration *
-                                         av_q2d(input->streams[stream]->time_base));
+                durationSeconds =
+                    std::max(durationSeconds, input->streams[stream]->duration *
+                                                  av_q2d(input->streams[stream]->time_base));
     }
 
     packet.reset(av_packet_alloc());
@@ -141,8 +136,7 @@ bool PlaybackSession::openInput(const std::string& path)
     return packet && audioFrame;
 }
 
-bool PlaybackSession::openDecoder(int stream, media::CodecContextPtr& codec)
-{
+bool PlaybackSession::openDecoder(int stream, media::CodecContextPtr& codec) {
     const AVCodecParameters* parameters = input->streams[stream]->codecpar;
     const AVCodec* decoder = avcodec_find_decoder(parameters->codec_id);
     if (!decoder)
@@ -157,8 +151,7 @@ bool PlaybackSession::openDecoder(int stream, media::CodecContextPtr& codec)
     return true;
 }
 
-void PlaybackSession::openAudioDevice()
-{
+void PlaybackSession::openAudioDevice() {
     const int sourceChannels = audioCodec->ch_layout.nb_channels;
     // SDL re-reads its driver choice at each initialisation, so a sound server that appears
     // later is used by the next file.
@@ -172,9 +165,9 @@ void PlaybackSession::openAudioDevice()
         wanted.callback = &PlaybackSession::fillAudio;
         wanted.userdata = this;
         SDL_AudioSpec obtained{};
-        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
-                                     SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
-                                         SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+        device =
+            SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
         if (device != 0) {
             useDevice = true;
             outRate = obtained.freq;
@@ -193,14 +186,13 @@ void PlaybackSession::openAudioDevice()
     ring.assign(ringCapacity * size_t(outChannels), 0);
 }
 
-void PlaybackSession::fillAudio(void* session, Uint8* stream, int length)
-{
+void PlaybackSession::fillAudio(void* session, Uint8* stream, int length) {
     auto* self = static_cast<PlaybackSession*>(session);
-    self->mix(reinterpret_cast<int16_t*>(stream), length / int(sizeof(int16_t)) / self->outChannels);
+    self->mix(reinterpret_cast<int16_t*>(stream),
+              length / int(sizeof(int16_t)) / self->outChannels);
 }
 
-void PlaybackSession::mix(int16_t* out, int frames)
-{
+void PlaybackSession::mix(int16_t* out, int frames) {
     const size_t wanted = size_t(frames);
     size_t copied = 0;
     {
@@ -209,7 +201,8 @@ void PlaybackSession::mix(int16_t* out, int frames)
             const int32_t level = volume->load(std::memory_order_relaxed);
             const size_t channels = size_t(outChannels);
             while (copied < wanted && ringFrames > 0) {
-                const size_t run = std::min({wanted - copied, ringFrames, ringCapacity - ringStart});
+                const size_t run =
+                    std::min({wanted - copied, ringFrames, ringCapacity - ringStart});
                 const int16_t* from = ring.data() + ringStart * channels;
                 int16_t* to = out + copied * channels;
                 for (size_t i = 0; i < run * channels; ++i)
@@ -230,8 +223,7 @@ void PlaybackSession::mix(int16_t* out, int frames)
     wake.notify_all();
 }
 
-void PlaybackSession::Start()
-{
+void PlaybackSession::Start() {
     {
         std::lock_guard lock(mutex);
         if (!running) {
@@ -244,8 +236,7 @@ void PlaybackSession::Start()
     wake.notify_all();
 }
 
-void PlaybackSession::Pause()
-{
+void PlaybackSession::Pause() {
     {
         std::lock_guard lock(mutex);
         if (running) {
@@ -258,14 +249,12 @@ void PlaybackSession::Pause()
     wake.notify_all();
 }
 
-void PlaybackSession::Stop()
-{
+void PlaybackSession::Stop() {
     Pause();
     SetPos(0);
 }
 
-void PlaybackSession::SetPos(double fraction)
-{
+void PlaybackSession::SetPos(double fraction) {
     if (!(fraction > 0))
         fraction = 0;
     fraction = std::min(fraction, 1.0);
@@ -287,8 +276,7 @@ void PlaybackSession::SetPos(double fraction)
     wake.notify_all();
 }
 
-double PlaybackSession::position() const
-{
+double PlaybackSession::position() const {
     std::lock_guard lock(mutex);
     if (finished)
         return 1.0;
@@ -297,8 +285,7 @@ double PlaybackSession::position() const
     return std::clamp(clockLocked() / durationSeconds, 0.0, 1.0);
 }
 
-media::FramePtr PlaybackSession::currentPicture()
-{
+media::FramePtr PlaybackSession::currentPicture() {
     media::FramePtr picture;
     {
         std::lock_guard lock(mutex);
@@ -310,8 +297,7 @@ media::FramePtr PlaybackSession::currentPicture()
     return picture;
 }
 
-void PlaybackSession::shutdown()
-{
+void PlaybackSession::shutdown() {
     bool threadInCallback = false;
     {
         std::lock_guard lock(mutex);
@@ -335,29 +321,25 @@ void PlaybackSession::shutdown()
         decodeThread.join();
 }
 
-double PlaybackSession::secondsOf(int64_t timestamp, int stream) const
-{
+double PlaybackSession::secondsOf(int64_t timestamp, int stream) const {
     const AVRational base = input->streams[stream]->time_base;
     return double(timestamp) * av_q2d(base) - double(startTime) / AV_TIME_BASE;
 }
 
-double PlaybackSession::wallElapsedLocked() const
-{
+double PlaybackSession::wallElapsedLocked() const {
     if (!running)
         return wallAccumulated;
     return wallAccumulated + std::chrono::duration<double>(Clock::now() - runStart).count();
 }
 
-double PlaybackSession::clockLocked() const
-{
+double PlaybackSession::clockLocked() const {
     if (useDevice)
         return basePts + double(consumedFrames) / outRate;
     return basePts + wallElapsedLocked();
 }
 
 // Drops what the clock has passed: sound on the wall clock (no device plays it) and pictures.
-void PlaybackSession::followClockLocked()
-{
+void PlaybackSession::followClockLocked() {
     const double now = clockLocked();
     if (!useDevice && ringFrames > 0) {
         const double ringStartPts = audioNextPts - double(ringFrames) / outRate;
@@ -374,18 +356,15 @@ void PlaybackSession::followClockLocked()
     }
 }
 
-bool PlaybackSession::audioStarvingLocked() const
-{
+bool PlaybackSession::audioStarvingLocked() const {
     return audioStream >= 0 && ringFrames < size_t(outRate / 4);
 }
 
-size_t PlaybackSession::freeRingFramesLocked() const
-{
+size_t PlaybackSession::freeRingFramesLocked() const {
     return ringCapacity - ringFrames;
 }
 
-void PlaybackSession::decodeLoop()
-{
+void PlaybackSession::decodeLoop() {
     if (coverStream >= 0)
         decodeCover();
     bool endOfInput = false;
@@ -426,8 +405,7 @@ void PlaybackSession::decodeLoop()
     }
 }
 
-void PlaybackSession::decodeCover()
-{
+void PlaybackSession::decodeCover() {
     media::CodecContextPtr codec;
     if (!openDecoder(coverStream, codec))
         return;
@@ -441,8 +419,7 @@ void PlaybackSession::decodeCover()
     shownPicture = std::move(frame);
 }
 
-void PlaybackSession::seekInput(double target)
-{
+void PlaybackSession::seekInput(double target) {
     const int64_t timestamp = int64_t(std::llround(target * AV_TIME_BASE)) + startTime;
     avformat_seek_file(input.get(), -1, INT64_MIN, timestamp, timestamp, 0);
     if (audioCodec)
@@ -454,8 +431,7 @@ void PlaybackSession::seekInput(double target)
     nextVideoPts = target;
 }
 
-bool PlaybackSession::decodeAudio(const AVPacket* data)
-{
+bool PlaybackSession::decodeAudio(const AVPacket* data) {
     if (avcodec_send_packet(audioCodec.get(), data) < 0 && data)
         return true; // a damaged packet is skipped
     while (avcodec_receive_frame(audioCodec.get(), audioFrame.get()) >= 0) {
@@ -467,23 +443,22 @@ bool PlaybackSession::decodeAudio(const AVPacket* data)
     return true;
 }
 
-bool PlaybackSession::convertAudio(const AVFrame* frame)
-{
+bool PlaybackSession::convertAudio(const AVFrame* frame) {
     AVChannelLayout layout{};
     if (frame && frame->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC)
         av_channel_layout_copy(&layout, &frame->ch_layout);
     else
         av_channel_layout_default(&layout, frame ? frame->ch_layout.nb_channels
                                                  : resamplerLayout.nb_channels);
-    if (frame && (!resampler || frame->format != resamplerFormat ||
-                  frame->sample_rate != resamplerRate ||
-                  av_channel_layout_compare(&layout, &resamplerLayout) != 0)) {
+    if (frame &&
+        (!resampler || frame->format != resamplerFormat || frame->sample_rate != resamplerRate ||
+         av_channel_layout_compare(&layout, &resamplerLayout) != 0)) {
         AVChannelLayout outLayout{};
         av_channel_layout_default(&outLayout, outChannels);
         SwrContext* context = nullptr;
-        const int made = swr_alloc_set_opts2(&context, &outLayout, AV_SAMPLE_FMT_S16, outRate,
-                                             &layout, AVSampleFormat(frame->format),
-                                             frame->sample_rate, 0, nullptr);
+        const int made =
+            swr_alloc_set_opts2(&context, &outLayout, AV_SAMPLE_FMT_S16, outRate, &layout,
+                                AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);
         av_channel_layout_uninit(&outLayout);
         resampler.reset(context);
         if (made < 0 || swr_init(resampler.get()) < 0) {
@@ -529,8 +504,7 @@ bool PlaybackSession::convertAudio(const AVFrame* frame)
     return queueAudio(samples, frames, pts);
 }
 
-bool PlaybackSession::queueAudio(const int16_t* samples, int frames, double pts)
-{
+bool PlaybackSession::queueAudio(const int16_t* samples, int frames, double pts) {
     const size_t channels = size_t(outChannels);
     size_t left = size_t(frames);
     while (left > 0) {
@@ -564,8 +538,7 @@ bool PlaybackSession::queueAudio(const int16_t* samples, int frames, double pts)
     return true;
 }
 
-bool PlaybackSession::decodeVideo(const AVPacket* data)
-{
+bool PlaybackSession::decodeVideo(const AVPacket* data) {
     if (avcodec_send_packet(videoCodec.get(), data) < 0 && data)
         return true;
     for (;;) {
@@ -589,8 +562,7 @@ bool PlaybackSession::decodeVideo(const AVPacket* data)
     }
 }
 
-bool PlaybackSession::queuePicture(media::FramePtr frame, double pts, double length)
-{
+bool PlaybackSession::queuePicture(media::FramePtr frame, double pts, double length) {
     std::unique_lock lock(mutex);
     for (;;) {
         if (closing || seekRequested)
@@ -616,8 +588,7 @@ bool PlaybackSession::queuePicture(media::FramePtr frame, double pts, double len
     return true;
 }
 
-bool PlaybackSession::finishInput()
-{
+bool PlaybackSession::finishInput() {
     if (audioCodec && !decodeAudio(nullptr))
         return false;
     if (resampler && !convertAudio(nullptr))
@@ -634,8 +605,7 @@ bool PlaybackSession::finishInput()
 
 // Everything is queued: wait until it has played, then report the end once. The callback is
 // called without the lock, so the user-interface thread can Stop, SetPos or Close meanwhile.
-void PlaybackSession::waitForEnd(std::unique_lock<std::mutex>& lock)
-{
+void PlaybackSession::waitForEnd(std::unique_lock<std::mutex>& lock) {
     if (finished) {
         wake.wait(lock, [this] { return closing || seekRequested; });
         return;

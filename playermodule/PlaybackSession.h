@@ -20,14 +20,13 @@
 #include <vector>
 
 class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
-public:
+  public:
     using FinishedHandler = std::function<void()>;
 
     // Reads the headers of a local file and starts the decode thread, paused at 0. Null when
     // the file is missing, is not media, or has neither sound nor pictures.
-    static std::shared_ptr<PlaybackSession> open(const std::string& path,
-                                                 const std::atomic<int>* volume,
-                                                 FinishedHandler onFinished);
+    static std::shared_ptr<PlaybackSession>
+    open(const std::string& path, const std::atomic<int>* volume, FinishedHandler onFinished);
     ~PlaybackSession();
     PlaybackSession(const PlaybackSession&) = delete;
     PlaybackSession& operator=(const PlaybackSession&) = delete;
@@ -51,7 +50,7 @@ public:
     // to finish the callback and release the file by itself.
     void shutdown();
 
-private:
+  private:
     PlaybackSession() = default;
     using Clock = std::chrono::steady_clock;
 

@@ -8,8 +8,7 @@
 namespace {
 
 // UTF-16 to UTF-8; empty for unpaired surrogates, so a malformed name opens nothing.
-std::string utf8FromUtf16(const char16_t* text, size_t length)
-{
+std::string utf8FromUtf16(const char16_t* text, size_t length) {
     std::string result;
     result.reserve(length * 3);
     for (size_t i = 0; i < length; ++i) {
@@ -42,24 +41,20 @@ std::string utf8FromUtf16(const char16_t* text, size_t length)
 
 } // namespace
 
-Player& Player::instance()
-{
+Player& Player::instance() {
     static Player player;
     return player;
 }
 
-Player::~Player()
-{
+Player::~Player() {
     Close();
 }
 
-void Player::Initialize(PlayerModuleFinishedCallback finished)
-{
+void Player::Initialize(PlayerModuleFinishedCallback finished) {
     finishedCallback.store(finished);
 }
 
-void Player::SetFileName(const char16_t* name)
-{
+void Player::SetFileName(const char16_t* name) {
     fileName.clear();
     if (!name)
         return;
@@ -76,8 +71,7 @@ void Player::SetFileName(const char16_t* name)
     }
 }
 
-int Player::Open()
-{
+int Player::Open() {
     Close();
     if (fileName.empty())
         return -1;
@@ -91,64 +85,54 @@ int Player::Open()
 }
 
 // Runs on the decode thread: the callback bound at this moment is the one called.
-void Player::callFinished()
-{
+void Player::callFinished() {
     if (const PlayerModuleFinishedCallback callback = finishedCallback.load())
         callback();
 }
 
-void Player::GetMideaType(int* hasPicture, int* hasSound) const
-{
+void Player::GetMideaType(int* hasPicture, int* hasSound) const {
     if (hasPicture)
         *hasPicture = session && session->hasPictures() ? 1 : 0;
     if (hasSound)
         *hasSound = session && session->hasSound() ? 1 : 0;
 }
 
-void Player::GetFrameSize(int* width, int* height) const
-{
+void Player::GetFrameSize(int* width, int* height) const {
     if (width)
         *width = session ? session->pictureWidth() : 0;
     if (height)
         *height = session ? session->pictureHeight() : 0;
 }
 
-void Player::Start()
-{
+void Player::Start() {
     if (session)
         session->Start();
 }
 
-void Player::Pause()
-{
+void Player::Pause() {
     if (session)
         session->Pause();
 }
 
-void Player::Stop()
-{
+void Player::Stop() {
     if (session)
         session->Stop();
 }
 
-float Player::GetPos() const
-{
+float Player::GetPos() const {
     return session ? float(session->position()) : 0.0f;
 }
 
-void Player::SetPos(float position)
-{
+void Player::SetPos(float position) {
     if (session)
         session->SetPos(position);
 }
 
-double Player::GetDuration() const
-{
+double Player::GetDuration() const {
     return session ? session->duration() : 0.0;
 }
 
-void Player::GetFrame(unsigned char* buffer, int width, int height)
-{
+void Player::GetFrame(unsigned char* buffer, int width, int height) {
     if (!buffer || width <= 0 || height <= 0)
         return;
     bool drawn = false;
@@ -163,18 +147,15 @@ void Player::GetFrame(unsigned char* buffer, int width, int height)
         std::memset(buffer, 0, size_t(width) * size_t(height) * 3);
 }
 
-void Player::SetVolume(int level)
-{
+void Player::SetVolume(int level) {
     volume.store(std::clamp(level, 0, 65535));
 }
 
-int Player::GetVolume() const
-{
+int Player::GetVolume() const {
     return volume.load();
 }
 
-void Player::Close()
-{
+void Player::Close() {
     if (!session)
         return;
     session->shutdown();

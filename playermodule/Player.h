@@ -12,7 +12,7 @@
 class PlaybackSession;
 
 class Player {
-public:
+  public:
     static Player& instance();
     ~Player();
 
@@ -35,7 +35,7 @@ public:
     // The longest name SetFileName takes, in UTF-16 units with the terminator.
     static constexpr int fileNameCapacity = 260;
 
-private:
+  private:
     Player() = default;
     void callFinished();
 

@@ -33,22 +33,18 @@ struct Binding {
     std::unique_ptr<QLibrary> library;
 };
 
-Binding& binding()
-{
+Binding& binding() {
     static Binding instance;
     return instance;
 }
 
-template <typename Function>
-bool resolve(QLibrary& library, const char* name, Function& into)
-{
+template <typename Function> bool resolve(QLibrary& library, const char* name, Function& into) {
     into = reinterpret_cast<Function>(library.resolve(name));
     return into != nullptr;
 }
 
 // All 15 functions or none.
-bool bind(const QString& fileName)
-{
+bool bind(const QString& fileName) {
     Binding& state = binding();
     state.tried = true;
     state.functions = {};
@@ -78,8 +74,7 @@ bool bind(const QString& fileName)
     return true;
 }
 
-const Functions& functions()
-{
+const Functions& functions() {
     if (!binding().tried)
         PlayerModule::load();
     return binding().functions;
@@ -87,8 +82,7 @@ const Functions& functions()
 
 } // namespace
 
-bool PlayerModule::load()
-{
+bool PlayerModule::load() {
     if (QCoreApplication::instance()) {
         const QString besideProgram =
             QDir(QCoreApplication::applicationDirPath()).filePath("libPlayerModule.so");
@@ -98,36 +92,31 @@ bool PlayerModule::load()
     return bind("PlayerModule");
 }
 
-bool PlayerModule::load(const QString& libraryPath)
-{
+bool PlayerModule::load(const QString& libraryPath) {
     return bind(libraryPath);
 }
 
-bool PlayerModule::isLoaded()
-{
+bool PlayerModule::isLoaded() {
     return functions().open != nullptr;
 }
 
-void PlayerModule::Initialize(FinishedCallback finished, ValueCallback value, const char16_t* text)
-{
+void PlayerModule::Initialize(FinishedCallback finished, ValueCallback value,
+                              const char16_t* text) {
     if (const auto call = functions().initialize)
         call(finished, value, text);
 }
 
-void PlayerModule::SetFileName(const char16_t* fileName)
-{
+void PlayerModule::SetFileName(const char16_t* fileName) {
     if (const auto call = functions().setFileName)
         call(fileName);
 }
 
-int PlayerModule::Open()
-{
+int PlayerModule::Open() {
     const auto call = functions().open;
     return call ? call() : -1;
 }
 
-void PlayerModule::GetMideaType(int* hasPicture, int* hasSound)
-{
+void PlayerModule::GetMideaType(int* hasPicture, int* hasSound) {
     if (const auto call = functions().getMideaType)
         return call(hasPicture, hasSound);
     if (hasPicture)
@@ -136,8 +125,7 @@ void PlayerModule::GetMideaType(int* hasPicture, int* hasSound)
         *hasSound = 0;
 }
 
-void PlayerModule::GetFrameSize(int* width, int* height)
-{
+void PlayerModule::GetFrameSize(int* width, int* height) {
     if (const auto call = functions().getFrameSize)
         return call(width, height);
     if (width)
@@ -146,68 +134,58 @@ void PlayerModule::GetFrameSize(int* width, int* height)
         *height = 0;
 }
 
-void PlayerModule::Start()
-{
+void PlayerModule::Start() {
     if (const auto call = functions().start)
         call();
 }
 
-void PlayerModule::Pause()
-{
+void PlayerModule::Pause() {
     if (const auto call = functions().pause)
         call();
 }
 
-void PlayerModule::Stop()
-{
+void PlayerModule::Stop() {
     if (const auto call = functions().stop)
         call();
 }
 
-void PlayerModule::GetPos(float* position)
-{
+void PlayerModule::GetPos(float* position) {
     if (const auto call = functions().getPos)
         return call(position);
     if (position)
         *position = 0;
 }
 
-void PlayerModule::SetPos(float position)
-{
+void PlayerModule::SetPos(float position) {
     if (const auto call = functions().setPos)
         call(position);
 }
 
-void PlayerModule::GetDuration(double* seconds)
-{
+void PlayerModule::GetDuration(double* seconds) {
     if (const auto call = functions().getDuration)
         return call(seconds);
     if (seconds)
         *seconds = 0;
 }
 
-void PlayerModule::GetFrame(unsigned char* buffer, int width, int height)
-{
+void PlayerModule::GetFrame(unsigned char* buffer, int width, int height) {
     if (const auto call = functions().getFrame)
         call(buffer, width, height);
 }
 
-void PlayerModule::SetVolume(int volume)
-{
+void PlayerModule::SetVolume(int volume) {
     if (const auto call = functions().setVolume)
         call(volume);
 }
 
-void PlayerModule::GetVolume(int* volume)
-{
+void PlayerModule::GetVolume(int* volume) {
     if (const auto call = functions().getVolume)
         return call(volume);
     if (volume)
         *volume = 0;
 }
 
-void PlayerModule::Close()
-{
+void PlayerModule::Close() {
     if (const auto call = functions().close)
         call();
 }

@@ -10,7 +10,7 @@
 #include <QString>
 
 class PlayerModule {
-public:
+  public:
     using FinishedCallback = PlayerModuleFinishedCallback;
     using ValueCallback = PlayerModuleValueCallback;
 

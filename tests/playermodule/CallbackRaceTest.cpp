@@ -21,9 +21,8 @@ namespace {
 
 // A synchronous message queue: send() returns once the UI thread has run the handler.
 class MessageLoop {
-public:
-    void send(std::function<void()> handler)
-    {
+  public:
+    void send(std::function<void()> handler) {
         Message message{std::move(handler)};
         std::unique_lock lock(mutex);
         queue.push_back(&message);
@@ -32,8 +31,7 @@ public:
     }
 
     // UI thread: runs every waiting message.
-    void process()
-    {
+    void process() {
         std::unique_lock lock(mutex);
         while (!queue.empty()) {
             Message* message = queue.front();
@@ -46,13 +44,12 @@ public:
         }
     }
 
-    bool pending() const
-    {
+    bool pending() const {
         std::lock_guard lock(mutex);
         return !queue.empty();
     }
 
-private:
+  private:
     struct Message {
         std::function<void()> handler;
         bool handled = false;
@@ -67,8 +64,7 @@ std::atomic<int> callbacks{0};
 std::atomic<int> inCallback{0};
 
 // The bound window's handler stops and closes, as the main window's preview panel does.
-void finishedToUi()
-{
+void finishedToUi() {
     ++inCallback;
     ++callbacks;
     loop->send([] {
@@ -80,7 +76,7 @@ void finishedToUi()
 
 // Aborts the test program when the UI thread hangs, instead of waiting for CTest's limit.
 class Watchdog {
-public:
+  public:
     explicit Watchdog(std::chrono::seconds limit)
         : thread([this, limit] {
               std::unique_lock lock(mutex);
@@ -88,11 +84,8 @@ public:
                   std::fprintf(stderr, "the UI thread hangs: a call waited for the player\n");
                   std::abort();
               }
-          })
-    {
-    }
-    ~Watchdog()
-    {
+          }) {}
+    ~Watchdog() {
         {
             std::lock_guard lock(mutex);
             done = true;
@@ -101,7 +94,7 @@ public:
         thread.join();
     }
 
-private:
+  private:
     std::mutex mutex;
     std::condition_variable changed;
     bool done = false;
@@ -109,9 +102,8 @@ private:
 };
 
 class CallbackRaceTest : public PlayerTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         loop = &messages;
         callbacks = 0;
         PlayerModule_Initialize(finishedToUi, nullptr, nullptr);
@@ -120,8 +112,7 @@ protected:
     }
 
     // Handles messages until no callback is left inside the player's thread.
-    void settle()
-    {
+    void settle() {
         EXPECT_TRUE(waitUntil([&] {
             messages.process();
             return inCallback == 0 && !messages.pending();
@@ -133,8 +124,7 @@ protected:
     std::u16string name;
 };
 
-TEST_F(CallbackRaceTest, CallsWhileTheCallbackWaitsForTheUiThreadReturn)
-{
+TEST_F(CallbackRaceTest, CallsWhileTheCallbackWaitsForTheUiThreadReturn) {
     Watchdog watchdog(120s);
     for (int round = 0; round < 25; ++round) {
         PlayerModule_SetFileName(name.c_str());
@@ -153,8 +143,7 @@ TEST_F(CallbackRaceTest, CallsWhileTheCallbackWaitsForTheUiThreadReturn)
     }
 }
 
-TEST_F(CallbackRaceTest, CloseAtTheEndOfTheFile)
-{
+TEST_F(CallbackRaceTest, CloseAtTheEndOfTheFile) {
     Watchdog watchdog(120s);
     std::mt19937 random(20261218);
     std::uniform_int_distribution<int> closeAfter(60, 160); // ms, around the end at 100 ms

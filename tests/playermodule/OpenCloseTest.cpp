@@ -10,33 +10,28 @@
 namespace {
 
 class OpenCloseTest : public PlayerTest {
-protected:
-    std::string textFile(const std::string& name)
-    {
+  protected:
+    std::string textFile(const std::string& name) {
         const std::string path = folder.file(name);
         std::ofstream(path) << "hello world\nthis is a text file, not media\n";
         return path;
     }
 
     // A folder path padded so that the whole name of `file` inside it has `units` characters.
-    std::string pathOfLength(const std::string& file, size_t units)
-    {
+    std::string pathOfLength(const std::string& file, size_t units) {
         const std::string base = folder.path().string() + "/";
         const size_t padding =
             units - fixture::utf16(base).size() - 2 - fixture::utf16(file).size();
-        const std::string inner = base + std::string(padding / 2, 'a') + "/" +
-                                  std::string(padding - padding / 2, 'b');
+        const std::string inner =
+            base + std::string(padding / 2, 'a') + "/" + std::string(padding - padding / 2, 'b');
         std::filesystem::create_directories(inner);
         return inner + "/" + file;
     }
 };
 
-TEST_F(OpenCloseTest, RefusesWhatIsNotPlayableMedia)
-{
+TEST_F(OpenCloseTest, RefusesWhatIsNotPlayableMedia) {
     const std::string notMedia[] = {
-        folder.file("missing.wav"),
-        textFile("notes.txt"),
-        textFile("notes.mp3"),
+        folder.file("missing.wav"), textFile("notes.txt"), textFile("notes.mp3"),
         textFile("notes.nfo"), // FFmpeg reads this kind as text-art "video"
         folder.path().string(),
     };
@@ -64,8 +59,7 @@ TEST_F(OpenCloseTest, RefusesWhatIsNotPlayableMedia)
     EXPECT_EQ(PlayerModule_Open(), -1);
 }
 
-TEST_F(OpenCloseTest, NamesUpTo260UnitsWithTheTerminatorOpen)
-{
+TEST_F(OpenCloseTest, NamesUpTo260UnitsWithTheTerminatorOpen) {
     const std::string tone = fixture::sine(folder, "tone.wav", 0.2);
     const std::string fits = pathOfLength("tone é 日本.wav", 259);
     std::filesystem::copy_file(tone, fits);
@@ -87,8 +81,7 @@ TEST_F(OpenCloseTest, NamesUpTo260UnitsWithTheTerminatorOpen)
     EXPECT_EQ(length, 0.0) << "a failed Open leaves no file open";
 }
 
-TEST_F(OpenCloseTest, CloseWithNothingOpenAndTwiceIsHarmless)
-{
+TEST_F(OpenCloseTest, CloseWithNothingOpenAndTwiceIsHarmless) {
     PlayerModule_Close();
     PlayerModule_Close();
     PlayerModule_Start();

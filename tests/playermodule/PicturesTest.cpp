@@ -21,25 +21,23 @@ constexpr Bgr blue{255, 0, 0};
 constexpr Bgr yellow{0, 255, 255};
 
 class Picture {
-public:
-    Picture(int width, int height) : width(width), height(height), bytes(size_t(width) * height * 3) {}
+  public:
+    Picture(int width, int height)
+        : width(width), height(height), bytes(size_t(width) * height * 3) {}
     void fetch() { PlayerModule_GetFrame(bytes.data(), width, height); }
     // x, y as fractions of the picture from its top left corner.
-    Bgr at(double x, double y) const
-    {
+    Bgr at(double x, double y) const {
         const int column = int(x * width);
         const int rowFromTop = int(y * height);
         const uint8_t* pixel = &bytes[(size_t(height - 1 - rowFromTop) * width + column) * 3];
         return {pixel[0], pixel[1], pixel[2]};
     }
-    bool shows(double x, double y, Bgr colour) const
-    {
+    bool shows(double x, double y, Bgr colour) const {
         const Bgr seen = at(x, y);
-        return std::abs(seen.blue - colour.blue) <= 12 && std::abs(seen.green - colour.green) <= 12 &&
-               std::abs(seen.red - colour.red) <= 12;
+        return std::abs(seen.blue - colour.blue) <= 12 &&
+               std::abs(seen.green - colour.green) <= 12 && std::abs(seen.red - colour.red) <= 12;
     }
-    bool showsQuarters() const
-    {
+    bool showsQuarters() const {
         return shows(0.25, 0.25, red) && shows(0.75, 0.25, green) && shows(0.25, 0.75, blue) &&
                shows(0.75, 0.75, blue);
     }
@@ -51,8 +49,7 @@ public:
 
 using PicturesTest = PlayerTest;
 
-TEST_F(PicturesTest, FrameIsBlueGreenRedBottomRowFirstScaledToTheAskedSize)
-{
+TEST_F(PicturesTest, FrameIsBlueGreenRedBottomRowFirstScaledToTheAskedSize) {
     ASSERT_EQ(open(fixture::colourVideo(folder)), 0);
     int hasPicture = 0, hasSound = -1, width = 0, height = 0;
     PlayerModule_GetMideaType(&hasPicture, &hasSound);
@@ -68,12 +65,12 @@ TEST_F(PicturesTest, FrameIsBlueGreenRedBottomRowFirstScaledToTheAskedSize)
         EXPECT_TRUE(waitUntil([&] {
             picture.fetch();
             return picture.showsQuarters();
-        })) << w << " x " << h;
+        })) << w
+            << " x " << h;
     }
 }
 
-TEST_F(PicturesTest, FrameIsThePictureDueAtThePosition)
-{
+TEST_F(PicturesTest, FrameIsThePictureDueAtThePosition) {
     ASSERT_EQ(open(fixture::colourVideo(folder)), 0);
     Picture picture(32, 24);
     const auto showsQuarters = [&] {
@@ -99,8 +96,7 @@ TEST_F(PicturesTest, FrameIsThePictureDueAtThePosition)
     EXPECT_TRUE(showsYellow()) << "playing moves the pictures on";
 }
 
-TEST_F(PicturesTest, CoverPictureOfAnMp3IsItsPicture)
-{
+TEST_F(PicturesTest, CoverPictureOfAnMp3IsItsPicture) {
     ASSERT_EQ(open(fixture::mp3WithCover(folder)), 0);
     int hasPicture = 0, hasSound = 0, width = 0, height = 0;
     PlayerModule_GetMideaType(&hasPicture, &hasSound);

@@ -13,26 +13,27 @@ namespace {
 
 std::atomic<int> firstCalls{0};
 std::atomic<int> secondCalls{0};
-void countFirst() { ++firstCalls; }
-void countSecond() { ++secondCalls; }
+void countFirst() {
+    ++firstCalls;
+}
+void countSecond() {
+    ++secondCalls;
+}
 
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
+double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 class PlaybackTest : public PlayerTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         firstCalls = 0;
         secondCalls = 0;
     }
 
     // Plays for a while and checks the position moved forward from `from` seconds, never
     // faster than real time.
-    void expectAdvancesFrom(double from)
-    {
+    void expectAdvancesFrom(double from) {
         const double length = duration();
         const auto start = std::chrono::steady_clock::now();
         PlayerModule_Start();
@@ -42,8 +43,7 @@ protected:
     }
 };
 
-TEST_F(PlaybackTest, PositionAdvancesHoldsWhilePausedAndFollowsSeekAndStop)
-{
+TEST_F(PlaybackTest, PositionAdvancesHoldsWhilePausedAndFollowsSeekAndStop) {
     ASSERT_EQ(open(fixture::sine(folder, "tone.wav", 4)), 0);
     EXPECT_NEAR(duration(), 4.0, 0.01);
     int hasPicture = -1, hasSound = -1;
@@ -83,8 +83,7 @@ TEST_F(PlaybackTest, PositionAdvancesHoldsWhilePausedAndFollowsSeekAndStop)
 class FinishedCallbackTest : public PlaybackTest,
                              public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(FinishedCallbackTest, FiresOnceAtTheEnd)
-{
+TEST_P(FinishedCallbackTest, FiresOnceAtTheEnd) {
     const std::string kind = GetParam();
     const std::string path =
         kind == "sound" ? fixture::sine(folder, "second.wav", 1) : fixture::colourVideo(folder);
@@ -109,8 +108,7 @@ TEST_P(FinishedCallbackTest, FiresOnceAtTheEnd)
 INSTANTIATE_TEST_SUITE_P(Media, FinishedCallbackTest, ::testing::Values("sound", "video"),
                          [](const auto& info) { return std::string(info.param); });
 
-TEST_F(PlaybackTest, OnlyTheLatestBoundCallbackIsCalledAlsoWhenReboundWhilePlaying)
-{
+TEST_F(PlaybackTest, OnlyTheLatestBoundCallbackIsCalledAlsoWhenReboundWhilePlaying) {
     PlayerModule_Initialize(countSecond, nullptr, nullptr);
     PlayerModule_Initialize(countFirst, nullptr, nullptr);
     ASSERT_EQ(open(fixture::sine(folder, "second.wav", 1)), 0);
@@ -123,8 +121,7 @@ TEST_F(PlaybackTest, OnlyTheLatestBoundCallbackIsCalledAlsoWhenReboundWhilePlayi
     EXPECT_EQ(firstCalls, 0);
 }
 
-TEST_F(PlaybackTest, WithoutAnyAudioDevicePlaybackRunsSilentlyOnTheWallClock)
-{
+TEST_F(PlaybackTest, WithoutAnyAudioDevicePlaybackRunsSilentlyOnTheWallClock) {
     fixture::AudioDriver none("no-such-driver");
     PlayerModule_Initialize(countFirst, nullptr, nullptr);
     ASSERT_EQ(open(fixture::sine(folder, "second.wav", 1)), 0);

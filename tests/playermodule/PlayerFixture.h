@@ -15,7 +15,7 @@ namespace fixture {
 
 // A fresh folder under the system temp folder, removed with the object.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -23,7 +23,7 @@ public:
     const std::filesystem::path& path() const { return folder; }
     std::string file(const std::string& name) const { return (folder / name).string(); }
 
-private:
+  private:
     std::filesystem::path folder;
 };
 
@@ -48,7 +48,7 @@ bool waitUntil(const std::function<bool()>& done,
 
 // Puts SDL on another audio driver for one test; the next Open initialises with it.
 class AudioDriver {
-public:
+  public:
     explicit AudioDriver(const char* driver, const std::string& diskFile = {});
     ~AudioDriver();
 };
@@ -56,7 +56,7 @@ public:
 } // namespace fixture
 
 class PlayerTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override;
     // Names the file to the player and opens it.
     static int open(const std::string& path);

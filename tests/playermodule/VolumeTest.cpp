@@ -15,7 +15,9 @@ using fixture::waitUntil;
 namespace {
 
 std::atomic<int> finishedCalls{0};
-void countFinished() { ++finishedCalls; }
+void countFinished() {
+    ++finishedCalls;
+}
 
 constexpr int rate = 44100;
 constexpr int sourcePeak = 16383; // the fixture's sine at half of full scale
@@ -27,8 +29,7 @@ struct Level {
 
 class VolumeTest : public PlayerTest, public ::testing::WithParamInterface<Level> {};
 
-TEST_P(VolumeTest, ScalesTheSoundLinearly)
-{
+TEST_P(VolumeTest, ScalesTheSoundLinearly) {
     const Level level = GetParam();
     const std::string recording = folder.file("played.raw");
     const std::string tone = fixture::sine(folder, "tone.wav", 0.5);
@@ -72,8 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, VolumeTest,
                                            Level{0, 0}),
                          [](const auto& info) { return std::to_string(info.param.volume); });
 
-TEST_F(PlayerTest, VolumeOutsideTheRangeIsClamped)
-{
+TEST_F(PlayerTest, VolumeOutsideTheRangeIsClamped) {
     int answered = -1;
     PlayerModule_SetVolume(-5);
     PlayerModule_GetVolume(&answered);

@@ -13,8 +13,7 @@
 namespace {
 
 // Every call must return normally and leave zero outputs, the picture buffer untouched.
-void expectInert()
-{
+void expectInert() {
     EXPECT_FALSE(PlayerModule::isLoaded());
     PlayerModule::Initialize(nullptr, nullptr, u"Sorvanta");
     PlayerModule::SetFileName(u"/nowhere/tone.wav");
@@ -45,26 +44,23 @@ void expectInert()
     EXPECT_EQ(picture, std::vector<unsigned char>(picture.size(), 0x55));
 }
 
-TEST(PlayerModuleLoader, MissingLibraryMakesEveryCallHarmless)
-{
+TEST(PlayerModuleLoader, MissingLibraryMakesEveryCallHarmless) {
     EXPECT_FALSE(PlayerModule::load("/nowhere/libPlayerModule.so"));
     expectInert();
 }
 
-TEST(PlayerModuleLoader, LibraryLackingAFunctionIsNotUsed)
-{
+TEST(PlayerModuleLoader, LibraryLackingAFunctionIsNotUsed) {
     EXPECT_FALSE(PlayerModule::load(INCOMPLETE_PLAYER_LIBRARY));
     expectInert();
 }
 
-TEST(PlayerModuleLoader, FindsTheLibraryBesideTheProgram)
-{
+TEST(PlayerModuleLoader, FindsTheLibraryBesideTheProgram) {
     ASSERT_TRUE(PlayerModule::load());
     EXPECT_TRUE(PlayerModule::isLoaded());
     QTemporaryDir folder;
     const QString tone = folder.filePath("tone é.wav");
-    const QString command = "ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=duration=1 '" +
-                            tone + "'";
+    const QString command =
+        "ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=duration=1 '" + tone + "'";
     ASSERT_EQ(std::system(command.toUtf8().constData()), 0);
     PlayerModule::SetFileName(reinterpret_cast<const char16_t*>(tone.utf16()));
     EXPECT_EQ(PlayerModule::Open(), 0);
