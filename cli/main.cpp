@@ -44,6 +44,7 @@ void onInterrupt(int)
 struct ProbedInput {
     std::string path;
     std::int64_t durationSeconds = 0;
+    std::int64_t durationMicroseconds = 0;
 };
 
 bool isDirectory(const std::string& path)
@@ -134,6 +135,10 @@ int convertFiles(AVConvert& engine, const CommandLine& line, const std::vector<P
     engine.totalTasks = count;
     for (int j = 0; j < count; ++j) {
         const ProbedInput& input = inputs[j];
+        // A start at or past the end leaves nothing to convert: the task keeps empty
+        // names, so the worker fails it instead of writing an empty file.
+        if (start > 0 && start * 1e6 >= static_cast<double>(input.durationMicroseconds))
+            continue;
         engine.inputNames[j] = input.path;
         engine.clipStart[j] = start;
         // A range that reaches the length of the file (whole seconds) runs to its true
@@ -152,7 +157,7 @@ int convertFiles(AVConvert& engine, const CommandLine& line, const std::vector<P
         if (engine.taskStatus[j] == kTaskCompleted) {
             std::cout << "Completed: " << engine.outputNames[j] << '\n';
         } else {
-            std::cout << "Failure: " << engine.inputNames[j] << '\n';
+            std::cout << "Failure: " << inputs[j].path << '\n';
             allCompleted = false;
         }
     }
@@ -199,7 +204,7 @@ int mergeFiles(AVConvert& engine, const CommandLine& line, const std::vector<Pro
         if (engine.taskStatus[j] == kTaskCompleted && !mergedName.empty()) {
             std::cout << "Completed: " << mergedName << '\n';
         } else {
-            std::cout << "Failure: " << engine.inputNames[j] << '\n';
+            std::cout << "Failure: " << inputs[j].path << '\n';
             allCompleted = false;
         }
     }
@@ -225,7 +230,7 @@ int runConversion(const CommandLine& line)
     bool anyInvalid = false;
     for (const std::string& path : line.files) {
         if (probeInput(engine, path))
-            inputs.push_back({path, engine.durationSeconds});
+            inputs.push_back({path, engine.durationSeconds, engine.durationMicroseconds});
         else
             anyInvalid = true;
     }

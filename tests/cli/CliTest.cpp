@@ -163,8 +163,12 @@ TEST_F(CliTest, ClipRangeGoesToEveryInput)
 {
     makeAudio("long.wav", 4);
     makeAudio("other.wav", 3, 48000, 1);
-    const CliRun run = cli("convert -s 00:00:01 -t 00:00:03 long.wav other.wav");
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    makeAudio("short.wav", 1);
+    const CliRun run = cli("convert -s 00:00:01 -t 00:00:03 long.wav short.wav other.wav");
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    // short.wav ends where the clip starts: nothing to convert, no empty file.
+    EXPECT_EQ(run.out, "Completed: ./long.mp3\nFailure: short.wav\nCompleted: ./other.mp3\n");
+    EXPECT_FALSE(fs::exists(dir / "short.mp3"));
     EXPECT_NEAR(durationOf((dir / "long.mp3").string()), 2.0, 0.06);
     EXPECT_NEAR(durationOf((dir / "other.mp3").string()), 2.0, 0.06);
 
