@@ -11,19 +11,17 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 10> bitRates{"32", "48", "64", "80", "96",
+constexpr std::array<std::string_view, 10> bitRates{"32",  "48",  "64",  "80",  "96",
                                                     "128", "160", "192", "256", "320"};
 constexpr std::array<std::string_view, 5> sampleRates{"22050", "24000", "32000", "44100", "48000"};
 
 template <std::size_t N>
-bool oneOf(const std::array<std::string_view, N>& values, std::string_view value)
-{
+bool oneOf(const std::array<std::string_view, N>& values, std::string_view value) {
     return std::find(values.begin(), values.end(), value) != values.end();
 }
 
 // HH:MM:SS with digits only; the hours may have more than two digits.
-bool isTimeText(std::string_view text)
-{
+bool isTimeText(std::string_view text) {
     int colons = 0;
     bool digitsInField = false;
     for (char c : text) {
@@ -54,21 +52,20 @@ const option longOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-CommandLineResult failure(std::string error)
-{
+CommandLineResult failure(std::string error) {
     return {CommandLine{}, std::move(error)};
 }
 
 } // namespace
 
-const char* usageText()
-{
+const char* usageText() {
     return "Usage:\n"
            "  sorvanta-cli convert [options] FILE...   one output per input\n"
            "  sorvanta-cli merge   [options] FILE...   all inputs, in order, into one output\n"
            "  sorvanta-cli info FILE...                the media information of each file\n"
            "Options:\n"
-           "  -o, --output DIR        output folder (default: the current folder); merge creates it,\n"
+           "  -o, --output DIR        output folder (default: the current folder); merge creates "
+           "it,\n"
            "                          convert refuses a missing folder\n"
            "  -p, --profile mp3|wma   output profile (default mp3)\n"
            "  -e, --encoder NAME      MP3, WMA7 or WMA8 (default: the profile's encoder)\n"
@@ -80,8 +77,7 @@ const char* usageText()
            "2 usage error.\n";
 }
 
-CommandLineResult parseCommandLine(int argc, char** argv)
-{
+CommandLineResult parseCommandLine(int argc, char** argv) {
     if (argc < 2)
         return failure("no command given (convert, merge or info)");
     const std::string_view commandText = argv[1];

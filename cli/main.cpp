@@ -36,8 +36,7 @@ constexpr int kExitUsage = 2;
 
 volatile std::sig_atomic_t interrupted = 0;
 
-void onInterrupt(int)
-{
+void onInterrupt(int) {
     interrupted = 1;
 }
 
@@ -47,28 +46,24 @@ struct ProbedInput {
     std::int64_t durationMicroseconds = 0;
 };
 
-bool isDirectory(const std::string& path)
-{
+bool isDirectory(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool exists(const std::string& path)
-{
+bool exists(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0;
 }
 
-int usageError(const std::string& reason)
-{
+int usageError(const std::string& reason) {
     std::cerr << "sorvanta-cli: " << reason << " (see sorvanta-cli --help)\n";
     return kExitUsage;
 }
 
 // Probes `path` as the main window does when a file is added: a file that cannot be
 // probed or whose length is unknown is refused.
-bool probeInput(AVConvert& engine, const std::string& path)
-{
+bool probeInput(AVConvert& engine, const std::string& path) {
     engine.probePath = path;
     if (engine.probe() < 0 || engine.startSeconds < 0 || engine.durationSeconds < 0) {
         std::cerr << "File:" << fileNameOf(path) << " is invalid!\n";
@@ -79,8 +74,7 @@ bool probeInput(AVConvert& engine, const std::string& path)
 
 // The settings record as the settings dialog leaves it after an OK with the
 // command line's texts.
-void applySettings(const CommandLine& line)
-{
+void applySettings(const CommandLine& line) {
     ConversionSettings& settings = conversionSettings();
     applyStartupDefaults(settings);
     selectProfileAt(settings, line.profilePosition);
@@ -88,13 +82,11 @@ void applySettings(const CommandLine& line)
     shown.audioBitRateText = line.bitRateText;
     shown.sampleRateText = line.sampleRateText;
     shown.channelText = line.channelText;
-    shown.encoderText =
-        line.encoderText.empty() ? settings.audioCodecText : line.encoderText;
+    shown.encoderText = line.encoderText.empty() ? settings.audioCodecText : line.encoderText;
     acceptDialogChoices(shown, settings, savedDialogChoices());
 }
 
-void showProgress(const AVConvert& engine, int taskCount)
-{
+void showProgress(const AVConvert& engine, int taskCount) {
     const int task = engine.currentTask.load();
     const int percent = engine.progressPercent.load();
     if (task < 0 || task >= taskCount || percent < 0)
@@ -106,8 +98,7 @@ void showProgress(const AVConvert& engine, int taskCount)
 
 // Runs the worker and waits for it, passing Ctrl-C on as a stop request so the
 // current output is finalised.
-void runWorker(AVConvert& engine, WorkerKind kind)
-{
+void runWorker(AVConvert& engine, WorkerKind kind) {
     const int taskCount = engine.taskCount;
     engine.currentTask = -1;
     engine.stopRequested = false;
@@ -127,8 +118,7 @@ void runWorker(AVConvert& engine, WorkerKind kind)
 }
 
 int convertFiles(AVConvert& engine, const CommandLine& line, const std::vector<ProbedInput>& inputs,
-                 const std::string& extension)
-{
+                 const std::string& extension) {
     const double start = line.startText ? secondsFromTimeText(*line.startText) : 0;
     const int count = static_cast<int>(inputs.size());
     engine.setTaskCount(count);
@@ -143,8 +133,8 @@ int convertFiles(AVConvert& engine, const CommandLine& line, const std::vector<P
         engine.clipStart[j] = start;
         // A range that reaches the length of the file (whole seconds) runs to its true
         // end, so the fraction of a second after the last whole second is kept.
-        const bool toEnd = !line.endText ||
-                           secondsFromTimeText(*line.endText) >= input.durationSeconds;
+        const bool toEnd =
+            !line.endText || secondsFromTimeText(*line.endText) >= input.durationSeconds;
         engine.clipEnd[j] = toEnd ? kClipToEnd : secondsFromTimeText(*line.endText);
         engine.clipDuration[j] = toEnd ? kClipToEnd : engine.clipEnd[j] - engine.clipStart[j];
         engine.outputNames[j] = outputNameFor(line.outputFolder, input.path, extension);
@@ -165,8 +155,7 @@ int convertFiles(AVConvert& engine, const CommandLine& line, const std::vector<P
 }
 
 int mergeFiles(AVConvert& engine, const CommandLine& line, const std::vector<ProbedInput>& inputs,
-               const std::string& extension)
-{
+               const std::string& extension) {
     const int count = static_cast<int>(inputs.size());
     engine.setTaskCount(count);
     engine.totalTasks = count;
@@ -211,8 +200,7 @@ int mergeFiles(AVConvert& engine, const CommandLine& line, const std::vector<Pro
     return allCompleted ? kExitCompleted : kExitFailed;
 }
 
-int runConversion(const CommandLine& line)
-{
+int runConversion(const CommandLine& line) {
     const bool merge = line.command == CliCommand::Merge;
     if (merge) {
         if (exists(line.outputFolder) && !isDirectory(line.outputFolder))
@@ -250,8 +238,7 @@ int runConversion(const CommandLine& line)
     return anyInvalid ? kExitFailed : result;
 }
 
-int showInfo(const CommandLine& line)
-{
+int showInfo(const CommandLine& line) {
     AVConvert engine;
     bool first = true;
     int result = kExitCompleted;
@@ -292,8 +279,7 @@ int showInfo(const CommandLine& line)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // The library's own diagnostics would mix with the lines scripts read; the
     // results and the invalid-file lines say what happened.
     av_log_set_level(AV_LOG_QUIET);

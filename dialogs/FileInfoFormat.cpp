@@ -8,25 +8,22 @@ namespace {
 
 // Fixed-point text that does not follow the process locale: the application runs
 // under the user's locale, where "%f" could write a decimal comma.
-std::string fixedText(double value, int precision)
-{
+std::string fixedText(double value, int precision) {
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::fixed, precision);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
     if (result.ec != std::errc())
         return "0";
     return std::string(buffer, result.ptr);
 }
 
-std::string_view skipSpace(std::string_view text)
-{
+std::string_view skipSpace(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || (text.front() >= '\t' && text.front() <= '\r')))
         text.remove_prefix(1);
     return text;
 }
 
-double leadingNumber(std::string_view text)
-{
+double leadingNumber(std::string_view text) {
     text = skipSpace(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -41,27 +38,23 @@ double leadingNumber(std::string_view text)
 }
 
 // A codec id text read as a whole number: below 1 means no such stream.
-bool hasStream(std::string_view codecText)
-{
+bool hasStream(std::string_view codecText) {
     return leadingNumber(codecText) >= 1;
 }
 
-std::string fileNameOfPath(std::string_view path)
-{
+std::string fileNameOfPath(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 } // namespace
 
-FileInfoTexts& fileInfoTexts()
-{
+FileInfoTexts& fileInfoTexts() {
     static FileInfoTexts texts;
     return texts;
 }
 
-std::string frameRateText(int numerator, int denominator)
-{
+std::string frameRateText(int numerator, int denominator) {
     const double rate = denominator == 0 ? 0.0 : static_cast<double>(numerator) / denominator;
     std::string text = fixedText(rate, 2);
     if (text.size() < 5)
@@ -70,8 +63,7 @@ std::string frameRateText(int numerator, int denominator)
 }
 
 FileInfoTexts makeFileInfoTexts(std::string_view path, std::string_view length,
-                                const ProbedMedia& media)
-{
+                                const ProbedMedia& media) {
     FileInfoTexts texts;
     texts.infoPath = path;
     texts.infoLength = length;
@@ -87,8 +79,7 @@ FileInfoTexts makeFileInfoTexts(std::string_view path, std::string_view length,
     return texts;
 }
 
-std::string bitRateText(std::string_view bitsPerSecond)
-{
+std::string bitRateText(std::string_view bitsPerSecond) {
     if (bitsPerSecond.empty())
         return {};
     std::string text = fixedText(leadingNumber(bitsPerSecond) / 1000, 6);
@@ -97,8 +88,7 @@ std::string bitRateText(std::string_view bitsPerSecond)
     return text + " Kbps";
 }
 
-FileInfoShown formatFileInfo(const FileInfoTexts& texts)
-{
+FileInfoShown formatFileInfo(const FileInfoTexts& texts) {
     FileInfoShown shown;
     shown.fileName = fileNameOfPath(texts.infoPath);
     shown.length = texts.infoLength;

@@ -7,8 +7,7 @@ namespace {
 
 template <typename Value, std::size_t N>
 std::optional<Value> lookUp(const std::array<std::pair<std::string_view, Value>, N>& table,
-                            std::string_view text)
-{
+                            std::string_view text) {
     for (const auto& [rowText, value] : table) {
         if (rowText == text)
             return value;
@@ -69,17 +68,14 @@ constexpr std::array<std::pair<std::string_view, AVCodecID>, 16> audioCodecs{{
 
 } // namespace
 
-std::optional<double> frameRateFromText(std::string_view text)
-{
+std::optional<double> frameRateFromText(std::string_view text) {
     return lookUp(frameRates, text);
 }
 
-std::optional<AVCodecID> videoCodecFromText(std::string_view text)
-{
+std::optional<AVCodecID> videoCodecFromText(std::string_view text) {
     return lookUp(videoCodecs, text);
 }
 
-std::optional<AVCodecID> audioCodecFromText(std::string_view text)
-{
+std::optional<AVCodecID> audioCodecFromText(std::string_view text) {
     return lookUp(audioCodecs, text);
 }

@@ -2,14 +2,12 @@
 
 #include "OutputProfile.h"
 
-ConversionSettings& conversionSettings()
-{
+ConversionSettings& conversionSettings() {
     static ConversionSettings settings;
     return settings;
 }
 
-void applyStartupDefaults(ConversionSettings& settings)
-{
+void applyStartupDefaults(ConversionSettings& settings) {
     settings.profileId = kProfileMp3;
     settings.audioOnly = true;
     settings.audioBitRate = 128000;
@@ -18,8 +16,7 @@ void applyStartupDefaults(ConversionSettings& settings)
     settings.audioCodecText = "MP3";
 }
 
-bool selectProfileAt(ConversionSettings& settings, int position)
-{
+bool selectProfileAt(ConversionSettings& settings, int position) {
     const OutputProfile* profile = profileAtPosition(position);
     if (!profile)
         return false;

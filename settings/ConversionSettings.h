@@ -9,7 +9,7 @@
 struct ConversionSettings {
     std::int32_t profileId = 0;
     std::int32_t audioBitRate = 0; // bits per second
-    std::int32_t sampleRate = 0; // Hz
+    std::int32_t sampleRate = 0;   // Hz
     std::int32_t channels = 0;
     std::int32_t videoBitRate = 0; // bits per second
     std::int32_t frameWidth = 0;

@@ -4,8 +4,7 @@
 #include "CodecTables.h"
 #include "ConversionSettings.h"
 
-void transferToEngine(const ConversionSettings& settings, AVConvert& engine)
-{
+void transferToEngine(const ConversionSettings& settings, AVConvert& engine) {
     engine.videoOutputEnabled = !settings.audioOnly;
     engine.thumbnailMode = settings.writeThumbnail ? 1 : -1;
     engine.videoBitRate = settings.videoBitRate;

@@ -16,13 +16,11 @@ constexpr std::array<OutputProfile, 2> profiles{{
 
 } // namespace
 
-std::span<const OutputProfile> outputProfiles()
-{
+std::span<const OutputProfile> outputProfiles() {
     return profiles;
 }
 
-const OutputProfile* profileById(int profileId)
-{
+const OutputProfile* profileById(int profileId) {
     for (const OutputProfile& profile : profiles) {
         if (profile.profileId == profileId)
             return &profile;
@@ -30,8 +28,7 @@ const OutputProfile* profileById(int profileId)
     return nullptr;
 }
 
-const OutputProfile* profileAtPosition(int position)
-{
+const OutputProfile* profileAtPosition(int position) {
     for (const OutputProfile& profile : profiles) {
         if (profile.selectorPosition == position)
             return &profile;
@@ -39,8 +36,7 @@ const OutputProfile* profileAtPosition(int position)
     return nullptr;
 }
 
-std::string extensionFromSelectorText(std::string_view selectorText)
-{
+std::string extensionFromSelectorText(std::string_view selectorText) {
     const std::size_t star = selectorText.rfind('*');
     if (star == std::string_view::npos)
         return {};

@@ -10,12 +10,12 @@ inline constexpr int kProfileWma = 90110;
 
 struct OutputProfile {
     int profileId;
-    int selectorPosition; // position in the main window's profile selector
+    int selectorPosition;          // position in the main window's profile selector
     std::string_view selectorText; // also the task list's "Output format" text
     std::string_view extension;
-    std::string_view formatPresetText; // shown by the settings dialog
+    std::string_view formatPresetText;          // shown by the settings dialog
     std::span<const std::string_view> encoders; // encoder texts offered
-    std::string_view selectionEncoder; // encoder set when the profile is selected
+    std::string_view selectionEncoder;          // encoder set when the profile is selected
     int audioBitRate;
     int sampleRate;
     int channels;

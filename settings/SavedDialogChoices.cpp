@@ -3,15 +3,13 @@
 #include "ConversionSettings.h"
 #include "SettingsText.h"
 
-SavedDialogChoices& savedDialogChoices()
-{
+SavedDialogChoices& savedDialogChoices() {
     static SavedDialogChoices choices;
     return choices;
 }
 
 void acceptDialogChoices(const SavedDialogChoices& shown, ConversionSettings& settings,
-                         SavedDialogChoices& saved)
-{
+                         SavedDialogChoices& saved) {
     if (const auto size = sizeFromText(shown.resolutionText)) {
         settings.frameWidth = size->width;
         settings.frameHeight = size->height;

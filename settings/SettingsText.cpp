@@ -6,16 +6,14 @@
 
 namespace {
 
-std::string_view skipSpace(std::string_view text)
-{
+std::string_view skipSpace(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
         ++i;
     return text.substr(i);
 }
 
-int saturatedInt(double value)
-{
+int saturatedInt(double value) {
     if (std::isnan(value))
         return 0;
     constexpr double lowest = std::numeric_limits<int>::min();
@@ -29,8 +27,7 @@ int saturatedInt(double value)
 
 } // namespace
 
-int leadingInt(std::string_view text)
-{
+int leadingInt(std::string_view text) {
     text = skipSpace(text);
     bool negative = false;
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
@@ -54,8 +51,7 @@ int leadingInt(std::string_view text)
     return static_cast<int>(value);
 }
 
-double leadingDouble(std::string_view text)
-{
+double leadingDouble(std::string_view text) {
     text = skipSpace(text);
     bool negative = false;
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
@@ -76,8 +72,7 @@ double leadingDouble(std::string_view text)
     return negative ? -value : value;
 }
 
-int rateFromText(std::string_view text)
-{
+int rateFromText(std::string_view text) {
     if (text.empty())
         return 0;
     const std::size_t kbps = text.find(" kbps");
@@ -92,8 +87,7 @@ int rateFromText(std::string_view text)
     return leadingInt(text.substr(0, hz));
 }
 
-std::optional<int> channelsFromText(std::string_view text)
-{
+std::optional<int> channelsFromText(std::string_view text) {
     if (text == "1 Channel Mono")
         return 1;
     if (text == "2 Channel Stereo")
@@ -103,8 +97,7 @@ std::optional<int> channelsFromText(std::string_view text)
     return std::nullopt;
 }
 
-std::optional<FrameSize> sizeFromText(std::string_view text)
-{
+std::optional<FrameSize> sizeFromText(std::string_view text) {
     const std::size_t star = text.find('*');
     if (star == std::string_view::npos || star == 0 || star + 1 == text.size())
         return std::nullopt;

@@ -21,16 +21,14 @@ struct CliRun {
     std::string err;
 };
 
-std::string readAll(const fs::path& path)
-{
+std::string readAll(const fs::path& path) {
     std::ifstream file(path);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
 }
 
-std::vector<std::string> lines(const std::string& text)
-{
+std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;
     std::stringstream stream(text);
     for (std::string line; std::getline(stream, line);)
@@ -39,9 +37,8 @@ std::vector<std::string> lines(const std::string& text)
 }
 
 class CliTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "sorvanta-cli-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
@@ -49,30 +46,29 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs a shell command line in the test folder; true when it exited with 0.
-    bool shell(const std::string& command)
-    {
+    bool shell(const std::string& command) {
         return std::system(("cd '" + dir.string() + "' && " + command).c_str()) == 0;
     }
 
     // Audio made with ffmpeg's sine source: `seconds` long, at `rate` Hz and `channels`.
     std::string makeAudio(const std::string& name, double seconds, int rate = 44100,
-                          int channels = 2, const std::string& codec = "")
-    {
-        const std::string command = "ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=frequency=440:"
-                                    "sample_rate=" + std::to_string(rate) +
-                                    ":duration=" + std::to_string(seconds) + " -ac " +
-                                    std::to_string(channels) + " " + codec + " '" + name + "'";
+                          int channels = 2, const std::string& codec = "") {
+        const std::string command =
+            "ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=frequency=440:"
+            "sample_rate=" +
+            std::to_string(rate) + ":duration=" + std::to_string(seconds) + " -ac " +
+            std::to_string(channels) + " " + codec + " '" + name + "'";
         EXPECT_TRUE(shell(command)) << command;
         return (dir / name).string();
     }
 
-    CliRun cli(const std::string& arguments)
-    {
+    CliRun cli(const std::string& arguments) {
         CliRun run;
         const fs::path out = dir / "stdout.txt";
         const fs::path err = dir / "stderr.txt";
         const std::string command = "cd '" + dir.string() + "' && '" SORVANTA_CLI "' " + arguments +
-                                    " > '" + out.string() + "' 2> '" + err.string() + "' < /dev/null";
+                                    " > '" + out.string() + "' 2> '" + err.string() +
+                                    "' < /dev/null";
         const int status = std::system(command.c_str());
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.out = readAll(out);
@@ -83,8 +79,7 @@ protected:
     }
 
     // "key=value" lines of ffprobe for the audio stream and the container.
-    std::string probeAudio(const std::string& path)
-    {
+    std::string probeAudio(const std::string& path) {
         const fs::path out = dir / "ffprobe.txt";
         shell("ffprobe -v error -select_streams a:0 -show_entries "
               "stream=codec_name,sample_rate,channels:format=duration -of default=nw=1 '" +
@@ -94,8 +89,7 @@ protected:
         return text;
     }
 
-    double durationOf(const std::string& path)
-    {
+    double durationOf(const std::string& path) {
         const std::string text = probeAudio(path);
         const std::size_t at = text.find("duration=");
         return at == std::string::npos ? -1 : std::atof(text.c_str() + at + 9);
@@ -104,8 +98,7 @@ protected:
     fs::path dir;
 };
 
-TEST_F(CliTest, ConvertWritesOneOutputPerInputWithTheChosenSettings)
-{
+TEST_F(CliTest, ConvertWritesOneOutputPerInputWithTheChosenSettings) {
     const std::string input = makeAudio("song.wav", 2);
     const struct {
         const char* options;
@@ -133,8 +126,7 @@ TEST_F(CliTest, ConvertWritesOneOutputPerInputWithTheChosenSettings)
     }
 }
 
-TEST_F(CliTest, ConvertSkipsInvalidInputsAndNamesOutputsLikeTheMainWindow)
-{
+TEST_F(CliTest, ConvertSkipsInvalidInputsAndNamesOutputsLikeTheMainWindow) {
     makeAudio("a.wav", 1);
     makeAudio("README", 1, 44100, 2, "-f wav"); // no extension: README.mp3
     std::ofstream(dir / "notes.txt") << "not media\n";
@@ -147,8 +139,7 @@ TEST_F(CliTest, ConvertSkipsInvalidInputsAndNamesOutputsLikeTheMainWindow)
     EXPECT_NEAR(durationOf((dir / "a(0).mp3").string()), 1.0, 0.1);
 }
 
-TEST_F(CliTest, ConvertReportsATaskTheEngineFails)
-{
+TEST_F(CliTest, ConvertReportsATaskTheEngineFails) {
     // A video without sound probes well but has nothing to convert.
     ASSERT_TRUE(shell("ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=10 "
                       "-t 1 -c:v mpeg4 silent.mp4"));
@@ -159,8 +150,7 @@ TEST_F(CliTest, ConvertReportsATaskTheEngineFails)
     EXPECT_FALSE(fs::exists(dir / "silent.mp3"));
 }
 
-TEST_F(CliTest, ClipRangeGoesToEveryInput)
-{
+TEST_F(CliTest, ClipRangeGoesToEveryInput) {
     makeAudio("long.wav", 4);
     makeAudio("other.wav", 3, 48000, 1);
     makeAudio("short.wav", 1);
@@ -177,8 +167,7 @@ TEST_F(CliTest, ClipRangeGoesToEveryInput)
     EXPECT_NEAR(durationOf((dir / "long(0).mp3").string()), 2.0, 0.06);
 }
 
-TEST_F(CliTest, ConvertRefusesAMissingFolderAndMergeCreatesIt)
-{
+TEST_F(CliTest, ConvertRefusesAMissingFolderAndMergeCreatesIt) {
     makeAudio("a.wav", 3);
     makeAudio("b.wav", 2, 22050, 1);
     const CliRun refused = cli("convert -o new/folder a.wav");
@@ -196,8 +185,7 @@ TEST_F(CliTest, ConvertRefusesAMissingFolderAndMergeCreatesIt)
               "codec_name=mp3\nsample_rate=44100\nchannels=2");
 }
 
-TEST_F(CliTest, MergeSkipsAnInvalidInputAndNamesTheFileAfterTheFirstMerged)
-{
+TEST_F(CliTest, MergeSkipsAnInvalidInputAndNamesTheFileAfterTheFirstMerged) {
     std::ofstream(dir / "junk.mp3") << "junk";
     makeAudio("x.wav", 1);
     makeAudio("y.wav", 1);
@@ -209,22 +197,22 @@ TEST_F(CliTest, MergeSkipsAnInvalidInputAndNamesTheFileAfterTheFirstMerged)
     EXPECT_NEAR(durationOf((dir / "x(0).wma").string()), 2.0, 0.15);
 }
 
-TEST_F(CliTest, InfoShowsTheFileInformationTexts)
-{
+TEST_F(CliTest, InfoShowsTheFileInformationTexts) {
     makeAudio("tone.mp3", 2, 44100, 2, "-c:a libmp3lame -b:a 128k");
     makeAudio("mono.wav", 1, 22050, 1);
-    ASSERT_TRUE(shell("ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=640x480:rate=30000/1001 "
-                      "-f lavfi -i sine=sample_rate=48000 -t 1 -c:v mpeg4 -c:a aac -ac 6 clip.mp4"));
+    ASSERT_TRUE(
+        shell("ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=640x480:rate=30000/1001 "
+              "-f lavfi -i sine=sample_rate=48000 -t 1 -c:v mpeg4 -c:a aac -ac 6 clip.mp4"));
     const CliRun run = cli("info tone.mp3 mono.wav clip.mp4");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> shown = lines(run.out);
     ASSERT_EQ(shown.size(), 32u) << run.out;
     const std::vector<std::string> tone(shown.begin(), shown.begin() + 10);
-    EXPECT_EQ(tone, (std::vector<std::string>{"File Name: tone.mp3", "Media Length: 00:00:02",
-                                              "Video", "  Resolution: ", "  Frame Rate: ",
-                                              "  Bit Rate: ", "Audio", "  Bit Rate: 128 Kbps",
-                                              "  Samples: 44100 Hz",
-                                              "  Channel: 2 Channel stereo"}));
+    EXPECT_EQ(tone,
+              (std::vector<std::string>{"File Name: tone.mp3", "Media Length: 00:00:02", "Video",
+                                        "  Resolution: ", "  Frame Rate: ", "  Bit Rate: ", "Audio",
+                                        "  Bit Rate: 128 Kbps", "  Samples: 44100 Hz",
+                                        "  Channel: 2 Channel stereo"}));
     EXPECT_EQ(shown[10], "");
     EXPECT_EQ(shown[11], "File Name: mono.wav");
     EXPECT_EQ(shown[18], "  Bit Rate: 352 Kbps");
@@ -245,8 +233,7 @@ TEST_F(CliTest, InfoShowsTheFileInformationTexts)
     EXPECT_EQ(lines(invalid.out).front(), "File Name: mono.wav");
 }
 
-TEST_F(CliTest, UsageErrorsExitWithTwoAndOneLine)
-{
+TEST_F(CliTest, UsageErrorsExitWithTwoAndOneLine) {
     makeAudio("a.wav", 1);
     makeAudio("b.wav", 1);
     for (const char* arguments :

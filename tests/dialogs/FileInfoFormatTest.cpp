@@ -4,8 +4,7 @@
 
 namespace {
 
-ProbedMedia audioOnly(int channels, int sampleRate, std::int64_t bitRate)
-{
+ProbedMedia audioOnly(int channels, int sampleRate, std::int64_t bitRate) {
     ProbedMedia media;
     media.audioCodecId = 0x15001;
     media.channels = channels;
@@ -14,10 +13,9 @@ ProbedMedia audioOnly(int channels, int sampleRate, std::int64_t bitRate)
     return media;
 }
 
-TEST(FileInfoFormat, AudioOnlyFileShowsEmptyVideoFields)
-{
-    const FileInfoShown shown =
-        formatFileInfo(makeFileInfoTexts("/music/album/song.mp3", "00:03:25", audioOnly(2, 44100, 128000)));
+TEST(FileInfoFormat, AudioOnlyFileShowsEmptyVideoFields) {
+    const FileInfoShown shown = formatFileInfo(
+        makeFileInfoTexts("/music/album/song.mp3", "00:03:25", audioOnly(2, 44100, 128000)));
     EXPECT_EQ(shown.fileName, "song.mp3");
     EXPECT_EQ(shown.length, "00:03:25");
     EXPECT_EQ(shown.resolution, "");
@@ -28,13 +26,15 @@ TEST(FileInfoFormat, AudioOnlyFileShowsEmptyVideoFields)
     EXPECT_EQ(shown.channel, "2 Channel stereo");
 }
 
-TEST(FileInfoFormat, ChannelTexts)
-{
+TEST(FileInfoFormat, ChannelTexts) {
     const struct {
         int channels;
         const char* text;
-    } cases[] = {{1, "1 Channel Mono"}, {2, "2 Channel stereo"}, {6, "6 Channel stereo"},
-                 {4, "4"}, {0, "0"}};
+    } cases[] = {{1, "1 Channel Mono"},
+                 {2, "2 Channel stereo"},
+                 {6, "6 Channel stereo"},
+                 {4, "4"},
+                 {0, "0"}};
     for (const auto& c : cases) {
         const FileInfoShown shown =
             formatFileInfo(makeFileInfoTexts("a.wav", "", audioOnly(c.channels, 8000, 0)));
@@ -43,8 +43,7 @@ TEST(FileInfoFormat, ChannelTexts)
     }
 }
 
-TEST(FileInfoFormat, VideoFields)
-{
+TEST(FileInfoFormat, VideoFields) {
     ProbedMedia media = audioOnly(2, 48000, 96000);
     media.videoCodecId = 12;
     media.videoWidth = 640;
@@ -53,12 +52,16 @@ TEST(FileInfoFormat, VideoFields)
     const struct {
         int num, den;
         const char* text;
-    } rates[] = {{30000, 1001, "29.97 fps"}, {25, 1, "25.00 fps"}, {15, 2, " 7.50 fps"},
-                 {90000, 1001, "89.91 fps"}, {0, 0, " 0.00 fps"}};
+    } rates[] = {{30000, 1001, "29.97 fps"},
+                 {25, 1, "25.00 fps"},
+                 {15, 2, " 7.50 fps"},
+                 {90000, 1001, "89.91 fps"},
+                 {0, 0, " 0.00 fps"}};
     for (const auto& rate : rates) {
         media.frameRateNum = rate.num;
         media.frameRateDen = rate.den;
-        const FileInfoShown shown = formatFileInfo(makeFileInfoTexts("clip.mp4", "00:00:01", media));
+        const FileInfoShown shown =
+            formatFileInfo(makeFileInfoTexts("clip.mp4", "00:00:01", media));
         EXPECT_EQ(shown.frameRate, rate.text);
         EXPECT_EQ(shown.resolution, "640*480");
         EXPECT_EQ(shown.videoBitRate, "1999 Kbps"); // the fraction is dropped, not rounded
@@ -73,8 +76,7 @@ TEST(FileInfoFormat, VideoFields)
     EXPECT_EQ(silent.resolution, "640*480");
 }
 
-TEST(FileInfoFormat, TextsAsTheCommandFillsThem)
-{
+TEST(FileInfoFormat, TextsAsTheCommandFillsThem) {
     FileInfoTexts texts;
     texts.infoPath = "no-folder.wma";
     texts.infoWidth = "320";

@@ -1,13 +1,12 @@
+#include "EngineTransfer.h"
 #include "AVConvert.h"
 #include "ConversionSettings.h"
-#include "EngineTransfer.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(EngineTransfer, BothProfilesReachTheEngine)
-{
+TEST(EngineTransfer, BothProfilesReachTheEngine) {
     const struct {
         int position;
         AVCodecID codec;
@@ -41,8 +40,7 @@ TEST(EngineTransfer, BothProfilesReachTheEngine)
     }
 }
 
-TEST(EngineTransfer, VideoFieldsAndUnknownTexts)
-{
+TEST(EngineTransfer, VideoFieldsAndUnknownTexts) {
     ConversionSettings settings;
     settings.audioOnly = false;
     settings.writeThumbnail = true;

@@ -9,15 +9,13 @@
 
 namespace {
 
-std::vector<std::string> texts(std::span<const std::string_view> views)
-{
+std::vector<std::string> texts(std::span<const std::string_view> views) {
     return {views.begin(), views.end()};
 }
 
 // The audio texts an OK of the settings dialog hands over; video texts empty.
 SavedDialogChoices shownTexts(const char* bitRate, const char* sampleRate, const char* channel,
-                              const char* encoder)
-{
+                              const char* encoder) {
     SavedDialogChoices shown;
     shown.audioBitRateText = bitRate;
     shown.sampleRateText = sampleRate;
@@ -26,8 +24,7 @@ SavedDialogChoices shownTexts(const char* bitRate, const char* sampleRate, const
     return shown;
 }
 
-TEST(OutputProfiles, HoldEveryTextOfBothProfiles)
-{
+TEST(OutputProfiles, HoldEveryTextOfBothProfiles) {
     const auto profiles = outputProfiles();
     ASSERT_EQ(profiles.size(), 2u);
 
@@ -64,8 +61,7 @@ TEST(OutputProfiles, HoldEveryTextOfBothProfiles)
         EXPECT_EQ(profileAtPosition(position), nullptr) << position;
 }
 
-TEST(OutputProfiles, ExtensionIsBetweenTheLastStarAndTheNextParenthesis)
-{
+TEST(OutputProfiles, ExtensionIsBetweenTheLastStarAndTheNextParenthesis) {
     const struct {
         const char* text;
         const char* extension;
@@ -81,8 +77,7 @@ TEST(OutputProfiles, ExtensionIsBetweenTheLastStarAndTheNextParenthesis)
         EXPECT_EQ(extensionFromSelectorText(c.text), c.extension) << c.text;
 }
 
-TEST(ConversionSettingsRecord, StartsMp3At128kStereo)
-{
+TEST(ConversionSettingsRecord, StartsMp3At128kStereo) {
     ConversionSettings settings;
     settings.videoBitRate = 7;
     settings.frameRateText = "25.0 fps";
@@ -100,8 +95,7 @@ TEST(ConversionSettingsRecord, StartsMp3At128kStereo)
     EXPECT_EQ(&savedDialogChoices(), &savedDialogChoices());
 }
 
-TEST(ConversionSettingsRecord, ProfileSelectionResetsAudioAndKeepsTheRest)
-{
+TEST(ConversionSettingsRecord, ProfileSelectionResetsAudioAndKeepsTheRest) {
     ConversionSettings settings;
     applyStartupDefaults(settings);
     SavedDialogChoices saved;
@@ -134,8 +128,7 @@ TEST(ConversionSettingsRecord, ProfileSelectionResetsAudioAndKeepsTheRest)
     EXPECT_EQ(settings.audioCodecText, unchanged.audioCodecText);
 }
 
-TEST(ConversionSettingsRecord, DialogChoicesBecomeNumbersAndAreRemembered)
-{
+TEST(ConversionSettingsRecord, DialogChoicesBecomeNumbersAndAreRemembered) {
     ConversionSettings settings;
     applyStartupDefaults(settings);
     ASSERT_TRUE(selectProfileAt(settings, 1));
