@@ -79,14 +79,16 @@ TEST_F(PlaybackTest, PositionAdvancesHoldsWhilePausedAndFollowsSeekAndStop) {
     EXPECT_EQ(firstCalls, 0);
 }
 
-// A sound file ends on the sound clock, a silent video on the wall clock.
+// A sound file ends on the sound clock, a silent video on the wall clock, and a video whose
+// sound stops first goes on over silence to its last picture.
 class FinishedCallbackTest : public PlaybackTest,
                              public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(FinishedCallbackTest, FiresOnceAtTheEnd) {
     const std::string kind = GetParam();
-    const std::string path =
-        kind == "sound" ? fixture::sine(folder, "second.wav", 1) : fixture::colourVideo(folder);
+    const std::string path = kind == "sound"   ? fixture::sine(folder, "second.wav", 1)
+                             : kind == "video" ? fixture::colourVideo(folder)
+                                               : fixture::colourVideo(folder, 1);
     PlayerModule_Initialize(countFirst, nullptr, u"Sorvanta");
     ASSERT_EQ(open(path), 0);
     PlayerModule_Start();
@@ -94,6 +96,13 @@ TEST_P(FinishedCallbackTest, FiresOnceAtTheEnd) {
     EXPECT_EQ(position(), 1.0f);
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(firstCalls, 1);
+    if (kind != "sound") {
+        unsigned char picture[4 * 4 * 3] = {};
+        PlayerModule_GetFrame(picture, 4, 4);
+        EXPECT_LT(picture[0], 20); // blue
+        EXPECT_GT(picture[1], 235);
+        EXPECT_GT(picture[2], 235) << "the last picture, yellow, is showing";
+    }
 
     PlayerModule_Stop();
     EXPECT_EQ(position(), 0.0f);
@@ -105,7 +114,8 @@ TEST_P(FinishedCallbackTest, FiresOnceAtTheEnd) {
     EXPECT_EQ(firstCalls, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Media, FinishedCallbackTest, ::testing::Values("sound", "video"),
+INSTANTIATE_TEST_SUITE_P(Media, FinishedCallbackTest,
+                         ::testing::Values("sound", "video", "videoWithShorterSound"),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST_F(PlaybackTest, OnlyTheLatestBoundCallbackIsCalledAlsoWhenReboundWhilePlaying) {

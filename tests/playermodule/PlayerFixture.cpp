@@ -30,14 +30,18 @@ std::string sine(const TempFolder& folder, const std::string& name, double secon
     return path;
 }
 
-std::string colourVideo(const TempFolder& folder) {
+std::string colourVideo(const TempFolder& folder, double soundSeconds) {
     const std::string path = folder.file("colours.mkv");
+    const std::string sound =
+        soundSeconds > 0
+            ? "-f lavfi -i sine=duration=" + std::to_string(soundSeconds) + " -c:a pcm_s16le "
+            : "";
     runFfmpeg("-f lavfi -i 'color=c=0x0000FF:s=64x48:r=25:d=1,"
               "drawbox=x=0:y=0:w=32:h=24:color=0xFF0000:t=fill,"
               "drawbox=x=32:y=0:w=32:h=24:color=0x00FF00:t=fill[a];"
-              "color=c=0xFFFF00:s=64x48:r=25:d=1[b];[a][b]concat=n=2:v=1:a=0' "
-              "-pix_fmt yuv444p -c:v ffv1 '" +
-              path + "'");
+              "color=c=0xFFFF00:s=64x48:r=25:d=1[b];[a][b]concat=n=2:v=1:a=0"
+              "' " +
+              sound + "-pix_fmt yuv444p -c:v ffv1 '" + path + "'");
     return path;
 }
 

@@ -34,8 +34,9 @@ void runFfmpeg(const std::string& arguments);
 std::string sine(const TempFolder& folder, const std::string& name, double seconds);
 
 // 64 x 48, 25 pictures a second, no sound: for the first second the top left quarter is
-// red, the top right green and the bottom half blue; then yellow all over until 2 s.
-std::string colourVideo(const TempFolder& folder);
+// red, the top right green and the bottom half blue; then yellow all over until 2 s. With
+// soundSeconds, a sine sound track of that length goes with it.
+std::string colourVideo(const TempFolder& folder, double soundSeconds = 0);
 
 // A 1 s MP3 carrying a 40 x 30 cover picture, solid red.
 std::string mp3WithCover(const TempFolder& folder);
