@@ -2,7 +2,12 @@
 
 #include "TaskSteps.h"
 
-AVConvert::AVConvert() = default;
+AVConvert::AVConvert()
+{
+    // The engine reports through result codes and statuses only; FFmpeg's own
+    // messages would reach the user's terminal.
+    av_log_set_level(AV_LOG_QUIET);
+}
 
 AVConvert::~AVConvert()
 {

@@ -44,7 +44,11 @@ std::uint8_t convertTask(AVConvert& engine, int task)
     updateProgress();
     const int readResult = steps::readInput(engine, updateProgress);
     const int finishResult = steps::finishOutput(engine);
-    if (readResult < 0 || finishResult < 0) {
+    // A range that asked for audio but found none (a start past the end of the input)
+    // is not a success; an explicitly empty range is.
+    const bool nothingFound = engine.clip.samplesQueued == 0 && duration > 0 &&
+                              !engine.stopRequested.load();
+    if (readResult < 0 || finishResult < 0 || nothingFound) {
         steps::discardOutput(engine);
         return kTaskFailed;
     }

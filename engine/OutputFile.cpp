@@ -23,7 +23,7 @@ OutputFile::~OutputFile()
 
 int OutputFile::create(const std::string& startName, std::string& finalName, int& suffixCounter)
 {
-    close();
+    release();
     if (startName.empty())
         return AVERROR(EINVAL);
     for (suffixCounter = -1;; ++suffixCounter) {
@@ -69,10 +69,15 @@ int OutputFile::close()
 
 void OutputFile::discard()
 {
-    const bool created = fd >= 0;
     close();
-    if (created)
+    if (!path.empty())
         ::unlink(path.c_str());
+    path.clear();
+}
+
+void OutputFile::release()
+{
+    close();
     path.clear();
 }
 

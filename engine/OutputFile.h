@@ -25,10 +25,13 @@ public:
     bool isOpen() const { return fd >= 0; }
     const std::string& name() const { return path; }
 
-    // Flushes and closes the file, keeping it.
+    // Flushes and closes the file, keeping it; discard() can still delete it.
     int close();
-    // Closes the file and deletes it: a failed task leaves nothing behind.
+    // Closes the file if open and deletes the file this object created: a failed task
+    // leaves nothing behind.
     void discard();
+    // Closes the file if open and keeps it for good.
+    void release();
 
 private:
     static int writePacket(void* opaque, uint8_t* data, int size);

@@ -521,7 +521,7 @@ void discardOutput(AVConvert& engine)
 
 void releaseOutput(AVConvert& engine)
 {
-    engine.outputFile.close();
+    engine.outputFile.release();
     engine.audioFifo.reset();
     engine.audioEncoderContext.reset();
     engine.audioOutputStream = nullptr;

@@ -191,15 +191,16 @@ TEST(Convert, FailedTasksLeaveNoFile)
                 {text, folder.file("notes.mp3")},
                 {folder.file("missing.wav"), folder.file("missing.mp3")},
                 {input, folder.file("noformat.zzz")},
+                {input, folder.file("pastend.mp3"), 5, 2},
                 {input, folder.file("last.mp3")}},
                Target{});
     runAndWait(engine, WorkerKind::Convert);
     const std::uint8_t expected[] = {kTaskCompleted, kTaskFailed, kTaskFailed, kTaskFailed,
-                                     kTaskFailed,    kTaskFailed, kTaskCompleted};
-    for (int i = 0; i < 7; ++i)
+                                     kTaskFailed,    kTaskFailed, kTaskFailed, kTaskCompleted};
+    for (int i = 0; i < 8; ++i)
         EXPECT_EQ(engine.taskStatus[i], expected[i]) << i;
-    EXPECT_EQ(engine.currentTask, 7);
-    for (const char* name : {"silent.mp3", "notes.mp3", "missing.mp3", "noformat.zzz"})
+    EXPECT_EQ(engine.currentTask, 8);
+    for (const char* name : {"silent.mp3", "notes.mp3", "missing.mp3", "noformat.zzz", "pastend.mp3"})
         EXPECT_FALSE(fs::exists(folder.file(name))) << name;
 
     // An encoder other than MP3 and WMA fails every task, leaving nothing.
