@@ -33,14 +33,7 @@ std::uint8_t convertTask(AVConvert& engine, int task)
     double total = duration;
     if (!std::isfinite(duration))
         total = engine.durationMicroseconds > 0 ? engine.durationMicroseconds / 1e6 - start : 0;
-    const auto updateProgress = [&engine, total] {
-        if (total > 0) {
-            const double clock = std::max(engine.audioClock, engine.videoClock);
-            engine.progressPercent = static_cast<int>(std::min(clock * 100.0 / total, 100.0));
-        } else {
-            engine.progressPercent = 0;
-        }
-    };
+    const auto updateProgress = [&engine, total] { steps::reportProgress(engine, total); };
     updateProgress();
     const int readResult = steps::readInput(engine, updateProgress);
     const int finishResult = steps::finishOutput(engine);

@@ -1,11 +1,13 @@
 #pragma once
-// Owning pointers for FFmpeg objects: every free call of the engine lives here.
+// Owning pointers for FFmpeg objects: every free call of the engine and of the preview
+// player lives here.
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>
 #include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
 }
 
 #include <memory>
@@ -31,6 +33,9 @@ struct ResamplerFreer {
 struct FifoFreer {
     void operator()(AVAudioFifo* fifo) const { av_audio_fifo_free(fifo); }
 };
+struct ScalerFreer {
+    void operator()(SwsContext* context) const { sws_freeContext(context); }
+};
 struct OutputContextFreer {
     void operator()(AVFormatContext* context) const { avformat_free_context(context); }
 };
@@ -42,6 +47,7 @@ using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
 using ResamplerPtr = std::unique_ptr<SwrContext, ResamplerFreer>;
 using FifoPtr = std::unique_ptr<AVAudioFifo, FifoFreer>;
+using ScalerPtr = std::unique_ptr<SwsContext, ScalerFreer>;
 
 // av_err2str is a compound-literal macro that C++ cannot use.
 std::string errorText(int error);

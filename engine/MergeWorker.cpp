@@ -45,14 +45,7 @@ std::uint8_t mergeTask(AVConvert& engine, int task, bool& outputCreated, double 
         outputCreated = true;
     }
     steps::startClip(engine, 0, kClipToEnd);
-    const auto updateProgress = [&engine, total] {
-        if (total > 0) {
-            const double clock = std::max(engine.audioClock, engine.videoClock);
-            engine.progressPercent = static_cast<int>(std::min(clock * 100.0 / total, 100.0));
-        } else {
-            engine.progressPercent = 0;
-        }
-    };
+    const auto updateProgress = [&engine, total] { steps::reportProgress(engine, total); };
     updateProgress();
     if (steps::readInput(engine, updateProgress) < 0)
         return kTaskFailed;

@@ -577,6 +577,16 @@ int decodeAudioPacket(AVConvert& engine, const AVPacket* packet)
     return writeError;
 }
 
+void reportProgress(AVConvert& engine, double total)
+{
+    if (total <= 0) {
+        engine.progressPercent = 0;
+        return;
+    }
+    const double clock = std::max(engine.audioClock, engine.videoClock);
+    engine.progressPercent = static_cast<int>(std::min(clock * 100.0 / total, 100.0));
+}
+
 int readNextPacket(AVConvert& engine)
 {
     return av_read_frame(engine.inputContext.get(), engine.inputPacket.get());

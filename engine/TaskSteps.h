@@ -49,6 +49,10 @@ int readInput(AVConvert& engine, Progress progress);
 
 int readNextPacket(AVConvert& engine);
 
+// progressPercent := the written time as a percentage of `total` seconds (0 when the
+// total is unknown), at most 100.
+void reportProgress(AVConvert& engine, double total);
+
 } // namespace steps
 
 template <typename Progress>

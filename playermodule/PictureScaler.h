@@ -2,7 +2,7 @@
 // Turns a decoded picture into the caller's layout: blue, green, red bytes, bottom row first,
 // stretched to the asked size. Used by the user-interface thread only.
 
-#include "MediaPtr.h"
+#include "FFmpegPtr.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,6 +13,6 @@ class PictureScaler {
     bool scale(const AVFrame* picture, uint8_t* buffer, int width, int height);
 
   private:
-    media::ScalerPtr scaler;
+    ffmpeg::ScalerPtr scaler;
     std::vector<uint8_t> rows;
 };

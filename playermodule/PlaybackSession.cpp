@@ -136,7 +136,7 @@ bool PlaybackSession::openInput(const std::string& path) {
     return packet && audioFrame;
 }
 
-bool PlaybackSession::openDecoder(int stream, media::CodecContextPtr& codec) {
+bool PlaybackSession::openDecoder(int stream, ffmpeg::CodecContextPtr& codec) {
     const AVCodecParameters* parameters = input->streams[stream]->codecpar;
     const AVCodec* decoder = avcodec_find_decoder(parameters->codec_id);
     if (!decoder)
@@ -285,8 +285,8 @@ double PlaybackSession::position() const {
     return std::clamp(clockLocked() / durationSeconds, 0.0, 1.0);
 }
 
-media::FramePtr PlaybackSession::currentPicture() {
-    media::FramePtr picture;
+ffmpeg::FramePtr PlaybackSession::currentPicture() {
+    ffmpeg::FramePtr picture;
     {
         std::lock_guard lock(mutex);
         followClockLocked();
@@ -406,10 +406,10 @@ void PlaybackSession::decodeLoop() {
 }
 
 void PlaybackSession::decodeCover() {
-    media::CodecContextPtr codec;
+    ffmpeg::CodecContextPtr codec;
     if (!openDecoder(coverStream, codec))
         return;
-    media::FramePtr frame(av_frame_alloc());
+    ffmpeg::FramePtr frame(av_frame_alloc());
     if (!frame || avcodec_send_packet(codec.get(), &input->streams[coverStream]->attached_pic) < 0)
         return;
     avcodec_send_packet(codec.get(), nullptr);
@@ -542,7 +542,7 @@ bool PlaybackSession::decodeVideo(const AVPacket* data) {
     if (avcodec_send_packet(videoCodec.get(), data) < 0 && data)
         return true;
     for (;;) {
-        media::FramePtr frame(av_frame_alloc());
+        ffmpeg::FramePtr frame(av_frame_alloc());
         if (!frame || avcodec_receive_frame(videoCodec.get(), frame.get()) < 0)
             return true;
         const AVStream* stream = input->streams[pictureStream];
@@ -562,7 +562,7 @@ bool PlaybackSession::decodeVideo(const AVPacket* data) {
     }
 }
 
-bool PlaybackSession::queuePicture(media::FramePtr frame, double pts, double length) {
+bool PlaybackSession::queuePicture(ffmpeg::FramePtr frame, double pts, double length) {
     std::unique_lock lock(mutex);
     for (;;) {
         if (closing || seekRequested)

@@ -3,7 +3,7 @@
 // bounded sound ring and a short picture queue, the clock, and the SDL audio device that
 // drains the ring. The user-interface thread creates it, drives it and shuts it down.
 
-#include "MediaPtr.h"
+#include "FFmpegPtr.h"
 
 #include <SDL2/SDL_audio.h>
 
@@ -43,7 +43,7 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
     void SetPos(double fraction);
     double position() const;
     // A new reference to the picture due now, or null before the first one is decoded.
-    media::FramePtr currentPicture();
+    ffmpeg::FramePtr currentPicture();
 
     // Ends playback for good. Never waits for a decode thread that is inside the finished
     // callback (it may be waiting for the very thread calling this); such a thread is left
@@ -55,12 +55,12 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
     using Clock = std::chrono::steady_clock;
 
     struct Picture {
-        media::FramePtr frame;
+        ffmpeg::FramePtr frame;
         double pts;
     };
 
     bool openInput(const std::string& path);
-    bool openDecoder(int stream, media::CodecContextPtr& codec);
+    bool openDecoder(int stream, ffmpeg::CodecContextPtr& codec);
     void openAudioDevice();
     static void fillAudio(void* session, Uint8* stream, int length);
     void mix(int16_t* out, int frames);
@@ -72,7 +72,7 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
     bool decodeVideo(const AVPacket* packet);
     bool convertAudio(const AVFrame* frame);
     bool queueAudio(const int16_t* samples, int frames, double pts);
-    bool queuePicture(media::FramePtr frame, double pts, double length);
+    bool queuePicture(ffmpeg::FramePtr frame, double pts, double length);
     bool finishInput();
     void waitForEnd(std::unique_lock<std::mutex>& lock);
 
@@ -103,15 +103,15 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
     std::thread decodeThread;
 
     // Decode thread only (the user-interface thread until the thread starts).
-    media::InputContextPtr input;
-    media::CodecContextPtr audioCodec;
-    media::CodecContextPtr videoCodec;
-    media::ResamplerPtr resampler;
+    ffmpeg::InputContextPtr input;
+    ffmpeg::CodecContextPtr audioCodec;
+    ffmpeg::CodecContextPtr videoCodec;
+    ffmpeg::ResamplerPtr resampler;
     AVChannelLayout resamplerLayout{};
     int resamplerFormat = -1;
     int resamplerRate = 0;
-    media::PacketPtr packet;
-    media::FramePtr audioFrame;
+    ffmpeg::PacketPtr packet;
+    ffmpeg::FramePtr audioFrame;
     std::vector<int16_t> converted;
     double skipUntil = 0;
     double nextVideoPts = 0;
@@ -140,5 +140,5 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
     bool closing = false;
     bool inCallback = false;
     std::deque<Picture> pictures;
-    media::FramePtr shownPicture;
+    ffmpeg::FramePtr shownPicture;
 };

@@ -138,7 +138,7 @@ void Player::GetFrame(unsigned char* buffer, int width, int height) {
     bool drawn = false;
     try {
         if (session && session->hasPictures())
-            if (const media::FramePtr picture = session->currentPicture())
+            if (const ffmpeg::FramePtr picture = session->currentPicture())
                 drawn = scaler.scale(picture.get(), buffer, width, height);
     } catch (...) {
         drawn = false;
