@@ -223,11 +223,7 @@ TEST(Convert, StopInTheSecondOfThreeTasksKeepsAFinalisedPartialFile)
                 {longInput, folder.file("b.mp3")},
                 {shortInput, folder.file("c.mp3")}},
                Target{});
-    engine.startWorker(WorkerKind::Convert);
-    while (!(engine.currentTask == 1 && engine.progressPercent >= 5) && engine.workerRunning())
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    engine.stopRequested = true;
-    engine.waitForWorker();
+    stopDuringTask(engine, WorkerKind::Convert, 1, 5);
     EXPECT_EQ(engine.taskStatus[0], kTaskCompleted);
     EXPECT_EQ(engine.taskStatus[1], kTaskPending);
     EXPECT_EQ(engine.taskStatus[2], kTaskPending);

@@ -3,7 +3,9 @@
 
 #include "AVConvert.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct TaskSpec {
@@ -43,5 +45,16 @@ inline void prepareRun(AVConvert& engine, const std::vector<TaskSpec>& tasks, co
 inline void runAndWait(AVConvert& engine, WorkerKind kind)
 {
     engine.startWorker(kind);
+    engine.waitForWorker();
+}
+
+// Starts a run and asks it to stop once task `task` has reached `percent`.
+inline void stopDuringTask(AVConvert& engine, WorkerKind kind, int task, int percent)
+{
+    engine.startWorker(kind);
+    while (!(engine.currentTask == task && engine.progressPercent >= percent) &&
+           engine.workerRunning())
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    engine.stopRequested = true;
     engine.waitForWorker();
 }

@@ -137,11 +137,7 @@ TEST(Merge, StopFinalisesTheMergedFile)
     AVConvert engine;
     prepareRun(engine, {{a, folder.file("m.mp3")}, {b, folder.file("n.mp3")}, {a, folder.file("o.mp3")}},
                Target{});
-    engine.startWorker(WorkerKind::Merge);
-    while (!(engine.currentTask == 1 && engine.progressPercent >= 10) && engine.workerRunning())
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    engine.stopRequested = true;
-    engine.waitForWorker();
+    stopDuringTask(engine, WorkerKind::Merge, 1, 10);
     EXPECT_EQ(engine.taskStatus[0], kTaskCompleted);
     EXPECT_EQ(engine.taskStatus[1], kTaskPending);
     EXPECT_EQ(engine.taskStatus[2], kTaskPending);
