@@ -2,15 +2,13 @@
 
 #include "TaskSteps.h"
 
-AVConvert::AVConvert()
-{
+AVConvert::AVConvert() {
     // The engine reports through result codes and statuses only; FFmpeg's own
     // messages would reach the user's terminal.
     av_log_set_level(AV_LOG_QUIET);
 }
 
-AVConvert::~AVConvert()
-{
+AVConvert::~AVConvert() {
     // The worker must not outlive the fields it works on.
     stopRequested = true;
     waitForWorker();
@@ -18,8 +16,7 @@ AVConvert::~AVConvert()
     steps::closeInput(*this);
 }
 
-int AVConvert::probe()
-{
+int AVConvert::probe() {
     waitForWorker();
     const int result = steps::openInput(*this, probePath);
     if (result == kProbeOk)
@@ -28,8 +25,7 @@ int AVConvert::probe()
     return result;
 }
 
-void AVConvert::setTaskCount(int count)
-{
+void AVConvert::setTaskCount(int count) {
     const auto size = static_cast<std::size_t>(count < 0 ? 0 : count);
     taskCount = static_cast<int>(size);
     inputNames.assign(size, std::string());
@@ -42,8 +38,7 @@ void AVConvert::setTaskCount(int count)
     clipDuration.assign(size, 0.0);
 }
 
-void AVConvert::startWorker(WorkerKind kind)
-{
+void AVConvert::startWorker(WorkerKind kind) {
     waitForWorker();
     workerActive = true;
     worker = std::thread([this, kind] {
@@ -59,8 +54,7 @@ void AVConvert::startWorker(WorkerKind kind)
     });
 }
 
-void AVConvert::waitForWorker()
-{
+void AVConvert::waitForWorker() {
     if (worker.joinable())
         worker.join();
 }

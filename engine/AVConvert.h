@@ -31,7 +31,7 @@ inline constexpr double kClipToEnd = std::numeric_limits<double>::infinity();
 enum class WorkerKind { Convert, Merge };
 
 class AVConvert {
-public:
+  public:
     AVConvert();
     virtual ~AVConvert();
     AVConvert(const AVConvert&) = delete;
@@ -71,7 +71,7 @@ public:
     ffmpeg::FramePtr decodedFrame;
     ffmpeg::FramePtr encoderFrame; // one encoder frame taken from the FIFO
     ffmpeg::PacketPtr encodedPacket;
-    ffmpeg::FifoPtr audioFifo; // resampled audio waiting to be cut into encoder frames
+    ffmpeg::FifoPtr audioFifo;       // resampled audio waiting to be cut into encoder frames
     ffmpeg::FramePtr resampledFrame; // resampler output for one decoded frame
 
     // Running state of a task.
@@ -81,7 +81,7 @@ public:
     double videoClock = 0; // no profile writes video; stays 0
     int audioPacketCount = 0;
     int lastResult = 0;
-    int audioFrameSamples = 0; // samples per channel of one encoder frame
+    int audioFrameSamples = 0;       // samples per channel of one encoder frame
     std::int64_t samplesWritten = 0; // samples per channel sent to the encoder (output pts)
     int primingSamples = 0;          // silence sent ahead of the audio
     // Where the current input stands against its clip range, in samples.
@@ -137,7 +137,7 @@ public:
     bool videoOutputEnabled = false;
     int taskCount = 0;
 
-private:
+  private:
     std::thread worker;
     std::atomic<bool> workerActive{false};
 };

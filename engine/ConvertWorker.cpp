@@ -7,8 +7,7 @@
 namespace {
 
 // Converts task `task` into its own file; returns its final status.
-std::uint8_t convertTask(AVConvert& engine, int task)
-{
+std::uint8_t convertTask(AVConvert& engine, int task) {
     engine.audioClock = 0;
     engine.videoClock = 0;
     engine.progressPercent = -1;
@@ -39,8 +38,8 @@ std::uint8_t convertTask(AVConvert& engine, int task)
     const int finishResult = steps::finishOutput(engine);
     // A range that asked for audio but found none (a start past the end of the input)
     // is not a success; an explicitly empty range is.
-    const bool nothingFound = engine.clip.samplesQueued == 0 && duration > 0 &&
-                              !engine.stopRequested.load();
+    const bool nothingFound =
+        engine.clip.samplesQueued == 0 && duration > 0 && !engine.stopRequested.load();
     if (readResult < 0 || finishResult < 0 || nothingFound) {
         steps::discardOutput(engine);
         return kTaskFailed;
@@ -51,8 +50,7 @@ std::uint8_t convertTask(AVConvert& engine, int task)
 
 } // namespace
 
-void convertWorker(AVConvert* engine)
-{
+void convertWorker(AVConvert* engine) {
     const int count = steps::usableTaskCount(*engine);
     for (int task = 0; task < count; ++task)
         engine->taskStatus[task] = kTaskPending;

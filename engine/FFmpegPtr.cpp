@@ -6,8 +6,7 @@ extern "C" {
 
 namespace ffmpeg {
 
-std::string errorText(int error)
-{
+std::string errorText(int error) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(error, text, sizeof text);
     return text;

@@ -6,8 +6,7 @@
 namespace {
 
 // The whole length of the inputs to merge, in seconds, read from their headers.
-double mergeLength(AVConvert& engine, int count)
-{
+double mergeLength(AVConvert& engine, int count) {
     double total = 0;
     for (int task = 0; task < count; ++task) {
         if (engine.stopRequested.load())
@@ -25,8 +24,7 @@ double mergeLength(AVConvert& engine, int count)
 
 // Appends task `task` to the merged output, creating the output when no earlier task
 // did; returns the task's status.
-std::uint8_t mergeTask(AVConvert& engine, int task, bool& outputCreated, double total)
-{
+std::uint8_t mergeTask(AVConvert& engine, int task, bool& outputCreated, double total) {
     engine.progressPercent = -1;
     engine.audioPacketCount = 0;
     if (steps::openTaskInput(engine, engine.inputNames[task]) < 0)
@@ -54,8 +52,7 @@ std::uint8_t mergeTask(AVConvert& engine, int task, bool& outputCreated, double 
 
 } // namespace
 
-void mergeWorker(AVConvert* engine)
-{
+void mergeWorker(AVConvert* engine) {
     const int count = steps::usableTaskCount(*engine);
     for (int task = 0; task < count; ++task)
         engine->taskStatus[task] = kTaskPending;

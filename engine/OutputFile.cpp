@@ -16,13 +16,11 @@ namespace {
 constexpr int kIoBufferSize = 64 * 1024;
 }
 
-OutputFile::~OutputFile()
-{
+OutputFile::~OutputFile() {
     close();
 }
 
-int OutputFile::create(const std::string& startName, std::string& finalName, int& suffixCounter)
-{
+int OutputFile::create(const std::string& startName, std::string& finalName, int& suffixCounter) {
     release();
     if (startName.empty())
         return AVERROR(EINVAL);
@@ -40,7 +38,8 @@ int OutputFile::create(const std::string& startName, std::string& finalName, int
     }
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
     if (buffer)
-        ioContext = avio_alloc_context(buffer, kIoBufferSize, 1, this, nullptr, &writePacket, &seek);
+        ioContext =
+            avio_alloc_context(buffer, kIoBufferSize, 1, this, nullptr, &writePacket, &seek);
     if (!ioContext) {
         av_free(buffer);
         discard();
@@ -50,8 +49,7 @@ int OutputFile::create(const std::string& startName, std::string& finalName, int
     return 0;
 }
 
-int OutputFile::close()
-{
+int OutputFile::close() {
     int result = 0;
     if (ioContext) {
         avio_flush(ioContext);
@@ -67,22 +65,19 @@ int OutputFile::close()
     return result;
 }
 
-void OutputFile::discard()
-{
+void OutputFile::discard() {
     close();
     if (!path.empty())
         ::unlink(path.c_str());
     path.clear();
 }
 
-void OutputFile::release()
-{
+void OutputFile::release() {
     close();
     path.clear();
 }
 
-int OutputFile::writePacket(void* opaque, uint8_t* data, int size)
-{
+int OutputFile::writePacket(void* opaque, uint8_t* data, int size) {
     auto* file = static_cast<OutputFile*>(opaque);
     int written = 0;
     while (written < size) {
@@ -97,8 +92,7 @@ int OutputFile::writePacket(void* opaque, uint8_t* data, int size)
     return written;
 }
 
-int64_t OutputFile::seek(void* opaque, int64_t offset, int whence)
-{
+int64_t OutputFile::seek(void* opaque, int64_t offset, int whence) {
     auto* file = static_cast<OutputFile*>(opaque);
     if (whence & AVSEEK_SIZE) {
         struct stat info {};

@@ -10,7 +10,7 @@ extern "C" {
 #include <string>
 
 class OutputFile {
-public:
+  public:
     OutputFile() = default;
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
@@ -33,7 +33,7 @@ public:
     // Closes the file if open and keeps it for good.
     void release();
 
-private:
+  private:
     static int writePacket(void* opaque, uint8_t* data, int size);
     static int64_t seek(void* opaque, int64_t offset, int whence);
 

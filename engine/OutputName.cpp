@@ -1,20 +1,17 @@
 #include "OutputName.h"
 
-std::string fileNameOf(std::string_view path)
-{
+std::string fileNameOf(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-std::string baseNameOf(std::string_view fileName)
-{
+std::string baseNameOf(std::string_view fileName) {
     const std::size_t dot = fileName.rfind('.');
     return std::string(dot == std::string_view::npos ? fileName : fileName.substr(0, dot));
 }
 
 std::string outputNameFor(std::string_view folder, std::string_view inputPath,
-                          std::string_view extension)
-{
+                          std::string_view extension) {
     std::string name(folder);
     if (name.empty() || name.back() != '/')
         name += '/';
@@ -23,8 +20,7 @@ std::string outputNameFor(std::string_view folder, std::string_view inputPath,
     return name;
 }
 
-std::string suffixedName(std::string_view startName, int counter)
-{
+std::string suffixedName(std::string_view startName, int counter) {
     // Only a dot inside the file name starts the extension; one in a folder name does not.
     const std::size_t slash = startName.rfind('/');
     const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;

@@ -8,13 +8,11 @@ struct TagKey {
 };
 
 constexpr TagKey kTags[] = {
-    {"title", nullptr},       {"artist", "author"}, {"album", nullptr},
-    {"copyright", nullptr},   {"comment", nullptr}, {"date", "year"},
-    {"track", nullptr},       {"genre", nullptr},
+    {"title", nullptr},   {"artist", "author"}, {"album", nullptr}, {"copyright", nullptr},
+    {"comment", nullptr}, {"date", "year"},     {"track", nullptr}, {"genre", nullptr},
 };
 
-const char* findTag(const AVDictionary* tags, const TagKey& key)
-{
+const char* findTag(const AVDictionary* tags, const TagKey& key) {
     if (const AVDictionaryEntry* entry = av_dict_get(tags, key.name, nullptr, 0))
         return entry->value;
     if (key.alias)
@@ -25,8 +23,7 @@ const char* findTag(const AVDictionary* tags, const TagKey& key)
 
 } // namespace
 
-void copyTags(const AVFormatContext* input, const AVStream* audioStream, AVDictionary** target)
-{
+void copyTags(const AVFormatContext* input, const AVStream* audioStream, AVDictionary** target) {
     for (const TagKey& key : kTags) {
         const char* value = input ? findTag(input->metadata, key) : nullptr;
         if (!value && audioStream)

@@ -18,14 +18,12 @@ namespace {
 // Encoders that take any frame size get frames of this many samples.
 constexpr int kVariableFrameSamples = 4096;
 
-bool isTargetCodec(int codecId)
-{
+bool isTargetCodec(int codecId) {
     return codecId == AV_CODEC_ID_MP3 || codecId == AV_CODEC_ID_WMAV1 ||
            codecId == AV_CODEC_ID_WMAV2;
 }
 
-const AVCodec* findEncoder(int codecId)
-{
+const AVCodec* findEncoder(int codecId) {
     // Debian's FFmpeg carries two MP3 encoders; LAME is the one worth listening to.
     if (codecId == AV_CODEC_ID_MP3)
         if (const AVCodec* lame = avcodec_find_encoder_by_name("libmp3lame"))
@@ -33,8 +31,7 @@ const AVCodec* findEncoder(int codecId)
     return avcodec_find_encoder(static_cast<AVCodecID>(codecId));
 }
 
-bool supportsFormat(const AVCodec* codec, AVSampleFormat format)
-{
+bool supportsFormat(const AVCodec* codec, AVSampleFormat format) {
     if (!codec->sample_fmts)
         return true;
     for (const AVSampleFormat* f = codec->sample_fmts; *f != AV_SAMPLE_FMT_NONE; ++f)
@@ -45,19 +42,17 @@ bool supportsFormat(const AVCodec* codec, AVSampleFormat format)
 
 // The decoder's own format when the encoder takes it (packed or planar), so the
 // resampler has the least to do; otherwise the encoder's preferred format.
-AVSampleFormat chooseSampleFormat(const AVCodec* codec, AVSampleFormat decoded)
-{
+AVSampleFormat chooseSampleFormat(const AVCodec* codec, AVSampleFormat decoded) {
     if (decoded != AV_SAMPLE_FMT_NONE) {
-        for (AVSampleFormat candidate : {decoded, av_get_planar_sample_fmt(decoded),
-                                         av_get_packed_sample_fmt(decoded)})
+        for (AVSampleFormat candidate :
+             {decoded, av_get_planar_sample_fmt(decoded), av_get_packed_sample_fmt(decoded)})
             if (supportsFormat(codec, candidate))
                 return candidate;
     }
     return codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
 }
 
-int openDecoder(const AVStream* stream, const AVCodec* decoder, ffmpeg::CodecContextPtr& context)
-{
+int openDecoder(const AVStream* stream, const AVCodec* decoder, ffmpeg::CodecContextPtr& context) {
     context.reset(avcodec_alloc_context3(decoder));
     if (!context)
         return AVERROR(ENOMEM);
@@ -69,16 +64,14 @@ int openDecoder(const AVStream* stream, const AVCodec* decoder, ffmpeg::CodecCon
     return avcodec_open2(context.get(), decoder, nullptr);
 }
 
-int frameSamples(const AVCodecContext* encoder)
-{
+int frameSamples(const AVCodecContext* encoder) {
     if (encoder->frame_size <= 0 ||
         (encoder->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE))
         return kVariableFrameSamples;
     return encoder->frame_size;
 }
 
-int writePackets(AVConvert& engine)
-{
+int writePackets(AVConvert& engine) {
     AVCodecContext* encoder = engine.audioEncoderContext.get();
     AVPacket* packet = engine.encodedPacket.get();
     for (;;) {
@@ -98,8 +91,7 @@ int writePackets(AVConvert& engine)
 
 // Sends one frame of FIFO samples to the encoder; a short last frame is padded with
 // silence when the encoder needs whole frames.
-int encodeFromFifo(AVConvert& engine, int samples)
-{
+int encodeFromFifo(AVConvert& engine, int samples) {
     AVCodecContext* encoder = engine.audioEncoderContext.get();
     AVFrame* frame = engine.encoderFrame.get();
     const bool shortFrameAllowed =
@@ -110,8 +102,8 @@ int encodeFromFifo(AVConvert& engine, int samples)
     int result = av_frame_make_writable(frame);
     if (result < 0)
         return result;
-    if (av_audio_fifo_read(engine.audioFifo.get(), reinterpret_cast<void**>(frame->data),
-                           samples) < samples)
+    if (av_audio_fifo_read(engine.audioFifo.get(), reinterpret_cast<void**>(frame->data), samples) <
+        samples)
         return AVERROR(EIO);
     if (frameSize > samples)
         av_samples_set_silence(frame->data, samples, frameSize - samples,
@@ -119,17 +111,16 @@ int encodeFromFifo(AVConvert& engine, int samples)
     frame->nb_samples = frameSize;
     frame->pts = engine.samplesWritten;
     engine.samplesWritten += samples;
-    engine.audioClock =
-        static_cast<double>(std::max<std::int64_t>(engine.samplesWritten - engine.primingSamples, 0)) /
-        encoder->sample_rate;
+    engine.audioClock = static_cast<double>(std::max<std::int64_t>(
+                            engine.samplesWritten - engine.primingSamples, 0)) /
+                        encoder->sample_rate;
     result = avcodec_send_frame(encoder, frame);
     if (result < 0)
         return result;
     return writePackets(engine);
 }
 
-int encodeWholeFrames(AVConvert& engine)
-{
+int encodeWholeFrames(AVConvert& engine) {
     while (av_audio_fifo_size(engine.audioFifo.get()) >= engine.audioFrameSamples) {
         const int result = encodeFromFifo(engine, engine.audioFrameSamples);
         if (result < 0)
@@ -138,8 +129,7 @@ int encodeWholeFrames(AVConvert& engine)
     return 0;
 }
 
-int makeResampler(AVConvert& engine, const AVFrame* frame)
-{
+int makeResampler(AVConvert& engine, const AVFrame* frame) {
     const AVCodecContext* encoder = engine.audioEncoderContext.get();
     AVChannelLayout inputLayout{};
     if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
@@ -149,10 +139,9 @@ int makeResampler(AVConvert& engine, const AVFrame* frame)
     AVChannelLayout outputLayout{};
     av_channel_layout_copy(&outputLayout, &encoder->ch_layout);
     SwrContext* resampler = nullptr;
-    int result = swr_alloc_set_opts2(&resampler, &outputLayout, encoder->sample_fmt,
-                                     encoder->sample_rate, &inputLayout,
-                                     static_cast<AVSampleFormat>(frame->format),
-                                     frame->sample_rate, 0, nullptr);
+    int result = swr_alloc_set_opts2(
+        &resampler, &outputLayout, encoder->sample_fmt, encoder->sample_rate, &inputLayout,
+        static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
     engine.resampleContext.reset(resampler);
     if (result >= 0)
         result = swr_init(resampler);
@@ -167,8 +156,7 @@ int makeResampler(AVConvert& engine, const AVFrame* frame)
     return result;
 }
 
-bool resamplerFits(const AVConvert& engine, const AVFrame* frame)
-{
+bool resamplerFits(const AVConvert& engine, const AVFrame* frame) {
     return engine.resampleContext && engine.resamplerInputRate == frame->sample_rate &&
            engine.resamplerInputFormat == frame->format &&
            av_channel_layout_compare(&engine.resamplerInputLayout, &frame->ch_layout) == 0;
@@ -176,8 +164,7 @@ bool resamplerFits(const AVConvert& engine, const AVFrame* frame)
 
 // Resamples `count` input samples (null input: the resampler's delayed samples) into the
 // FIFO, keeping within the clip's sample limit, then encodes whole frames.
-int resampleIntoFifo(AVConvert& engine, const uint8_t** input, int count)
-{
+int resampleIntoFifo(AVConvert& engine, const uint8_t** input, int count) {
     SwrContext* resampler = engine.resampleContext.get();
     if (!resampler)
         return 0;
@@ -214,8 +201,7 @@ int resampleIntoFifo(AVConvert& engine, const uint8_t** input, int count)
     return encodeWholeFrames(engine);
 }
 
-int queueFrame(AVConvert& engine, const AVFrame* frame)
-{
+int queueFrame(AVConvert& engine, const AVFrame* frame) {
     if (!resamplerFits(engine, frame)) {
         // Whatever the old resampler still holds belongs before this frame.
         int result = resampleIntoFifo(engine, nullptr, 0);
@@ -229,7 +215,8 @@ int queueFrame(AVConvert& engine, const AVFrame* frame)
         const AVStream* stream = engine.inputContext->streams[engine.audioStreamIndex];
         const std::int64_t ts = frame->best_effort_timestamp;
         if (ts != AV_NOPTS_VALUE) {
-            const std::int64_t origin = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+            const std::int64_t origin =
+                stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
             clip.inputPosition =
                 av_rescale_q(ts - origin, stream->time_base, AVRational{1, frame->sample_rate});
         } else {
@@ -264,17 +251,15 @@ int queueFrame(AVConvert& engine, const AVFrame* frame)
 
 } // namespace
 
-int usableTaskCount(const AVConvert& engine)
-{
-    const std::size_t count = std::min({static_cast<std::size_t>(std::max(engine.taskCount, 0)),
-                                        engine.inputNames.size(), engine.outputNames.size(),
-                                        engine.taskStatus.size(), engine.clipStart.size(),
-                                        engine.clipDuration.size()});
+int usableTaskCount(const AVConvert& engine) {
+    const std::size_t count =
+        std::min({static_cast<std::size_t>(std::max(engine.taskCount, 0)), engine.inputNames.size(),
+                  engine.outputNames.size(), engine.taskStatus.size(), engine.clipStart.size(),
+                  engine.clipDuration.size()});
     return static_cast<int>(count);
 }
 
-int openTaskInput(AVConvert& engine, const std::string& name)
-{
+int openTaskInput(AVConvert& engine, const std::string& name) {
     const int result = openInput(engine, name);
     if (result != kProbeOk)
         return result;
@@ -289,8 +274,7 @@ int openTaskInput(AVConvert& engine, const std::string& name)
     return 0;
 }
 
-int openInput(AVConvert& engine, const std::string& name)
-{
+int openInput(AVConvert& engine, const std::string& name) {
     engine.videoStreamIndex = -1;
     engine.audioStreamIndex = -1;
     engine.videoDecoderContext.reset();
@@ -339,8 +323,7 @@ int openInput(AVConvert& engine, const std::string& name)
     return kProbeOk;
 }
 
-void recordMediaInfo(AVConvert& engine, bool withAudio)
-{
+void recordMediaInfo(AVConvert& engine, bool withAudio) {
     const AVFormatContext* input = engine.inputContext.get();
     if (engine.videoStreamIndex >= 0) {
         const AVStream* stream = input->streams[engine.videoStreamIndex];
@@ -382,8 +365,7 @@ void recordMediaInfo(AVConvert& engine, bool withAudio)
     engine.durationSeconds = input->duration / 1000000;
 }
 
-void closeInput(AVConvert& engine)
-{
+void closeInput(AVConvert& engine) {
     engine.resampleContext.reset();
     av_channel_layout_uninit(&engine.resamplerInputLayout);
     engine.resamplerInputRate = 0;
@@ -393,8 +375,7 @@ void closeInput(AVConvert& engine)
     engine.inputContext.reset();
 }
 
-int prepareOutput(AVConvert& engine, const std::string& startName)
-{
+int prepareOutput(AVConvert& engine, const std::string& startName) {
     engine.outputFormat = av_guess_format(nullptr, startName.c_str(), nullptr);
     if (!engine.outputFormat)
         return AVERROR_MUXER_NOT_FOUND;
@@ -443,7 +424,8 @@ int prepareOutput(AVConvert& engine, const std::string& startName)
     engine.encoderFrame.reset(av_frame_alloc());
     engine.encodedPacket.reset(av_packet_alloc());
     engine.resampledFrame.reset(av_frame_alloc());
-    if (!engine.audioFifo || !engine.encoderFrame || !engine.encodedPacket || !engine.resampledFrame)
+    if (!engine.audioFifo || !engine.encoderFrame || !engine.encodedPacket ||
+        !engine.resampledFrame)
         return AVERROR(ENOMEM);
     AVFrame* frame = engine.encoderFrame.get();
     frame->format = encoder->sample_fmt;
@@ -460,8 +442,8 @@ int prepareOutput(AVConvert& engine, const std::string& startName)
     engine.primingSamples = 0;
     if (engine.audioCodecId == AV_CODEC_ID_WMAV1 || engine.audioCodecId == AV_CODEC_ID_WMAV2) {
         engine.primingSamples = engine.audioFrameSamples;
-        av_samples_set_silence(frame->data, 0, engine.primingSamples, encoder->ch_layout.nb_channels,
-                               encoder->sample_fmt);
+        av_samples_set_silence(frame->data, 0, engine.primingSamples,
+                               encoder->ch_layout.nb_channels, encoder->sample_fmt);
         if (av_audio_fifo_write(engine.audioFifo.get(), reinterpret_cast<void**>(frame->data),
                                 engine.primingSamples) < engine.primingSamples)
             return AVERROR(ENOMEM);
@@ -474,8 +456,7 @@ int prepareOutput(AVConvert& engine, const std::string& startName)
     return 0;
 }
 
-int createOutputFile(AVConvert& engine, const std::string& startName, std::string& finalName)
-{
+int createOutputFile(AVConvert& engine, const std::string& startName, std::string& finalName) {
     int result = engine.outputFile.create(startName, finalName, engine.nameSuffixCounter);
     if (result < 0)
         return result;
@@ -488,8 +469,7 @@ int createOutputFile(AVConvert& engine, const std::string& startName, std::strin
     return result;
 }
 
-int finishOutput(AVConvert& engine)
-{
+int finishOutput(AVConvert& engine) {
     int result = 0;
     if (engine.audioFifo && engine.audioEncoderContext) {
         const int left = av_audio_fifo_size(engine.audioFifo.get());
@@ -512,15 +492,13 @@ int finishOutput(AVConvert& engine)
     return result;
 }
 
-void discardOutput(AVConvert& engine)
-{
+void discardOutput(AVConvert& engine) {
     engine.outputFile.discard();
     if (engine.outputContext)
         engine.outputContext->pb = nullptr;
 }
 
-void releaseOutput(AVConvert& engine)
-{
+void releaseOutput(AVConvert& engine) {
     engine.outputFile.release();
     engine.audioFifo.reset();
     engine.audioEncoderContext.reset();
@@ -532,8 +510,7 @@ void releaseOutput(AVConvert& engine)
     engine.resampledFrame.reset();
 }
 
-void startClip(AVConvert& engine, double start, double duration)
-{
+void startClip(AVConvert& engine, double start, double duration) {
     auto& clip = engine.clip;
     clip = {};
     const AVStream* stream = engine.inputContext->streams[engine.audioStreamIndex];
@@ -550,14 +527,12 @@ void startClip(AVConvert& engine, double start, double duration)
         clip.startSample = std::llround(start * inputRate);
     }
     const int outputRate = engine.audioEncoderContext->sample_rate;
-    clip.sampleLimit = std::isfinite(duration)
-                           ? std::llround(std::max(duration, 0.0) * outputRate)
-                           : INT64_MAX;
+    clip.sampleLimit =
+        std::isfinite(duration) ? std::llround(std::max(duration, 0.0) * outputRate) : INT64_MAX;
     clip.reached = clip.sampleLimit == 0;
 }
 
-int decodeAudioPacket(AVConvert& engine, const AVPacket* packet)
-{
+int decodeAudioPacket(AVConvert& engine, const AVPacket* packet) {
     AVCodecContext* decoder = engine.audioDecoderContext.get();
     AVFrame* frame = engine.decodedFrame.get();
     ++engine.audioPacketCount;
@@ -577,8 +552,7 @@ int decodeAudioPacket(AVConvert& engine, const AVPacket* packet)
     return writeError;
 }
 
-void reportProgress(AVConvert& engine, double total)
-{
+void reportProgress(AVConvert& engine, double total) {
     if (total <= 0) {
         engine.progressPercent = 0;
         return;
@@ -587,8 +561,7 @@ void reportProgress(AVConvert& engine, double total)
     engine.progressPercent = static_cast<int>(std::min(clock * 100.0 / total, 100.0));
 }
 
-int readNextPacket(AVConvert& engine)
-{
+int readNextPacket(AVConvert& engine) {
     return av_read_frame(engine.inputContext.get(), engine.inputPacket.get());
 }
 

@@ -44,8 +44,7 @@ int decodeAudioPacket(AVConvert& engine, const AVPacket* packet);
 // Reads the input until it ends, the clip end is reached or a stop is requested,
 // feeding audio packets through decodeAudioPacket. `progress` is called after every
 // audio packet. Returns 0 or the first write error (decoding goes on after one).
-template <typename Progress>
-int readInput(AVConvert& engine, Progress progress);
+template <typename Progress> int readInput(AVConvert& engine, Progress progress);
 
 int readNextPacket(AVConvert& engine);
 
@@ -55,9 +54,7 @@ void reportProgress(AVConvert& engine, double total);
 
 } // namespace steps
 
-template <typename Progress>
-int steps::readInput(AVConvert& engine, Progress progress)
-{
+template <typename Progress> int steps::readInput(AVConvert& engine, Progress progress) {
     int writeError = 0;
     AVPacket* packet = engine.inputPacket.get();
     bool ended = false;

@@ -5,8 +5,7 @@
 namespace {
 
 // Reads a leading decimal number the way atoi does: blanks, an optional sign, digits.
-std::int64_t leadingNumber(std::string_view text)
-{
+std::int64_t leadingNumber(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
         ++i;
@@ -24,18 +23,17 @@ std::int64_t leadingNumber(std::string_view text)
 
 } // namespace
 
-std::string timeTextFromSeconds(std::int64_t seconds)
-{
+std::string timeTextFromSeconds(std::int64_t seconds) {
     if (seconds < 0)
         seconds = 0;
     char text[48];
     std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
-                  static_cast<long long>(seconds % 3600 / 60), static_cast<long long>(seconds % 60));
+                  static_cast<long long>(seconds % 3600 / 60),
+                  static_cast<long long>(seconds % 60));
     return text;
 }
 
-std::int64_t secondsFromTimeText(std::string_view text)
-{
+std::int64_t secondsFromTimeText(std::string_view text) {
     const std::size_t first = text.find(':');
     const std::size_t last = text.rfind(':');
     if (first == std::string_view::npos)

@@ -14,18 +14,18 @@ using fixture::runFfmpeg;
 namespace {
 
 // One encoder frame of slack, in seconds, for encoders that pad their last frame.
-double frameSlack(int codec, int rate) { return (codec == AV_CODEC_ID_MP3 ? 1152.0 : 2048.0) / rate; }
+double frameSlack(int codec, int rate) {
+    return (codec == AV_CODEC_ID_MP3 ? 1152.0 : 2048.0) / rate;
+}
 
-std::string readAll(const std::string& path)
-{
+std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 } // namespace
 
-TEST(Convert, EncodesToTheTargetFormat)
-{
+TEST(Convert, EncodesToTheTargetFormat) {
     fixture::TempFolder folder;
     const struct {
         int inRate, inChannels;
@@ -44,8 +44,8 @@ TEST(Convert, EncodesToTheTargetFormat)
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(n);
-        const std::string input = fixture::tone(folder, "in" + std::to_string(n) + ".wav", 3.7,
-                                                c.inRate, c.inChannels);
+        const std::string input =
+            fixture::tone(folder, "in" + std::to_string(n) + ".wav", 3.7, c.inRate, c.inChannels);
         const std::string output = folder.file("out" + std::to_string(n++) + c.extension);
         AVConvert engine;
         prepareRun(engine, {{input, output}}, c.target);
@@ -61,12 +61,11 @@ TEST(Convert, EncodesToTheTargetFormat)
         EXPECT_EQ(d.channels, c.target.channels);
         EXPECT_NEAR(d.seconds(), 3.7, frameSlack(c.target.codec, c.target.sampleRate));
         EXPECT_GE(d.seconds(), 3.7 - 0.001); // the fraction after the last whole second is kept
-        EXPECT_GT(d.peak(0.5, 3.0), 0.03f); // not silent (mixing lowers the level)
+        EXPECT_GT(d.peak(0.5, 3.0), 0.03f);  // not silent (mixing lowers the level)
     }
 }
 
-TEST(Convert, ShortFilesAndExplicitRangesKeepTheirLength)
-{
+TEST(Convert, ShortFilesAndExplicitRangesKeepTheirLength) {
     fixture::TempFolder folder;
     const std::string shortInput = fixture::tone(folder, "short.wav", 0.4);
     const std::string input = fixture::tone(folder, "long.wav", 3.7);
@@ -86,13 +85,12 @@ TEST(Convert, ShortFilesAndExplicitRangesKeepTheirLength)
     EXPECT_LT(empty.seconds(), 0.1);
 }
 
-TEST(Convert, ClipHoldsExactlyTheMarkedRange)
-{
+TEST(Convert, ClipHoldsExactlyTheMarkedRange) {
     // The level steps up by 0.1 every second, so the level tells where audio came from.
     fixture::TempFolder folder;
     const std::string input = folder.file("steps.wav");
-    ASSERT_TRUE(runFfmpeg("-f lavfi -i \"aevalsrc=0.1*(1+floor(t))*sin(2*PI*440*t):s=44100:d=8\" '" +
-                          input + "'"));
+    ASSERT_TRUE(runFfmpeg(
+        "-f lavfi -i \"aevalsrc=0.1*(1+floor(t))*sin(2*PI*440*t):s=44100:d=8\" '" + input + "'"));
     const struct {
         double start, duration;
         float firstLevel, lastLevel;
@@ -124,13 +122,13 @@ TEST(Convert, ClipHoldsExactlyTheMarkedRange)
     }
 }
 
-TEST(Convert, TagsTravelBetweenMp3AndWma)
-{
+TEST(Convert, TagsTravelBetweenMp3AndWma) {
     fixture::TempFolder folder;
     const std::string tags =
         "-metadata title='Night Drive' -metadata artist='The Testers' -metadata album='Fixtures' "
         "-metadata date=2024 -metadata track=7 -metadata genre=Ambient";
-    const std::string mp3 = fixture::tone(folder, "tagged.mp3", 1, 44100, 2, "-c:a libmp3lame " + tags);
+    const std::string mp3 =
+        fixture::tone(folder, "tagged.mp3", 1, 44100, 2, "-c:a libmp3lame " + tags);
     const std::string wma = fixture::tone(folder, "tagged.wma", 1, 44100, 2, "-c:a wmav2 " + tags);
     const std::string flac = fixture::tone(folder, "tagged.flac", 1, 44100, 2, tags);
     Target toWma;
@@ -156,8 +154,7 @@ TEST(Convert, TagsTravelBetweenMp3AndWma)
     }
 }
 
-TEST(Convert, ExistingFilesAreNeverOverwritten)
-{
+TEST(Convert, ExistingFilesAreNeverOverwritten) {
     fixture::TempFolder folder;
     const std::string input = fixture::tone(folder, "song.wav", 1);
     std::ofstream(folder.file("song.mp3")) << "mine";
@@ -175,12 +172,12 @@ TEST(Convert, ExistingFilesAreNeverOverwritten)
     EXPECT_NEAR(fixture::decode(engine.outputNames[1]).seconds(), 1.0, 0.001);
 }
 
-TEST(Convert, FailedTasksLeaveNoFile)
-{
+TEST(Convert, FailedTasksLeaveNoFile) {
     fixture::TempFolder folder;
     const std::string input = fixture::tone(folder, "ok.wav", 1);
     const std::string videoOnly = folder.file("silent.mkv");
-    ASSERT_TRUE(runFfmpeg("-f lavfi -i testsrc=size=64x64:duration=1 -c:v mpeg4 '" + videoOnly + "'"));
+    ASSERT_TRUE(
+        runFfmpeg("-f lavfi -i testsrc=size=64x64:duration=1 -c:v mpeg4 '" + videoOnly + "'"));
     const std::string text = folder.file("notes.txt");
     std::ofstream(text) << "not media";
     AVConvert engine;
@@ -200,7 +197,8 @@ TEST(Convert, FailedTasksLeaveNoFile)
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(engine.taskStatus[i], expected[i]) << i;
     EXPECT_EQ(engine.currentTask, 8);
-    for (const char* name : {"silent.mp3", "notes.mp3", "missing.mp3", "noformat.zzz", "pastend.mp3"})
+    for (const char* name :
+         {"silent.mp3", "notes.mp3", "missing.mp3", "noformat.zzz", "pastend.mp3"})
         EXPECT_FALSE(fs::exists(folder.file(name))) << name;
 
     // An encoder other than MP3 and WMA fails every task, leaving nothing.
@@ -212,8 +210,7 @@ TEST(Convert, FailedTasksLeaveNoFile)
     EXPECT_FALSE(fs::exists(folder.file("aac.mp3")));
 }
 
-TEST(Convert, StopInTheSecondOfThreeTasksKeepsAFinalisedPartialFile)
-{
+TEST(Convert, StopInTheSecondOfThreeTasksKeepsAFinalisedPartialFile) {
     fixture::TempFolder folder;
     const std::string shortInput = fixture::tone(folder, "a.wav", 1);
     const std::string longInput = fixture::tone(folder, "b.wav", 120);
@@ -235,8 +232,7 @@ TEST(Convert, StopInTheSecondOfThreeTasksKeepsAFinalisedPartialFile)
     EXPECT_FALSE(fs::exists(folder.file("c.mp3")));
 }
 
-TEST(Convert, ProgressRisesToOneHundredForAWholeFileTask)
-{
+TEST(Convert, ProgressRisesToOneHundredForAWholeFileTask) {
     fixture::TempFolder folder;
     const std::string input = fixture::tone(folder, "p.wav", 30);
     AVConvert engine;

@@ -22,8 +22,8 @@ struct Target {
     int channels = 2;
 };
 
-inline void prepareRun(AVConvert& engine, const std::vector<TaskSpec>& tasks, const Target& target)
-{
+inline void prepareRun(AVConvert& engine, const std::vector<TaskSpec>& tasks,
+                       const Target& target) {
     engine.setTaskCount(static_cast<int>(tasks.size()));
     for (std::size_t i = 0; i < tasks.size(); ++i) {
         engine.inputNames[i] = tasks[i].input;
@@ -42,15 +42,13 @@ inline void prepareRun(AVConvert& engine, const std::vector<TaskSpec>& tasks, co
     engine.progressPercent = 0;
 }
 
-inline void runAndWait(AVConvert& engine, WorkerKind kind)
-{
+inline void runAndWait(AVConvert& engine, WorkerKind kind) {
     engine.startWorker(kind);
     engine.waitForWorker();
 }
 
 // Starts a run and asks it to stop once task `task` has reached `percent`.
-inline void stopDuringTask(AVConvert& engine, WorkerKind kind, int task, int percent)
-{
+inline void stopDuringTask(AVConvert& engine, WorkerKind kind, int task, int percent) {
     engine.startWorker(kind);
     while (!(engine.currentTask == task && engine.progressPercent >= percent) &&
            engine.workerRunning())

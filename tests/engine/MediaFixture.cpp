@@ -15,38 +15,33 @@ extern "C" {
 
 namespace fixture {
 
-TempFolder::TempFolder()
-{
+TempFolder::TempFolder() {
     std::random_device random;
     folder = std::filesystem::temp_directory_path() /
              ("sorvanta-test-" + std::to_string(random()) + std::to_string(random()));
     std::filesystem::create_directories(folder);
 }
 
-TempFolder::~TempFolder()
-{
+TempFolder::~TempFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }
 
-bool runFfmpeg(const std::string& arguments)
-{
+bool runFfmpeg(const std::string& arguments) {
     const std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y " + arguments;
     return std::system(command.c_str()) == 0;
 }
 
 std::string tone(const TempFolder& folder, const std::string& name, double seconds, int rate,
-                 int channels, const std::string& extra)
-{
+                 int channels, const std::string& extra) {
     const std::string path = folder.file(name);
     runFfmpeg("-f lavfi -i sine=frequency=440:sample_rate=" + std::to_string(rate) +
-           ":duration=" + std::to_string(seconds) + " -ac " + std::to_string(channels) + " " +
-           extra + " '" + path + "'");
+              ":duration=" + std::to_string(seconds) + " -ac " + std::to_string(channels) + " " +
+              extra + " '" + path + "'");
     return path;
 }
 
-float Decoded::peak(double from, double to) const
-{
+float Decoded::peak(double from, double to) const {
     const auto begin = static_cast<std::size_t>(std::max(0.0, from * sampleRate));
     const auto end = std::min(mono.size(), static_cast<std::size_t>(to * sampleRate));
     float level = 0;
@@ -57,8 +52,7 @@ float Decoded::peak(double from, double to) const
 
 namespace {
 
-void addTags(const AVDictionary* tags, std::map<std::string, std::string>& into)
-{
+void addTags(const AVDictionary* tags, std::map<std::string, std::string>& into) {
     const AVDictionaryEntry* entry = nullptr;
     while ((entry = av_dict_get(tags, "", entry, AV_DICT_IGNORE_SUFFIX))) {
         std::string key = entry->key;
@@ -70,8 +64,7 @@ void addTags(const AVDictionary* tags, std::map<std::string, std::string>& into)
 
 } // namespace
 
-Decoded decode(const std::string& path)
-{
+Decoded decode(const std::string& path) {
     Decoded result;
     AVFormatContext* input = nullptr;
     if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0)

@@ -11,13 +11,13 @@ namespace fixture {
 
 // A fresh folder under the system temp folder, removed with the object.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     const std::filesystem::path& path() const { return folder; }
     std::string file(const std::string& name) const { return (folder / name).string(); }
 
-private:
+  private:
     std::filesystem::path folder;
 };
 
@@ -34,8 +34,8 @@ struct Decoded {
     std::string container; // demuxer name
     int sampleRate = 0;
     int channels = 0;
-    std::int64_t samples = 0; // per channel, counted by decoding
-    std::vector<float> mono;  // the decoded audio mixed to one channel
+    std::int64_t samples = 0;                // per channel, counted by decoding
+    std::vector<float> mono;                 // the decoded audio mixed to one channel
     std::map<std::string, std::string> tags; // container and audio-stream tags, lower-case keys
     double seconds() const { return sampleRate ? double(samples) / sampleRate : 0; }
     // Peak level of mono samples in [from, to) seconds.

@@ -13,8 +13,7 @@ using fixture::Decoded;
 namespace {
 
 // The quietest 20 ms window between `from` and `to` seconds: a gap shows as ~0.
-float quietestWindow(const Decoded& d, double from, double to)
-{
+float quietestWindow(const Decoded& d, double from, double to) {
     float quietest = 1;
     for (double t = from; t + 0.02 <= to; t += 0.005)
         quietest = std::min(quietest, d.peak(t, t + 0.02));
@@ -30,8 +29,7 @@ struct Inputs {
 
 } // namespace
 
-TEST(Merge, JoinsInputsOfDifferentFormatsWithoutGaps)
-{
+TEST(Merge, JoinsInputsOfDifferentFormatsWithoutGaps) {
     Inputs in;
     const struct {
         Target target;
@@ -67,15 +65,15 @@ TEST(Merge, JoinsInputsOfDifferentFormatsWithoutGaps)
     }
 }
 
-TEST(Merge, UncheckedRowsAndExistingNames)
-{
+TEST(Merge, UncheckedRowsAndExistingNames) {
     Inputs in;
     std::ofstream(in.folder.file("b.mp3")) << "keep me";
     std::ofstream(in.folder.file("a.mp3")) << "keep me too";
     {
         // The first row is unchecked: the first task to convert creates and names the file.
         AVConvert engine;
-        prepareRun(engine, {{"", ""}, {in.b, in.folder.file("b.mp3")}, {in.c, in.folder.file("c.mp3")}},
+        prepareRun(engine,
+                   {{"", ""}, {in.b, in.folder.file("b.mp3")}, {in.c, in.folder.file("c.mp3")}},
                    Target{});
         runAndWait(engine, WorkerKind::Merge);
         EXPECT_EQ(engine.taskStatus[0], kTaskFailed);
@@ -87,7 +85,8 @@ TEST(Merge, UncheckedRowsAndExistingNames)
     {
         // The last row is unchecked: the merged file is still finalised.
         AVConvert engine;
-        prepareRun(engine, {{in.a, in.folder.file("a.mp3")}, {in.c, in.folder.file("c.mp3")}, {"", ""}},
+        prepareRun(engine,
+                   {{in.a, in.folder.file("a.mp3")}, {in.c, in.folder.file("c.mp3")}, {"", ""}},
                    Target{});
         runAndWait(engine, WorkerKind::Merge);
         EXPECT_EQ(engine.taskStatus[2], kTaskFailed);
@@ -101,8 +100,7 @@ TEST(Merge, UncheckedRowsAndExistingNames)
     EXPECT_EQ(text, "keep me");
 }
 
-TEST(Merge, ProgressRisesOnceOverTheWholeMerge)
-{
+TEST(Merge, ProgressRisesOnceOverTheWholeMerge) {
     fixture::TempFolder folder;
     const std::string a = fixture::tone(folder, "a.wav", 20);
     const std::string b = fixture::tone(folder, "b.wav", 20);
@@ -129,13 +127,13 @@ TEST(Merge, ProgressRisesOnceOverTheWholeMerge)
     EXPECT_EQ(engine.progressPercent, 100);
 }
 
-TEST(Merge, StopFinalisesTheMergedFile)
-{
+TEST(Merge, StopFinalisesTheMergedFile) {
     fixture::TempFolder folder;
     const std::string a = fixture::tone(folder, "a.wav", 2);
     const std::string b = fixture::tone(folder, "b.wav", 120);
     AVConvert engine;
-    prepareRun(engine, {{a, folder.file("m.mp3")}, {b, folder.file("n.mp3")}, {a, folder.file("o.mp3")}},
+    prepareRun(engine,
+               {{a, folder.file("m.mp3")}, {b, folder.file("n.mp3")}, {a, folder.file("o.mp3")}},
                Target{});
     stopDuringTask(engine, WorkerKind::Merge, 1, 10);
     EXPECT_EQ(engine.taskStatus[0], kTaskCompleted);

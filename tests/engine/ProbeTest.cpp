@@ -11,8 +11,7 @@ namespace {
 struct Probe {
     int result;
     AVConvert engine;
-    explicit Probe(const std::string& path)
-    {
+    explicit Probe(const std::string& path) {
         engine.probePath = path;
         result = engine.probe();
     }
@@ -20,8 +19,7 @@ struct Probe {
 
 } // namespace
 
-TEST(Probe, AudioOnlyFileHasNoVideoFields)
-{
+TEST(Probe, AudioOnlyFileHasNoVideoFields) {
     fixture::TempFolder folder;
     const std::string path = fixture::tone(folder, "mono.wav", 2.5, 22050, 1);
     Probe probe(path);
@@ -46,12 +44,12 @@ TEST(Probe, AudioOnlyFileHasNoVideoFields)
     EXPECT_EQ(probe.engine.sampleRate, 22050);
 }
 
-TEST(Probe, VideoFileReportsPictureAndWholeNumberFrameRate)
-{
+TEST(Probe, VideoFileReportsPictureAndWholeNumberFrameRate) {
     fixture::TempFolder folder;
     const std::string path = folder.file("clip.mkv");
     ASSERT_TRUE(runFfmpeg("-f lavfi -i testsrc=size=640x480:rate=30000/1001:duration=1 "
-                       "-f lavfi -i sine=duration=1 -c:v mpeg4 -c:a libmp3lame '" + path + "'"));
+                          "-f lavfi -i sine=duration=1 -c:v mpeg4 -c:a libmp3lame '" +
+                          path + "'"));
     Probe probe(path);
     ASSERT_EQ(probe.result, kProbeOk);
     EXPECT_EQ(probe.engine.videoWidth, 640);
@@ -63,14 +61,14 @@ TEST(Probe, VideoFileReportsPictureAndWholeNumberFrameRate)
     EXPECT_EQ(probe.engine.audioCodecId, AV_CODEC_ID_MP3);
 }
 
-TEST(Probe, CoverPictureTimeBaseRateIsReadAsNtsc)
-{
+TEST(Probe, CoverPictureTimeBaseRateIsReadAsNtsc) {
     // The attached picture of an MP3 has a base rate of 90000/1.
     fixture::TempFolder folder;
     const std::string path = folder.file("cover.mp3");
-    ASSERT_TRUE(runFfmpeg("-f lavfi -i sine=duration=1 -f lavfi -i color=red:size=32x32:duration=1 -map 0 "
-                       "-map 1 -frames:v 1 -c:a libmp3lame -c:v png -disposition:v attached_pic '" +
-                       path + "'"));
+    ASSERT_TRUE(
+        runFfmpeg("-f lavfi -i sine=duration=1 -f lavfi -i color=red:size=32x32:duration=1 -map 0 "
+                  "-map 1 -frames:v 1 -c:a libmp3lame -c:v png -disposition:v attached_pic '" +
+                  path + "'"));
     Probe probe(path);
     ASSERT_EQ(probe.result, kProbeOk);
     EXPECT_EQ(probe.engine.frameRateNum, 90000);
@@ -79,13 +77,13 @@ TEST(Probe, CoverPictureTimeBaseRateIsReadAsNtsc)
     EXPECT_EQ(probe.engine.videoWidth, 32);
 }
 
-TEST(Probe, LastOfTwoAudioStreamsIsChosen)
-{
+TEST(Probe, LastOfTwoAudioStreamsIsChosen) {
     fixture::TempFolder folder;
     const std::string path = folder.file("two.mkv");
     ASSERT_TRUE(runFfmpeg("-f lavfi -i sine=sample_rate=44100:duration=1 -f lavfi -i "
-                       "sine=sample_rate=22050:duration=1 -map 0 -map 1 -ac:0 2 -ac:1 1 "
-                       "-c:a:0 flac -c:a:1 libmp3lame '" + path + "'"));
+                          "sine=sample_rate=22050:duration=1 -map 0 -map 1 -ac:0 2 -ac:1 1 "
+                          "-c:a:0 flac -c:a:1 libmp3lame '" +
+                          path + "'"));
     Probe probe(path);
     ASSERT_EQ(probe.result, kProbeOk);
     EXPECT_EQ(probe.engine.audioStreamIndex, 1);
@@ -94,8 +92,7 @@ TEST(Probe, LastOfTwoAudioStreamsIsChosen)
     EXPECT_EQ(probe.engine.channels, 1);
 }
 
-TEST(Probe, FilesThatAreNotMediaFail)
-{
+TEST(Probe, FilesThatAreNotMediaFail) {
     fixture::TempFolder folder;
     const std::string text = folder.file("notes.txt");
     std::ofstream(text) << "just some words, not a media file\n";
@@ -105,32 +102,34 @@ TEST(Probe, FilesThatAreNotMediaFail)
 
     const std::string whole = folder.file("whole.mp4");
     ASSERT_TRUE(runFfmpeg("-f lavfi -i testsrc=size=320x240:duration=1 -f lavfi -i sine=duration=1 "
-                       "-c:v mpeg4 -c:a libmp3lame '" + whole + "'"));
+                          "-c:v mpeg4 -c:a libmp3lame '" +
+                          whole + "'"));
     const std::string cut = folder.file("cut.mp4");
     ASSERT_TRUE(std::system(("head -c 2000 '" + whole + "' > '" + cut + "'").c_str()) == 0);
     EXPECT_LT(Probe(cut).result, 0);
 }
 
-TEST(Probe, UnknownDurationIsNegative)
-{
+TEST(Probe, UnknownDurationIsNegative) {
     fixture::TempFolder folder;
     const std::string path = folder.file("stream.mkv");
     // Matroska written to a pipe carries no duration.
     ASSERT_TRUE(std::system(("ffmpeg -nostdin -loglevel error -f lavfi -i sine=duration=2 -c:a "
-                             "libvorbis -f matroska pipe:1 > '" + path + "'").c_str()) == 0);
+                             "libvorbis -f matroska pipe:1 > '" +
+                             path + "'")
+                                .c_str()) == 0);
     Probe probe(path);
     ASSERT_EQ(probe.result, kProbeOk);
     EXPECT_LT(probe.engine.durationSeconds, 0);
 }
 
-TEST(Probe, VideoWithoutDecoderIsRefused)
-{
+TEST(Probe, VideoWithoutDecoderIsRefused) {
     // A video stream whose codec has no decoder in this build: refused although the
     // audio could be decoded. Make one by patching the codec tag of an AVI.
     fixture::TempFolder folder;
     const std::string path = folder.file("odd.avi");
     ASSERT_TRUE(runFfmpeg("-f lavfi -i testsrc=size=64x64:duration=1 -f lavfi -i sine=duration=1 "
-                          "-c:v mpeg4 -c:a pcm_s16le '" + path + "'"));
+                          "-c:v mpeg4 -c:a pcm_s16le '" +
+                          path + "'"));
     ASSERT_EQ(std::system(("perl -pi -e 's/FMP4/ZZZZ/g' '" + path + "'").c_str()), 0);
     Probe probe(path);
     EXPECT_EQ(probe.result, kProbeNoVideoDecoder);

@@ -3,21 +3,19 @@
 
 #include <gtest/gtest.h>
 
-TEST(TimeText, WritesAndReadsHoursMinutesSeconds)
-{
+TEST(TimeText, WritesAndReadsHoursMinutesSeconds) {
     const struct {
         long long seconds;
         const char* text;
-    } cases[] = {{0, "00:00:00"}, {59, "00:00:59"}, {3725, "01:02:05"}, {86399, "23:59:59"},
-                 {360000, "100:00:00"}, {7 * 3600 + 5, "07:00:05"}};
+    } cases[] = {{0, "00:00:00"},     {59, "00:00:59"},      {3725, "01:02:05"},
+                 {86399, "23:59:59"}, {360000, "100:00:00"}, {7 * 3600 + 5, "07:00:05"}};
     for (const auto& c : cases) {
         EXPECT_EQ(timeTextFromSeconds(c.seconds), c.text);
         EXPECT_EQ(secondsFromTimeText(c.text), c.seconds) << c.text;
     }
 }
 
-TEST(TimeText, ReadsLooseTexts)
-{
+TEST(TimeText, ReadsLooseTexts) {
     EXPECT_EQ(secondsFromTimeText("1:2:3"), 3723);
     EXPECT_EQ(secondsFromTimeText("00:01:5x"), 65);
     EXPECT_EQ(secondsFromTimeText(""), 0);
@@ -25,10 +23,10 @@ TEST(TimeText, ReadsLooseTexts)
     EXPECT_EQ(timeTextFromSeconds(-5), "00:00:00");
 }
 
-TEST(OutputName, BuildsNamesFromFolderBaseNameAndExtension)
-{
+TEST(OutputName, BuildsNamesFromFolderBaseNameAndExtension) {
     EXPECT_EQ(outputNameFor("/music/out", "/in/song.wma", ".mp3"), "/music/out/song.mp3");
-    EXPECT_EQ(outputNameFor("/music/out/", "/in/song.live.flac", ".wma"), "/music/out/song.live.wma");
+    EXPECT_EQ(outputNameFor("/music/out/", "/in/song.live.flac", ".wma"),
+              "/music/out/song.live.wma");
     EXPECT_EQ(outputNameFor("/out", "/in/README", ".mp3"), "/out/README.mp3");
     EXPECT_EQ(outputNameFor("/out", "noslash.ogg", ".mp3"), "/out/noslash.mp3");
     EXPECT_EQ(fileNameOf("/a/b/c.mp3"), "c.mp3");
@@ -36,8 +34,7 @@ TEST(OutputName, BuildsNamesFromFolderBaseNameAndExtension)
     EXPECT_EQ(baseNameOf(".hidden"), "");
 }
 
-TEST(OutputName, SuffixGoesBeforeTheExtensionOfTheFileName)
-{
+TEST(OutputName, SuffixGoesBeforeTheExtensionOfTheFileName) {
     EXPECT_EQ(suffixedName("/m/song.mp3", 0), "/m/song(0).mp3");
     EXPECT_EQ(suffixedName("/m/song.mp3", 12), "/m/song(12).mp3");
     EXPECT_EQ(suffixedName("/m/a.b/song", 1), "/m/a.b/song(1)");
