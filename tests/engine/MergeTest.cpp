@@ -22,8 +22,8 @@ float quietestWindow(const Decoded& d, double from, double to) {
 
 struct Inputs {
     fixture::TempFolder folder;
-    std::string a = fixture::tone(folder, "a.wav", 2.0, 22050, 1);
-    std::string b = fixture::tone(folder, "b.wav", 3.0, 48000, 2);
+    std::string a = fixture::tone(folder, "a.wav", 2.0, 22050, 1, "-metadata title=First");
+    std::string b = fixture::tone(folder, "b.wav", 3.0, 48000, 2, "-metadata title=Second");
     std::string c = fixture::tone(folder, "c.wav", 1.5, 44100, 2);
 };
 
@@ -62,6 +62,7 @@ TEST(Merge, JoinsInputsOfDifferentFormatsWithoutGaps) {
         EXPECT_EQ(d.channels, c.target.channels);
         EXPECT_NEAR(d.seconds(), 6.5, c.slack);
         EXPECT_GT(quietestWindow(d, 0.1, 6.4), 0.03f);
+        EXPECT_EQ(d.tags.count("title") ? d.tags.at("title") : "", "First");
     }
 }
 
