@@ -51,6 +51,13 @@ CCheckListCtrl::CCheckListCtrl(int controlId, QWidget* parent)
     header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
     SetBkColor(kListBackground);
+    // Selected rows in the skin's green rather than the desktop's accent colour.
+    QPalette colours = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        colours.setColor(group, QPalette::Highlight, QColor(58, 140, 92));
+        colours.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    setPalette(colours);
 
     connect(header, &QHeaderView::sectionClicked, this, &CCheckListCtrl::headerItemClicked);
     connect(rows, &CheckListModel::checkStatesChanged, this, &CCheckListCtrl::rowChanged);
