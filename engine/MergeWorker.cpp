@@ -12,11 +12,10 @@ double mergeLength(AVConvert& engine, int count) {
         if (engine.stopRequested.load())
             break;
         const std::string& name = engine.inputNames[task];
-        AVFormatContext* input = nullptr;
-        if (name.empty() || avformat_open_input(&input, name.c_str(), nullptr, nullptr) < 0)
+        if (name.empty())
             continue;
-        ffmpeg::InputContextPtr owned(input);
-        if (avformat_find_stream_info(input, nullptr) >= 0 && input->duration > 0)
+        const ffmpeg::InputContextPtr input = steps::openLocalFile(name);
+        if (input && avformat_find_stream_info(input.get(), nullptr) >= 0 && input->duration > 0)
             total += input->duration / 1e6;
     }
     return total > 0 ? total : engine.mergeTotalSeconds;

@@ -4,7 +4,6 @@
 
 extern "C" {
 #include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
 #include <libavutil/samplefmt.h>
 }
 
@@ -235,9 +234,7 @@ int queueFrame(AVConvert& engine, const AVFrame* frame) {
     const uint8_t* planes[AV_NUM_DATA_POINTERS] = {};
     const bool planar = av_sample_fmt_is_planar(format);
     const int planeCount = planar ? channels : 1;
-    if (planeCount > AV_NUM_DATA_POINTERS && !frame->extended_data)
-        return 0;
-    std::vector<const uint8_t*> manyPlanes;
+    std::vector<const uint8_t*> manyPlanes; // only for more planes than a frame holds inline
     const uint8_t** input = planes;
     if (planeCount > AV_NUM_DATA_POINTERS) {
         manyPlanes.resize(planeCount);
@@ -250,6 +247,18 @@ int queueFrame(AVConvert& engine, const AVFrame* frame) {
 }
 
 } // namespace
+
+ffmpeg::InputContextPtr openLocalFile(const std::string& path) {
+    // Always a local file: a name such as "http://..." or "a:b.wav" is a file name,
+    // and nothing the file refers to may reach beyond local files either.
+    const std::string url = "file:" + path;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    AVFormatContext* input = nullptr;
+    const int result = avformat_open_input(&input, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    return ffmpeg::InputContextPtr(result < 0 ? nullptr : input);
+}
 
 int usableTaskCount(const AVConvert& engine) {
     const std::size_t count =
@@ -284,10 +293,10 @@ int openInput(AVConvert& engine, const std::string& name) {
     engine.inputContext.reset();
     if (name.empty())
         return kProbeCannotOpen;
-    AVFormatContext* input = nullptr;
-    if (avformat_open_input(&input, name.c_str(), nullptr, nullptr) < 0)
+    engine.inputContext = openLocalFile(name);
+    AVFormatContext* input = engine.inputContext.get();
+    if (!input)
         return kProbeCannotOpen;
-    engine.inputContext.reset(input);
     if (avformat_find_stream_info(input, nullptr) < 0) {
         engine.inputContext.reset();
         return kProbeNoStreamInfo;

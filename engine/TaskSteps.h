@@ -6,6 +6,8 @@
 
 namespace steps {
 
+// Opens a local file as media input; null when it cannot be opened.
+ffmpeg::InputContextPtr openLocalFile(const std::string& path);
 // The number of tasks every task array has an entry for.
 int usableTaskCount(const AVConvert& engine);
 // Opens the input and its audio decoder for a task and allocates the read buffers;

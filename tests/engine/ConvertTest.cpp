@@ -154,6 +154,32 @@ TEST(Convert, TagsTravelBetweenMp3AndWma) {
     }
 }
 
+TEST(Convert, InputNamesAreAlwaysLocalFiles)
+{
+    // A colon in a relative file name is not a protocol, and protocol texts are not
+    // followed: no concatenation, no network.
+    fixture::TempFolder folder;
+    const std::string odd = fixture::tone(folder, "track:01.wav", 1);
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.path());
+    AVConvert engine;
+    prepareRun(engine,
+               {{"track:01.wav", folder.file("track.mp3")},
+                {"http://127.0.0.1:9/remote.wav", folder.file("remote.mp3")},
+                {"concat:" + odd + "|" + odd, folder.file("joined.mp3")}},
+               Target{});
+    runAndWait(engine, WorkerKind::Convert);
+    engine.probePath = "track:01.wav";
+    const int probed = engine.probe();
+    fs::current_path(previous);
+    EXPECT_EQ(probed, kProbeOk);
+    EXPECT_EQ(engine.taskStatus[0], kTaskCompleted);
+    EXPECT_EQ(engine.taskStatus[1], kTaskFailed);
+    EXPECT_EQ(engine.taskStatus[2], kTaskFailed);
+    EXPECT_FALSE(fs::exists(folder.file("joined.mp3")));
+    EXPECT_NEAR(fixture::decode(folder.file("track.mp3")).seconds(), 1.0, 0.001);
+}
+
 TEST(Convert, ExistingFilesAreNeverOverwritten) {
     fixture::TempFolder folder;
     const std::string input = fixture::tone(folder, "song.wav", 1);
