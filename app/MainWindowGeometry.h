@@ -4,15 +4,11 @@
 // generator paints background 290 and the button pictures from this table and the main
 // window places its controls from it, so the two can never drift apart.
 
-#include <QRect>
+#include "controls/ControlGeometry.h"
+
 #include <QSize>
 
 namespace MainWindowGeometry {
-
-struct ControlRect {
-    int id;
-    QRect rect;
-};
 
 // 503 x 307 dialog units at 1.5 x 1.625 pixels per unit.
 inline constexpr QSize clientSize{755, 499};
@@ -57,11 +53,6 @@ inline constexpr ControlRect controls[] = {
 };
 
 // The rectangle of control id, or an empty rectangle for an id the window does not have.
-constexpr QRect rectOf(int id) {
-    for (const ControlRect& c : controls)
-        if (c.id == id)
-            return c.rect;
-    return QRect();
-}
+constexpr QRect rectOf(int id) { return rectIn(controls, id); }
 
 } // namespace MainWindowGeometry

@@ -3,15 +3,11 @@
 // Where every control of the clip dialog sits, in pixels of the client area. Background
 // 311 is painted from this table and the dialog places its controls from it.
 
-#include <QRect>
+#include "controls/ControlGeometry.h"
+
 #include <QSize>
 
 namespace ClipDialogGeometry {
-
-struct ControlRect {
-    int id;
-    QRect rect;
-};
 
 inline constexpr QSize clientSize{451, 442};
 
@@ -36,11 +32,6 @@ inline constexpr ControlRect controls[] = {
 };
 
 // The rectangle of control id, or an empty rectangle for an id the dialog does not have.
-constexpr QRect rectOf(int id) {
-    for (const ControlRect& c : controls)
-        if (c.id == id)
-            return c.rect;
-    return QRect();
-}
+constexpr QRect rectOf(int id) { return rectIn(controls, id); }
 
 } // namespace ClipDialogGeometry

@@ -220,6 +220,19 @@ QImage sliderSheet() {
     return sheet.grab().toImage();
 }
 
+// The six columns of the task list, as the main window sets them up.
+void addTaskColumns(CCheckListCtrl* l) {
+    l->SetBkColor(QColor(241, 250, 233));
+    const int client = l->GetClientWidth();
+    l->InsertColumn(0, QStringLiteral("Source file"), 200);
+    l->InsertColumn(1, QStringLiteral("Start time"), 75);
+    l->InsertColumn(2, QStringLiteral("End time"), 75);
+    l->InsertColumn(3, QStringLiteral("Output format"), 100);
+    l->InsertColumn(4, QStringLiteral("Status"), client - 450);
+    l->InsertColumn(5, QStringLiteral("Duration"), 0);
+    l->InitCheckHeader();
+}
+
 QImage checkListSheet() {
     Backdrop sheet(QPixmap(),
                    QSize(M::listPanel.width() + 24, 2 * (M::listPanel.height() + 12) + 12));
@@ -234,15 +247,7 @@ QImage checkListSheet() {
         panel->move(12, 12 + list * (M::listPanel.height() + 12));
         auto* l = new CCheckListCtrl(1114, panel);
         l->setGeometry(M::rectOf(1114).translated(-M::listPanel.topLeft()));
-        l->SetBkColor(QColor(241, 250, 233));
-        const int client = l->GetClientWidth();
-        l->InsertColumn(0, QStringLiteral("Source file"), 200);
-        l->InsertColumn(1, QStringLiteral("Start time"), 75);
-        l->InsertColumn(2, QStringLiteral("End time"), 75);
-        l->InsertColumn(3, QStringLiteral("Output format"), 100);
-        l->InsertColumn(4, QStringLiteral("Status"), client - 450);
-        l->InsertColumn(5, QStringLiteral("Duration"), 0);
-        l->InitCheckHeader();
+        addTaskColumns(l);
         for (int r = 0; r < 4; ++r) {
             l->InsertItem(r, QString::fromLatin1(paths[r]));
             l->SetItemText(r, 1, QStringLiteral("00:00:00"));
@@ -291,15 +296,7 @@ QImage mainWindow(bool withTasks) {
     if (withTasks) {
         auto* l = new CCheckListCtrl(1114, &w);
         l->setGeometry(M::rectOf(1114));
-        l->SetBkColor(QColor(241, 250, 233));
-        const int client = l->GetClientWidth();
-        l->InsertColumn(0, QStringLiteral("Source file"), 200);
-        l->InsertColumn(1, QStringLiteral("Start time"), 75);
-        l->InsertColumn(2, QStringLiteral("End time"), 75);
-        l->InsertColumn(3, QStringLiteral("Output format"), 100);
-        l->InsertColumn(4, QStringLiteral("Status"), client - 450);
-        l->InsertColumn(5, QStringLiteral("Duration"), 0);
-        l->InitCheckHeader();
+        addTaskColumns(l);
         const char* paths[] = {"/home/ana/Music/Morning Session.flac",
                                "/home/ana/Videos/Concert 2026.mkv",
                                "/home/ana/Music/interview-raw.wav"};

@@ -1,0 +1,18 @@
+#pragma once
+// A window's control layout: control id -> rectangle in pixels of its client area.
+
+#include <QRect>
+#include <cstddef>
+
+struct ControlRect {
+    int id;
+    QRect rect;
+};
+
+// The rectangle of control `id` in `table`; empty for an id the table does not hold.
+template <std::size_t N> constexpr QRect rectIn(const ControlRect (&table)[N], int id) {
+    for (const ControlRect& c : table)
+        if (c.id == id)
+            return c.rect;
+    return QRect();
+}
