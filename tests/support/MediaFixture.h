@@ -1,8 +1,11 @@
 #pragma once
-// Media made at test time with the ffmpeg command, and outputs read back by decoding.
+// Helpers every test program shares: temporary folders, media made at test time with the
+// ffmpeg command, and outputs read back by decoding.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +17,8 @@ class TempFolder {
   public:
     TempFolder();
     ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
     const std::filesystem::path& path() const { return folder; }
     std::string file(const std::string& name) const { return (folder / name).string(); }
 
@@ -43,5 +48,10 @@ struct Decoded {
 };
 
 Decoded decode(const std::string& path);
+
+// Polls until `done` holds or `limit` passes; the answer of the last poll. Tests wait this
+// way instead of sleeping a fixed time, so a loaded machine only makes them slower.
+bool waitUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 } // namespace fixture

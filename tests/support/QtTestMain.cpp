@@ -1,4 +1,4 @@
-// One application object for every preview test; widgets draw on Qt's offscreen platform.
+// One application object for every widget test; widgets draw on Qt's offscreen platform.
 
 #include <QApplication>
 
