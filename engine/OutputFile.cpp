@@ -38,8 +38,8 @@ int OutputFile::create(const std::string& startName, std::string& finalName, int
     }
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
     if (buffer)
-        ioContext =
-            avio_alloc_context(buffer, kIoBufferSize, 1, this, nullptr, &writePacket, &seek);
+        ioContext.reset(
+            avio_alloc_context(buffer, kIoBufferSize, 1, this, nullptr, &writePacket, &seek));
     if (!ioContext) {
         av_free(buffer);
         discard();
@@ -52,10 +52,9 @@ int OutputFile::create(const std::string& startName, std::string& finalName, int
 int OutputFile::close() {
     int result = 0;
     if (ioContext) {
-        avio_flush(ioContext);
+        avio_flush(ioContext.get());
         result = ioContext->error;
-        av_freep(&ioContext->buffer);
-        avio_context_free(&ioContext);
+        ioContext.reset();
     }
     if (fd >= 0) {
         if (::close(fd) != 0 && result == 0)

@@ -3,9 +3,7 @@
 // so a file that appears between the name choice and the open is never overwritten,
 // and muxers that rewrite their header (the MP3 Xing frame) can seek back.
 
-extern "C" {
-#include <libavformat/avio.h>
-}
+#include "FFmpegPtr.h"
 
 #include <string>
 
@@ -21,7 +19,7 @@ class OutputFile {
     // (-1 when the starting name was free). Returns 0 or a negative AVERROR.
     int create(const std::string& startName, std::string& finalName, int& suffixCounter);
 
-    AVIOContext* io() const { return ioContext; }
+    AVIOContext* io() const { return ioContext.get(); }
     bool isOpen() const { return fd >= 0; }
     const std::string& name() const { return path; }
 
@@ -39,5 +37,5 @@ class OutputFile {
 
     int fd = -1;
     std::string path;
-    AVIOContext* ioContext = nullptr;
+    ffmpeg::IoContextPtr ioContext;
 };
