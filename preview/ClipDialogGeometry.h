@@ -32,6 +32,8 @@ inline constexpr ControlRect controls[] = {
 };
 
 // The rectangle of control id, or an empty rectangle for an id the dialog does not have.
-constexpr QRect rectOf(int id) { return rectIn(controls, id); }
+constexpr QRect rectOf(int id) {
+    return rectIn(controls, id);
+}
 
 } // namespace ClipDialogGeometry

@@ -1,0 +1,90 @@
+#pragma once
+// The main window's preview panel: Play/Pause, Stop, a position slider for seeking and a
+// volume slider, playing the last selected task through the player library. It draws no
+// picture and the position slider moves only when the user drags it. The panel holds the
+// player whenever the clip dialog is not open.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+class CBitmapSlider;
+class CCheckListCtrl;
+class CControlButton;
+class QWidget;
+
+class CPreviewPanel : public QObject {
+    Q_OBJECT
+
+  public:
+    static constexpr int kPlayButton = 1003;
+    static constexpr int kStopButton = 1135;
+    static constexpr int kVolumeIcon = 1137;
+    static constexpr int kPictureArea = 1139;
+    static constexpr int kPositionSlider = 1140;
+    static constexpr int kVolumeSlider = 1141;
+    static constexpr int kPositionTimer = 100;
+    static constexpr int kPictureTimer = 200;
+    static constexpr int kFullVolume = 65535;
+
+    // Creates controls 1003, 1135, 1137, 1139, 1140, 1141 as children of `window` at their
+    // MainWindowGeometry places; `list` is the task list (to find the chosen task).
+    CPreviewPanel(QWidget* window, CCheckListCtrl* list);
+    ~CPreviewPanel() override;
+
+    // Stop + close the player (list click, Cut, Clear, Clip, Convert, Merge call it).
+    void Stop();
+    // End of main-window start-up; the clip dialog on close.
+    void RebindToMainWindow();
+    // After Add/Drop added rows: Play face 302, Stop face 304.
+    void TasksAdded();
+    // The main window closes.
+    void Close();
+
+    // The finished event as the player's callback delivers it; ignored unless the file open
+    // now has really reached its end (the callback carries no argument, so an event of a
+    // file closed since must not stop the one playing now).
+    void PreviewFinished();
+
+    const QString& playState() const { return playStateText; }
+    bool loadOnPlay() const { return loadOnPlayFlag; }
+    int volumeLevel() const { return volume; }
+    bool isFileOpen() const { return fileOpen; }
+    bool timersRunning() const { return positionTimer.isActive() && pictureTimer.isActive(); }
+    // Set by the first file that opened in the panel during this run; never cleared.
+    static bool panelPreviewOpened();
+
+  private:
+    void createControls(QWidget* window);
+    void connectControls();
+    void PlayPause();
+    void Load();
+    void Seek(int position);
+    void SetVolume(int position);
+    void sliderMoving(int controlId, int position);
+    void startTimers();
+    void killTimers();
+    void setPlayFace(int face);
+    void setStopFace(int face);
+    void setPlayState(const QString& state);
+
+    QPointer<CCheckListCtrl> list;
+    QTimer pictureTimer;
+    QTimer positionTimer;
+    int hasPicture = 0;
+    int mediaTypeExtra = 0;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    bool loadOnPlayFlag = true;
+    int volume = kFullVolume;
+    QString playStateText = QStringLiteral("PLAY");
+    // The last load opened its file and it has not been closed since.
+    bool fileOpen = false;
+    CControlButton* playButton = nullptr;
+    CControlButton* stopButton = nullptr;
+    CControlButton* volumeIconButton = nullptr;
+    CBitmapSlider* positionSlider = nullptr;
+    CBitmapSlider* volumeSlider = nullptr;
+    QWidget* pictureArea = nullptr;
+};

@@ -1,0 +1,303 @@
+// The main window's preview panel on real generated files with SDL's dummy sound driver:
+// play, pause, seeking, stop, the finished event, volume, and staying inert without the
+// player library.
+
+#include "CBitmapSlider.h"
+#include "CCheckListCtrl.h"
+#include "CControlButton.h"
+#include "CPreviewPanel.h"
+#include "MediaFixture.h"
+#include "PlayerModule.h"
+#include "PreviewTestSupport.h"
+#include "app/MainWindowGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <memory>
+#include <thread>
+
+namespace {
+
+using namespace previewtest;
+
+class PreviewPanelTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(PlayerModule::load());
+        window = std::make_unique<QWidget>();
+        window->resize(MainWindowGeometry::clientSize);
+        list = new CCheckListCtrl(1114, window.get());
+        list->setGeometry(MainWindowGeometry::rectOf(1114));
+        const char* columns[] = {"Source file",   "Start time", "End time",
+                                 "Output format", "Status",     "Duration"};
+        for (int c = 0; c < 6; ++c)
+            list->InsertColumn(c, QString::fromLatin1(columns[c]), 80);
+        panel = new CPreviewPanel(window.get(), list);
+        panel->RebindToMainWindow();
+        window->show();
+        play = byId<CControlButton>(window.get(), CPreviewPanel::kPlayButton);
+        stop = byId<CControlButton>(window.get(), CPreviewPanel::kStopButton);
+        position = byId<CBitmapSlider>(window.get(), CPreviewPanel::kPositionSlider);
+        volume = byId<CBitmapSlider>(window.get(), CPreviewPanel::kVolumeSlider);
+        ASSERT_TRUE(play && stop && position && volume);
+    }
+
+    void TearDown() override {
+        if (panel)
+            panel->Close();
+        window.reset();
+    }
+
+    int addTask(const std::string& path) {
+        const int row = list->InsertItem(list->GetItemCount(), QString::fromStdString(path));
+        list->SetItemText(row, 1, QStringLiteral("00:00:00"));
+        panel->TasksAdded();
+        return row;
+    }
+
+    void select(std::initializer_list<int> rows) {
+        list->clearSelection();
+        for (int r : rows)
+            list->SetItemSelected(r, true);
+    }
+
+    void click(CControlButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        settle();
+    }
+
+    static int face(CControlButton* button) { return button->normalImageId(); }
+
+    fixture::TempFolder folder;
+    std::unique_ptr<QWidget> window;
+    CCheckListCtrl* list = nullptr;
+    CPreviewPanel* panel = nullptr;
+    CControlButton* play = nullptr;
+    CControlButton* stop = nullptr;
+    CBitmapSlider* position = nullptr;
+    CBitmapSlider* volume = nullptr;
+};
+
+TEST_F(PreviewPanelTest, StartsWithItsControlsInPlaceAndTheButtonsDisabled) {
+    for (int id : {1003, 1135, 1137, 1139, 1140, 1141}) {
+        QWidget* control = byId(window.get(), id);
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_EQ(control->pos(), MainWindowGeometry::rectOf(id).topLeft()) << id;
+    }
+    auto fresh = std::make_unique<QWidget>();
+    CPreviewPanel second(fresh.get(), nullptr);
+    auto* freshPlay = byId<CControlButton>(fresh.get(), 1003);
+    auto* freshStop = byId<CControlButton>(fresh.get(), 1135);
+    EXPECT_FALSE(freshPlay->isEnabled());
+    EXPECT_EQ(face(freshPlay), 301);
+    EXPECT_EQ(freshPlay->shapeId(), 301);
+    EXPECT_FALSE(freshStop->isEnabled());
+    EXPECT_EQ(face(freshStop), 303);
+    EXPECT_TRUE(byId<CControlButton>(fresh.get(), 1137)->isEnabled());
+    EXPECT_FALSE(byId(fresh.get(), 1140)->isEnabled());
+    EXPECT_EQ(byId<CBitmapSlider>(fresh.get(), 1140)->GetRangeMax(), 10000);
+    auto* freshVolume = byId<CBitmapSlider>(fresh.get(), 1141);
+    EXPECT_EQ(freshVolume->GetRangeMax(), 100000);
+    EXPECT_EQ(freshVolume->GetPos(), 30000);
+    EXPECT_TRUE(freshVolume->isEnabled());
+    // Binding makes the position slider count thousandths.
+    EXPECT_EQ(position->GetRangeMax(), 1000);
+    EXPECT_EQ(panel->volumeLevel(), 65535);
+}
+
+TEST_F(PreviewPanelTest, PlayPauseSeekAndStop) {
+    const int row = addTask(fixture::tone(folder, "tone.wav", 6));
+    EXPECT_EQ(face(play), 302);
+    EXPECT_EQ(face(stop), 304);
+    EXPECT_TRUE(play->isEnabled() && stop->isEnabled());
+    select({row});
+
+    click(play);
+    EXPECT_EQ(panel->playState(), "PAUSE");
+    EXPECT_EQ(face(play), 310);
+    EXPECT_EQ(play->toolTip(), "Pause");
+    EXPECT_TRUE(position->isEnabled());
+    EXPECT_TRUE(panel->timersRunning());
+    EXPECT_NEAR(playerDuration(), 6.0, 0.05);
+    ASSERT_TRUE(waitFor([] { return playerPosition() > 0.02f; }));
+    // The position slider follows nothing but the user.
+    EXPECT_EQ(position->GetPos(), 0);
+
+    click(play);
+    EXPECT_EQ(panel->playState(), "PLAY");
+    EXPECT_EQ(face(play), 302);
+    EXPECT_EQ(play->toolTip(), "Play");
+    EXPECT_FALSE(panel->loadOnPlay());
+    EXPECT_TRUE(panel->timersRunning());
+
+    // Seeking while paused stays paused at the new place.
+    clickSlider(position, 500);
+    const float seekedTo = playerPosition();
+    EXPECT_NEAR(seekedTo, position->GetPos() / 1000.0, 0.02);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    settle();
+    EXPECT_EQ(playerPosition(), seekedTo);
+    EXPECT_EQ(panel->playState(), "PLAY");
+    EXPECT_EQ(face(play), 302);
+
+    // Play resumes the open file from there; a seek while playing keeps playing.
+    click(play);
+    EXPECT_EQ(panel->playState(), "PAUSE");
+    ASSERT_TRUE(waitFor([&] { return playerPosition() > seekedTo + 0.01f; }));
+    clickSlider(position, 200);
+    ASSERT_TRUE(waitFor([&] { return playerPosition() > position->GetPos() / 1000.0f + 0.01f; }));
+    EXPECT_EQ(panel->playState(), "PAUSE");
+
+    click(stop);
+    EXPECT_EQ(panel->playState(), "PLAY");
+    EXPECT_EQ(face(play), 302);
+    EXPECT_TRUE(play->isEnabled());
+    EXPECT_EQ(face(stop), 304);
+    EXPECT_TRUE(stop->isEnabled());
+    EXPECT_FALSE(position->isEnabled());
+    EXPECT_EQ(position->GetPos(), 0);
+    EXPECT_TRUE(panel->loadOnPlay());
+    EXPECT_FALSE(panel->timersRunning());
+    // Stop closes the player.
+    EXPECT_EQ(playerDuration(), 0.0);
+}
+
+TEST_F(PreviewPanelTest, PlaysTheLastSelectedTaskAndReloadsAfterStop) {
+    const int first = addTask(fixture::tone(folder, "two.wav", 2));
+    addTask(fixture::tone(folder, "three.wav", 3));
+    const int last = addTask(fixture::tone(folder, "four.wav", 4));
+    select({first, last});
+    click(play);
+    EXPECT_NEAR(playerDuration(), 4.0, 0.05);
+    EXPECT_TRUE(list->hasFocus() || !window->isActiveWindow());
+    // A click in the list stops the preview (the main window calls Stop); the next Play
+    // loads the task chosen then.
+    select({1});
+    panel->Stop();
+    click(play);
+    EXPECT_NEAR(playerDuration(), 3.0, 0.05);
+    EXPECT_EQ(panel->playState(), "PAUSE");
+}
+
+TEST_F(PreviewPanelTest, PlayingToTheEndStopsThePreview) {
+    const int row = addTask(fixture::tone(folder, "short.wav", 0.4));
+    select({row});
+    click(play);
+    ASSERT_EQ(panel->playState(), "PAUSE");
+    ASSERT_TRUE(waitFor([&] { return panel->playState() == "PLAY"; }));
+    EXPECT_TRUE(panel->loadOnPlay());
+    EXPECT_FALSE(position->isEnabled());
+    EXPECT_FALSE(panel->timersRunning());
+    EXPECT_EQ(face(play), 302);
+    EXPECT_FALSE(panel->isFileOpen());
+    // Play again loads it again and plays it.
+    click(play);
+    EXPECT_EQ(panel->playState(), "PAUSE");
+    EXPECT_NEAR(playerDuration(), 0.4, 0.05);
+}
+
+TEST_F(PreviewPanelTest, FinishedEventOfAnEarlierFileLeavesThePlayingOneAlone) {
+    const int row = addTask(fixture::tone(folder, "long.wav", 5));
+    select({row});
+    click(play);
+    ASSERT_EQ(panel->playState(), "PAUSE");
+    // The event of a file closed since arrives while this one plays.
+    panel->PreviewFinished();
+    EXPECT_EQ(panel->playState(), "PAUSE");
+    EXPECT_TRUE(panel->isFileOpen());
+    EXPECT_NEAR(playerDuration(), 5.0, 0.05);
+    // Paused in the middle is not the end either.
+    click(play);
+    panel->PreviewFinished();
+    EXPECT_TRUE(panel->isFileOpen());
+    EXPECT_FALSE(panel->loadOnPlay());
+}
+
+TEST_F(PreviewPanelTest, StopWithoutASelectedTaskDisablesBothButtons) {
+    const int row = addTask(fixture::tone(folder, "tone.wav", 3));
+    select({row});
+    click(play);
+    select({});
+    panel->Stop();
+    EXPECT_FALSE(play->isEnabled());
+    EXPECT_EQ(face(play), 301);
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_EQ(face(stop), 303);
+    // The next Stop with a selected task gives Play back; Stop waits for added tasks.
+    select({row});
+    panel->Stop();
+    EXPECT_TRUE(play->isEnabled());
+    EXPECT_EQ(face(play), 302);
+    EXPECT_FALSE(stop->isEnabled());
+    addTask(fixture::tone(folder, "more.wav", 1));
+    EXPECT_TRUE(stop->isEnabled());
+    EXPECT_EQ(face(stop), 304);
+}
+
+TEST_F(PreviewPanelTest, FileThatDoesNotOpenStartsNothing) {
+    const int row = addTask(folder.file("missing.wav"));
+    select({row});
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        click(play);
+        EXPECT_EQ(panel->playState(), "PLAY");
+        EXPECT_EQ(face(play), 302);
+        EXPECT_FALSE(position->isEnabled());
+        EXPECT_FALSE(panel->timersRunning());
+        EXPECT_TRUE(panel->loadOnPlay());
+    }
+    // A name too long for the player's buffer is refused, never shortened to another file.
+    const QString longName = QString::fromStdString(folder.file(std::string(300, 'a') + ".wav"));
+    list->SetItemText(row, 0, longName);
+    click(play);
+    EXPECT_EQ(panel->playState(), "PLAY");
+}
+
+TEST_F(PreviewPanelTest, VolumeIsCappedAtTheFullLevel) {
+    PlayerModule::SetVolume(1234);
+    panel->RebindToMainWindow();
+    int level = 0;
+    PlayerModule::GetVolume(&level);
+    EXPECT_EQ(level, 1234) << "the player keeps its volume until the slider moves";
+    const struct {
+        int slider;
+        int level;
+    } cases[] = {{0, 0}, {30000, 30000}, {65535, 65535}, {65536, 65535}, {100000, 65535}};
+    for (const auto& c : cases) {
+        emit volume->moving(CPreviewPanel::kVolumeSlider, c.slider);
+        EXPECT_EQ(panel->volumeLevel(), c.level) << c.slider;
+        PlayerModule::GetVolume(&level);
+        EXPECT_EQ(level, c.level) << c.slider;
+    }
+    // A real drag to the far end.
+    clickSlider(volume, 100000);
+    EXPECT_EQ(panel->volumeLevel(), 65535);
+}
+
+TEST(PreviewPanelWithoutPlayer, StaysInertWithoutTheLibrary) {
+    ASSERT_FALSE(PlayerModule::load("/nowhere/libPlayerModule.so"));
+    QWidget window;
+    auto* list = new CCheckListCtrl(1114, &window);
+    list->InsertColumn(0, QStringLiteral("Source file"), 100);
+    fixture::TempFolder folder;
+    list->InsertItem(0, QString::fromStdString(fixture::tone(folder, "tone.wav", 1)));
+    CPreviewPanel panel(&window, list);
+    panel.RebindToMainWindow();
+    panel.TasksAdded();
+    list->SetItemSelected(0, true);
+    auto* play = byId<CControlButton>(&window, 1003);
+    QTest::mouseClick(play, Qt::LeftButton, {}, play->rect().center());
+    settle();
+    EXPECT_EQ(panel.playState(), "PLAY");
+    EXPECT_EQ(play->normalImageId(), 302);
+    emit byId<CBitmapSlider>(&window, 1141)->moving(1141, 80000);
+    EXPECT_EQ(panel.volumeLevel(), 65535);
+    panel.PreviewFinished();
+    panel.Stop();
+    panel.Close();
+    EXPECT_EQ(panel.playState(), "PLAY");
+    ASSERT_TRUE(PlayerModule::load());
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+#pragma once
+// Helpers of the preview tests: controls found by their id, waiting while the event loop
+// runs (the player's finished event is delivered through it), and slider clicks.
+
+#include "CBitmapSlider.h"
+#include "PlayerModule.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+
+namespace previewtest {
+
+template <typename Control = QWidget> Control* byId(QWidget* window, int id) {
+    for (Control* c : window->findChildren<Control*>())
+        if (c->property("controlId").toInt() == id)
+            return c;
+    return nullptr;
+}
+
+// Runs the event loop until `done` holds or `limit` passes; the answer of the last poll.
+inline bool waitFor(const std::function<bool()>& done,
+                    std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() > end)
+            return done();
+        QTest::qWait(10);
+    }
+}
+
+// Lets the event loop deliver what is queued (the sliders' notifications are queued).
+inline void settle() {
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A click beside the thumb makes it jump there and reports the move.
+inline void clickSlider(CBitmapSlider* slider, int value) {
+    const QPoint at(slider->pixelOfValue(value), slider->height() / 2);
+    QTest::mousePress(slider, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
+    settle();
+}
+
+inline float playerPosition() {
+    float position = 0;
+    PlayerModule::GetPos(&position);
+    return position;
+}
+
+inline double playerDuration() {
+    double seconds = 0;
+    PlayerModule::GetDuration(&seconds);
+    return seconds;
+}
+
+} // namespace previewtest
