@@ -6,6 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // Channel pictures encode their column in red and blue and their look in green, so a
@@ -224,7 +226,9 @@ TEST_F(BitmapSliderTest, KeysClampAndPostOneReleasedEach) {
         {10000, Qt::Key_Right, 10000}, {500, Qt::Key_Down, 501},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QTest::toString(c.key));
+        // QTest::toString hands over a text the caller must free.
+        const std::unique_ptr<char[]> keyName(QTest::toString(c.key));
+        SCOPED_TRACE(keyName.get());
         CBitmapSlider slider(1142);
         setUp(slider, 9314, 9319, 10000, c.start);
         QSignalSpy moving(&slider, &CBitmapSlider::moving);
