@@ -6,6 +6,7 @@
 #include "CBitmapSlider.h"
 #include "CCheckListCtrl.h"
 #include "CControlButton.h"
+#include "DialogSheets.h"
 #include "SkinImage.h"
 #include "app/MainWindowGeometry.h"
 #include "preview/ClipDialogGeometry.h"
@@ -394,6 +395,10 @@ int main(int argc, char* argv[]) {
         {"main-window-tasks.png", [] { return mainWindow(true); }},
         {"clip-dialog.png", clipDialog},
         {"other-pictures.png", otherPictures},
+        {"settings-mp3.png", [] { return settingsDialogSheet(0); }},
+        {"settings-wma.png", [] { return settingsDialogSheet(1); }},
+        {"file-information.png", fileInformationSheet},
+        {"about.png", aboutSheet},
     };
     for (const auto& [name, make] : sheets) {
         const QString path = out.filePath(QString::fromLatin1(name));

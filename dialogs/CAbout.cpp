@@ -1,0 +1,80 @@
+#include "CAbout.h"
+
+#include "AboutDialogGeometry.h"
+#include "DialogLook.h"
+#include "ProgramPages.h"
+#include "SkinImage.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+namespace G = AboutDialogGeometry;
+
+CAbout::CAbout(PageOpener openPage, QWidget* parent)
+    : CAbout(std::move(openPage), helpPagePath(), aboutPagePath(), parent) {}
+
+CAbout::CAbout(PageOpener openPage, const QString& supportPage, const QString& homePage,
+               QWidget* parent)
+    : QDialog(parent), openPage(std::move(openPage)) {
+    setWindowTitle(QStringLiteral("About"));
+    setFixedSize(G::clientSize);
+    applyDialogLook(this);
+    createControls();
+    setLink(supportLink, supportPage);
+    setLink(homeLink, homePage);
+}
+
+void CAbout::createControls() {
+    auto* picture = new QLabel(this);
+    picture->setGeometry(G::picture);
+    picture->setPixmap(skinPixmap(249));
+
+    auto* version = new QLabel(QStringLiteral("Version " SORVANTA_VERSION), this);
+    version->setProperty("controlId", 1103);
+    version->setGeometry(G::rectOf(1103));
+
+    (new QLabel(QStringLiteral("Support:"), this))->setGeometry(G::supportLabel);
+    (new QLabel(QStringLiteral("Homepage:"), this))->setGeometry(G::homeLabel);
+
+    supportLink = new QLabel(this);
+    supportLink->setProperty("controlId", 1101);
+    supportLink->setGeometry(G::rectOf(1101));
+    homeLink = new QLabel(this);
+    homeLink->setProperty("controlId", 1102);
+    homeLink->setGeometry(G::rectOf(1102));
+    QFont linkFont = supportLink->font();
+    linkFont.setPointSize(10);
+    supportLink->setFont(linkFont);
+    homeLink->setFont(linkFont);
+
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setProperty("controlId", 1);
+    okButton->setGeometry(G::rectOf(1));
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+// A link shows the page's file name, underlined, with its full path as the tooltip. A page
+// that is not there is shown as plain text: no link that leads nowhere.
+void CAbout::setLink(QLabel* link, const QString& page) {
+    const QFileInfo info(page);
+    link->setToolTip(info.absoluteFilePath());
+    if (!info.isFile()) {
+        link->setTextFormat(Qt::PlainText);
+        link->setText(info.fileName());
+        link->setEnabled(false);
+        return;
+    }
+    link->setTextFormat(Qt::RichText);
+    link->setText(
+        QStringLiteral("<a href=\"page\" style=\"color: %1; text-decoration: underline\">%2</a>")
+            .arg(link->palette().color(QPalette::Link).name(), info.fileName().toHtmlEscaped()));
+    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    link->setCursor(Qt::PointingHandCursor);
+    const QString path = info.absoluteFilePath();
+    connect(link, &QLabel::linkActivated, this, [this, path] {
+        if (openPage)
+            openPage(path);
+    });
+}

@@ -1,0 +1,273 @@
+#include "CSettings.h"
+
+#include "ConversionSettings.h"
+#include "DialogLook.h"
+#include "OutputProfile.h"
+#include "SavedDialogChoices.h"
+#include "SettingsDialogGeometry.h"
+#include "SettingsLists.h"
+#include "SurfaceDrag.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include <span>
+#include <string_view>
+
+namespace G = SettingsDialogGeometry;
+
+namespace {
+
+QString qText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string stdText(const QString& text) {
+    return text.toStdString();
+}
+
+void fillList(QComboBox* list, std::span<const std::string_view> items) {
+    list->clear();
+    for (std::string_view item : items)
+        list->addItem(qText(item));
+}
+
+// The first item that begins with `text`, ignoring case; -1 for none (and for an empty
+// text, which names no choice).
+int itemBeginningWith(const QComboBox* list, const QString& text) {
+    if (text.isEmpty())
+        return -1;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->itemText(i).startsWith(text, Qt::CaseInsensitive))
+            return i;
+    return -1;
+}
+
+void loadList(QComboBox* list, const QString& text) {
+    list->setCurrentIndex(itemBeginningWith(list, text));
+}
+
+QString storeList(const QComboBox* list) {
+    return list->currentIndex() < 0 ? QString() : list->currentText();
+}
+
+// Refills `list` with `items` and selects `wanted` where the new items have it, else the
+// item at `fallback`.
+void refillKeeping(QComboBox* list, std::span<const std::string_view> items, const QString& wanted,
+                   int fallback) {
+    fillList(list, items);
+    const int found = itemBeginningWith(list, wanted);
+    list->setCurrentIndex(found >= 0 ? found : fallback);
+}
+
+QComboBox* makeList(QWidget* parent, int id) {
+    auto* list = new QComboBox(parent);
+    list->setProperty("controlId", id);
+    list->setGeometry(G::rectOf(id));
+    return list;
+}
+
+QPushButton* makeButton(QWidget* parent, int id, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setProperty("controlId", id);
+    button->setGeometry(G::rectOf(id));
+    // Enter must never press a button of this dialog (not even the focused one).
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+CSettings::CSettings(QWidget* parent)
+    : CSettings(conversionSettings(), savedDialogChoices(), parent) {}
+
+CSettings::CSettings(ConversionSettings& settings, SavedDialogChoices& saved, QWidget* parent)
+    : QDialog(parent), settings(settings), saved(saved) {
+    setWindowTitle(QStringLiteral("Setting"));
+    setFixedSize(G::clientSize);
+    applyDialogLook(this);
+    new SurfaceDrag(this);
+    createControls();
+    connectMessages();
+    initDialog();
+}
+
+void CSettings::createControls() {
+    auto* group = new QGroupBox(QStringLiteral("Audio"), this);
+    group->setGeometry(G::audioGroup);
+    for (const G::Label& label : G::labels)
+        (new QLabel(QString::fromLatin1(label.text), this))->setGeometry(label.rect);
+
+    formatPresetButton = makeButton(this, 1134, QString());
+    formatPresetButton->setEnabled(false);
+    QPalette presetColours = formatPresetButton->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        presetColours.setColor(group, QPalette::ButtonText, accentTextColour());
+    formatPresetButton->setPalette(presetColours);
+    QFont presetFont = formatPresetButton->font();
+    presetFont.setBold(true);
+    formatPresetButton->setFont(presetFont);
+
+    frameSizeList = makeList(this, 1063);
+    frameRateList = makeList(this, 1065);
+    videoCodecList = makeList(this, 1064);
+    videoBitRateList = makeList(this, 1066);
+    for (QComboBox* list : {frameSizeList, frameRateList, videoCodecList, videoBitRateList}) {
+        list->setEnabled(false);
+        list->hide();
+    }
+    encoderList = makeList(this, 1069);
+    bitRateList = makeList(this, 1070);
+    sampleRateList = makeList(this, 1067);
+    channelList = makeList(this, 1068);
+
+    defaultButton = makeButton(this, 1072, QStringLiteral("Default"));
+    okButton = makeButton(this, 1, QStringLiteral("OK"));
+    cancelButton = makeButton(this, 2, QStringLiteral("Cancel"));
+}
+
+// The dialog's message map.
+void CSettings::connectMessages() {
+    connect(encoderList, &QComboBox::activated, this, &CSettings::encoderRule);
+    connect(defaultButton, &QPushButton::clicked, this, &CSettings::restoreDefaults);
+    connect(okButton, &QPushButton::clicked, this, &CSettings::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &CSettings::reject);
+}
+
+void CSettings::initDialog() {
+    defaultButton->setToolTip(QStringLiteral("Default setting"));
+    okButton->setToolTip(QStringLiteral("OK"));
+    cancelButton->setToolTip(QStringLiteral("Cancel"));
+
+    settings.audioOnly = false;
+    settings.writeThumbnail = false;
+
+    const OutputProfile* profile = profileById(settings.profileId);
+    if (profile) {
+        formatPresetButton->setText(qText(profile->formatPresetText));
+        settings.audioOnly = true;
+        for (QComboBox* list : {frameSizeList, frameRateList, videoBitRateList, videoCodecList}) {
+            list->clear();
+            list->setEnabled(false);
+        }
+        fillList(sampleRateList, SettingsLists::profileSampleRates(profile->profileId));
+        fillList(bitRateList, SettingsLists::profileBitRates(profile->profileId));
+        fillList(channelList, SettingsLists::profileChannels(profile->profileId));
+        fillList(encoderList, profile->encoders);
+        encoderText = qText(profile->selectionEncoder);
+
+        if (saved.profileId == profile->profileId) {
+            frameSizeText = QString::fromStdString(saved.resolutionText);
+            frameRateText = QString::fromStdString(saved.frameRateText);
+            videoBitRateText = QString::fromStdString(saved.videoBitRateText);
+            videoCodecText = QString::fromStdString(saved.videoCodecText);
+            bitRateText = QString::fromStdString(saved.audioBitRateText);
+            channelText = QString::fromStdString(saved.channelText);
+            sampleRateText = QString::fromStdString(saved.sampleRateText);
+            encoderText = QString::fromStdString(saved.encoderText);
+        } else {
+            frameSizeText.clear();
+            frameRateText.clear();
+            videoBitRateText.clear();
+            videoCodecText.clear();
+            bitRateText = qText(SettingsLists::defaultBitRate);
+            channelText = qText(SettingsLists::defaultChannel);
+            sampleRateText = qText(SettingsLists::defaultSampleRate);
+        }
+    }
+    updateData(false);
+}
+
+void CSettings::updateData(bool saveAndValidate) {
+    struct Binding {
+        QComboBox* list;
+        QString& text;
+    };
+    const Binding bindings[] = {
+        {frameSizeList, frameSizeText},   {frameRateList, frameRateText},
+        {videoCodecList, videoCodecText}, {videoBitRateList, videoBitRateText},
+        {sampleRateList, sampleRateText}, {channelList, channelText},
+        {encoderList, encoderText},       {bitRateList, bitRateText},
+    };
+    for (const Binding& b : bindings) {
+        if (saveAndValidate)
+            b.text = storeList(b.list);
+        else
+            loadList(b.list, b.text);
+    }
+}
+
+// Runs on every show and hide: the lists the user sees are the encoder rule's, in place
+// before any input reaches them. (The video lists stay empty for both profiles, so they
+// have no rule to run.)
+void CSettings::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    encoderRule();
+}
+
+void CSettings::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    encoderRule();
+}
+
+// The encoder decides which rates and layouts are offered. The lists keep what they show
+// (or, before the first pick, the held texts) where the new items have it, so reopening the
+// dialog shows the choice in force; only otherwise the rule's own picks.
+void CSettings::encoderRule() {
+    if (encoderList->currentIndex() < 0)
+        return;
+    if (!SettingsLists::encoderRuleApplies(stdText(encoderList->currentText())))
+        return;
+    const auto shownOrHeld = [](const QComboBox* list, const QString& held) {
+        const QString shown = storeList(list);
+        return shown.isEmpty() ? held : shown;
+    };
+    refillKeeping(sampleRateList, SettingsLists::ruleSampleRates(),
+                  shownOrHeld(sampleRateList, sampleRateText), SettingsLists::ruleSampleRateIndex);
+    refillKeeping(bitRateList, SettingsLists::ruleBitRates(), shownOrHeld(bitRateList, bitRateText),
+                  SettingsLists::ruleBitRateIndex);
+    refillKeeping(channelList, SettingsLists::ruleChannels(), shownOrHeld(channelList, channelText),
+                  SettingsLists::ruleChannelIndex);
+}
+
+void CSettings::restoreDefaults() {
+    const OutputProfile* profile = profileById(settings.profileId);
+    if (!profile)
+        return;
+    loadList(encoderList, qText(profile->selectionEncoder));
+    if (!SettingsLists::encoderRuleApplies(profile->selectionEncoder))
+        return;
+    refillKeeping(sampleRateList, SettingsLists::ruleSampleRates(),
+                  qText(SettingsLists::defaultSampleRate), SettingsLists::ruleSampleRateIndex);
+    refillKeeping(bitRateList, SettingsLists::ruleBitRates(), qText(SettingsLists::defaultBitRate),
+                  SettingsLists::ruleBitRateIndex);
+    refillKeeping(channelList, SettingsLists::ruleChannels(), qText(SettingsLists::defaultChannel),
+                  SettingsLists::ruleChannelIndex);
+}
+
+void CSettings::accept() {
+    updateData(true);
+    SavedDialogChoices shown;
+    shown.resolutionText = stdText(frameSizeText);
+    shown.frameRateText = stdText(frameRateText);
+    shown.videoBitRateText = stdText(videoBitRateText);
+    shown.videoCodecText = stdText(videoCodecText);
+    shown.sampleRateText = stdText(sampleRateText);
+    shown.channelText = stdText(channelText);
+    shown.audioBitRateText = stdText(bitRateText);
+    shown.encoderText = stdText(encoderText);
+    acceptDialogChoices(shown, settings, saved);
+    QDialog::accept();
+}
+
+// Enter is an ordinary key here: it neither presses OK nor closes the dialog.
+void CSettings::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

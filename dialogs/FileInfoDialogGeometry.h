@@ -1,0 +1,44 @@
+#pragma once
+
+// Where every control of the file information dialog sits, in pixels of the client area.
+
+#include "controls/ControlGeometry.h"
+
+#include <QSize>
+
+namespace FileInfoDialogGeometry {
+
+inline constexpr QSize clientSize{338, 364};
+
+inline constexpr QRect videoGroup{12, 82, 314, 112};
+inline constexpr QRect audioGroup{12, 204, 314, 112};
+
+struct Label {
+    const char* text;
+    QRect rect;
+};
+
+inline constexpr Label labels[] = {
+    {"File Name:", {16, 16, 96, 24}},   {"Media Length:", {16, 48, 96, 24}},
+    {"Resolution:", {28, 104, 84, 24}}, {"Frame Rate:", {28, 134, 84, 24}},
+    {"Bit Rate:", {28, 164, 84, 24}},   {"Bit Rate:", {28, 226, 84, 24}},
+    {"Samples:", {28, 256, 84, 24}},    {"Channel:", {28, 286, 84, 24}},
+};
+
+inline constexpr ControlRect controls[] = {
+    {1075, {116, 16, 206, 24}},  // file name
+    {1004, {116, 48, 206, 24}},  // media length
+    {1005, {116, 104, 198, 24}}, // resolution
+    {1007, {116, 134, 198, 24}}, // frame rate
+    {1006, {116, 164, 198, 24}}, // video bit rate
+    {1122, {116, 226, 198, 24}}, // audio bit rate
+    {1123, {116, 256, 198, 24}}, // sample rate
+    {1124, {116, 286, 198, 24}}, // channel layout
+    {1106, {234, 326, 92, 28}},  // OK
+};
+
+constexpr QRect rectOf(int id) {
+    return rectIn(controls, id);
+}
+
+} // namespace FileInfoDialogGeometry

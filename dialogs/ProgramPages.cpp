@@ -1,0 +1,16 @@
+#include "ProgramPages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+QString programFileFolder() {
+    return QCoreApplication::applicationDirPath();
+}
+
+QString helpPagePath() {
+    return QDir(programFileFolder()).filePath(QStringLiteral("help.html"));
+}
+
+QString aboutPagePath() {
+    return QDir(programFileFolder()).filePath(QStringLiteral("about.html"));
+}

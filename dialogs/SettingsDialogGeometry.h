@@ -1,0 +1,47 @@
+#pragma once
+
+// Where every control of the settings dialog sits, in pixels of the client area.
+
+#include "controls/ControlGeometry.h"
+
+#include <QSize>
+
+namespace SettingsDialogGeometry {
+
+inline constexpr QSize clientSize{372, 262};
+
+// The group frame "Audio" around the four visible lists.
+inline constexpr QRect audioGroup{12, 54, 348, 156};
+
+struct Label {
+    const char* text;
+    QRect rect;
+};
+
+inline constexpr Label labels[] = {
+    {"Format Preset:", {16, 17, 94, 22}}, {"Encoder:", {28, 78, 92, 22}},
+    {"Bit Rate:", {28, 110, 92, 22}},     {"Sample Rate:", {28, 142, 92, 22}},
+    {"Channel:", {28, 174, 92, 22}},
+};
+
+inline constexpr ControlRect controls[] = {
+    {1134, {112, 14, 248, 28}},  // Format Preset
+    {1069, {124, 76, 220, 26}},  // Encoder
+    {1070, {124, 108, 220, 26}}, // Bit Rate
+    {1067, {124, 140, 220, 26}}, // Sample Rate
+    {1068, {124, 172, 220, 26}}, // Channel
+    // The video lists exist but stay hidden and disabled for both profiles.
+    {1063, {0, 0, 120, 26}},
+    {1065, {0, 0, 120, 26}},
+    {1064, {0, 0, 120, 26}},
+    {1066, {0, 0, 120, 26}},
+    {1072, {12, 222, 92, 28}}, // Default
+    {1, {172, 222, 92, 28}},   // OK
+    {2, {268, 222, 92, 28}},   // Cancel
+};
+
+constexpr QRect rectOf(int id) {
+    return rectIn(controls, id);
+}
+
+} // namespace SettingsDialogGeometry

@@ -1,0 +1,67 @@
+#include "SettingsLists.h"
+
+#include "OutputProfile.h"
+
+#include <array>
+
+namespace SettingsLists {
+
+namespace {
+
+constexpr std::array<std::string_view, 5> mp3SampleRates{"22050 Hz", "24000 Hz", "32000 Hz",
+                                                         "44100 Hz", "48000 Hz"};
+constexpr std::array<std::string_view, 4> wmaSampleRates{"24000 Hz", "32000 Hz", "44100 Hz",
+                                                         "48000 Hz"};
+constexpr std::array<std::string_view, 10> profileBitRateList{
+    "32 kbps",  "48 kbps",  "64 kbps",  "80 kbps",  "96 kbps",
+    "128 kbps", "160 kbps", "192 kbps", "256 kbps", "320 kbps"};
+constexpr std::array<std::string_view, 2> channelList{"1 Channel Mono", "2 Channel Stereo"};
+
+constexpr std::array<std::string_view, 4> ruleSampleRateList{"44100 Hz", "48000 Hz", "22050 Hz",
+                                                             "32000 Hz"};
+constexpr std::array<std::string_view, 7> ruleBitRateList{
+    "64 kbps", "96 kbps", "128 kbps", "160 kbps", "192 kbps", "256 kbps", "320 kbps"};
+
+bool knownProfile(int profileId) {
+    return profileById(profileId) != nullptr;
+}
+
+} // namespace
+
+std::span<const std::string_view> profileSampleRates(int profileId) {
+    if (profileId == kProfileMp3)
+        return mp3SampleRates;
+    if (profileId == kProfileWma)
+        return wmaSampleRates;
+    return {};
+}
+
+std::span<const std::string_view> profileBitRates(int profileId) {
+    if (!knownProfile(profileId))
+        return {};
+    return profileBitRateList;
+}
+
+std::span<const std::string_view> profileChannels(int profileId) {
+    if (!knownProfile(profileId))
+        return {};
+    return channelList;
+}
+
+bool encoderRuleApplies(std::string_view encoder) {
+    return encoder == "MP3" || encoder == "WMA7" || encoder == "WMA8";
+}
+
+std::span<const std::string_view> ruleSampleRates() {
+    return ruleSampleRateList;
+}
+
+std::span<const std::string_view> ruleBitRates() {
+    return ruleBitRateList;
+}
+
+std::span<const std::string_view> ruleChannels() {
+    return channelList;
+}
+
+} // namespace SettingsLists
