@@ -1,0 +1,418 @@
+#include "CClipDialog.h"
+
+#include "CBitmapSlider.h"
+#include "CCheckListCtrl.h"
+#include "CClipPictureArea.h"
+#include "CControlButton.h"
+#include "CPreviewPanel.h"
+#include "PlayerModule.h"
+#include "PreviewBinding.h"
+#include "SkinImage.h"
+#include "TimeText.h"
+#include "preview/ClipDialogGeometry.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+namespace G = ClipDialogGeometry;
+
+const QString kPlay = QStringLiteral("PLAY");
+const QString kPause = QStringLiteral("PAUSE");
+
+bool clipOpened = false;
+
+QString timeText(std::int64_t seconds) {
+    return QString::fromStdString(timeTextFromSeconds(std::max<std::int64_t>(seconds, 0)));
+}
+
+std::int64_t secondsOf(const QString& text) {
+    return secondsFromTimeText(text.toStdString());
+}
+
+// A decimal whole number read as far as it goes, as the duration column is written.
+std::int64_t leadingNumber(const QString& text) {
+    std::int64_t value = 0;
+    for (const QChar c : text.trimmed()) {
+        if (!c.isDigit())
+            break;
+        value = std::min<std::int64_t>(value * 10 + c.digitValue(), INT32_MAX);
+    }
+    return value;
+}
+
+} // namespace
+
+CClipDialog::CClipDialog(CCheckListCtrl* list, int row, CPreviewPanel* panel, QWidget* parent)
+    : QDialog(parent), list(list), row(row), panel(panel) {
+    setWindowTitle(QStringLiteral("Clip"));
+    setModal(true);
+    setFixedSize(G::clientSize);
+    positionTimer.setInterval(100);
+    pictureTimer.setInterval(67);
+    createControls();
+    connectControls();
+    initialise();
+}
+
+CClipDialog::~CClipDialog() {
+    if (!left) {
+        killTimers();
+        PlayerModule::Stop();
+        PlayerModule::Close();
+    }
+    PreviewBinding::release(this);
+}
+
+bool CClipDialog::clipPreviewOpened() {
+    return clipOpened;
+}
+
+void CClipDialog::createControls() {
+    picture = new CClipPictureArea(kPictureArea, this);
+    picture->setGeometry(G::rectOf(kPictureArea));
+
+    positionSlider = new CBitmapSlider(kPositionSlider, this);
+    positionSlider->move(G::rectOf(kPositionSlider).topLeft());
+
+    playButton = new CControlButton(kPlayButton, this);
+    playButton->setGeometry(G::rectOf(kPlayButton));
+    playButton->setAccessibleName(QStringLiteral("&Play"));
+    stopButton = new CControlButton(kStopButton, this);
+    stopButton->setGeometry(G::rectOf(kStopButton));
+    stopButton->setAccessibleName(QStringLiteral("&Stop"));
+    stopButton->setToolTip(QStringLiteral("Stop"));
+
+    const struct {
+        int id;
+        const char* text;
+        const char* tip;
+    } buttons[] = {{kSetBeginButton, "&Set Begin Time", "Set Begin Time"},
+                   {kSetEndButton, "&Set End Time", "Set End Time"},
+                   {kResetButton, "&Reset", "Reset Time"},
+                   {kOkButton, "&OK", "OK"},
+                   {kCancelButton, "&Cancel", "Cancel"}};
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(QString::fromLatin1(b.text), this);
+        button->setProperty("controlId", b.id);
+        button->setGeometry(G::rectOf(b.id));
+        button->setToolTip(QString::fromLatin1(b.tip));
+    }
+
+    const auto makeText = [this](int id) {
+        auto* text = new QLabel(QStringLiteral("00:00:00"), this);
+        text->setProperty("controlId", id);
+        text->setAlignment(Qt::AlignCenter);
+        text->setGeometry(G::rectOf(id));
+        return text;
+    };
+    beginText = makeText(kBeginText);
+    endText = makeText(kEndText);
+    cutText = makeText(kCutText);
+}
+
+// Message map.
+void CClipDialog::connectControls() {
+    const auto button = [this](int id) {
+        for (QPushButton* b : findChildren<QPushButton*>())
+            if (b->property("controlId").toInt() == id)
+                return b;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    connect(playButton, &CControlButton::clicked, this, &CClipDialog::PlayPause);
+    connect(stopButton, &CControlButton::clicked, this, &CClipDialog::Stop);
+    connect(button(kSetBeginButton), &QPushButton::clicked, this, &CClipDialog::SetBeginTime);
+    connect(button(kSetEndButton), &QPushButton::clicked, this, &CClipDialog::SetEndTime);
+    connect(button(kResetButton), &QPushButton::clicked, this, &CClipDialog::ResetTime);
+    connect(button(kOkButton), &QPushButton::clicked, this, &CClipDialog::accept);
+    connect(button(kCancelButton), &QPushButton::clicked, this, &CClipDialog::reject);
+    connect(positionSlider, &CBitmapSlider::moving, this, &CClipDialog::sliderMoving);
+    connect(&positionTimer, &QTimer::timeout, this, &CClipDialog::positionTick);
+    connect(&pictureTimer, &QTimer::timeout, this, &CClipDialog::pictureTick);
+}
+
+void CClipDialog::initialise() {
+    playButton->SetShape(301);
+    playButton->SetImages(302, 302, 302);
+    stopButton->SetShape(303);
+    stopButton->SetImages(304, 304, 304);
+
+    positionSlider->SetChannelImages(314, 319);
+    positionSlider->SetThumbImages();
+    positionSlider->SetFocusFrame(false);
+    positionSlider->SetRange(0, 10000);
+    positionSlider->SetPos(0);
+    positionSlider->SetMargins(2, 2, 3, 0);
+    positionSlider->setEnabled(false);
+
+    PreviewBinding::bind(this, [this] { ClipFinished(); });
+
+    hasPicture = 0;
+    mediaTypeExtra = 0;
+    pictureBuffer.clear();
+    positionSlider->SetRange(0, 1000);
+    positionSlider->SetPos(0);
+
+    setPlayState(kPlay);
+    loadOnPlayFlag = true;
+}
+
+void CClipDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (shown)
+        return;
+    shown = true;
+    showTask();
+}
+
+void CClipDialog::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(rect(), skinPixmap(311));
+}
+
+// Playback starts at once; the texts and marks come from the task's row as stored.
+void CClipDialog::showTask() {
+    PlayPause();
+    if (!list)
+        return;
+    const QString start = list->GetItemText(row, 1);
+    const QString finish = list->GetItemText(row, 2);
+    const std::int64_t b = secondsOf(start), e = secondsOf(finish), d = taskDuration();
+    beginText->setText(start);
+    endText->setText(finish);
+    cutText->setText(timeText(std::clamp<std::int64_t>(e - b, 0, d)));
+    setMarks(markOf(b), markOf(e), 2);
+}
+
+void CClipDialog::PlayPause() {
+    if (playStateText == kPlay) {
+        if (loadOnPlayFlag)
+            Load();
+        // A file that did not open starts nothing and keeps the Play face.
+        if (!clipOpened || !fileOpen)
+            return;
+        startTimers();
+        PlayerModule::Start();
+        positionSlider->setEnabled(true);
+        setPlayState(kPause);
+        setPlayFace(310);
+    } else {
+        loadOnPlayFlag = false;
+        if (!clipOpened || !fileOpen)
+            return;
+        startTimers();
+        PlayerModule::Pause();
+        setPlayState(kPlay);
+        setPlayFace(302);
+    }
+}
+
+void CClipDialog::Load() {
+    Stop();
+    if (!list)
+        return;
+    // The player refuses a name longer than its 260-unit buffer rather than opening a
+    // shortened one, which could name another file.
+    const QString path = list->GetItemText(row, 0);
+    PlayerModule::SetFileName(reinterpret_cast<const char16_t*>(path.utf16()));
+    startTimers();
+    fileOpen = PlayerModule::Open() != -1;
+    if (!fileOpen) {
+        killTimers();
+        return;
+    }
+    PlayerModule::GetMideaType(&hasPicture, &mediaTypeExtra);
+    pictureBuffer.clear();
+    if (hasPicture) {
+        PlayerModule::GetFrameSize(&pictureWidth, &pictureHeight);
+        if (pictureWidth > 0 && pictureHeight > 0)
+            pictureBuffer.resize(std::size_t(pictureWidth) * std::size_t(pictureHeight) * 3);
+        else
+            hasPicture = 0;
+    }
+    if (!hasPicture)
+        picture->startWaveform(path);
+    clipOpened = true;
+}
+
+void CClipDialog::Stop() {
+    if (!clipOpened)
+        return;
+    killTimers();
+    PlayerModule::Stop();
+    positionSlider->setEnabled(false);
+    if (playStateText == kPause)
+        setPlayState(kPlay);
+    setPlayFace(302);
+    positionSlider->SetPos(0);
+    picture->clearPicture();
+    picture->setPlayHead(0);
+}
+
+void CClipDialog::ClipFinished() {
+    if (!fileOpen)
+        return;
+    float position = 0;
+    PlayerModule::GetPos(&position);
+    if (position < 1.0f)
+        return;
+    Stop();
+}
+
+void CClipDialog::positionTick() {
+    float fraction = 0;
+    double duration = 0;
+    PlayerModule::GetPos(&fraction);
+    PlayerModule::GetDuration(&duration);
+    second = int(double(fraction) * duration);
+    const int value = int(fraction * 1000);
+    // The thumb stays under the pointer while the user drags it.
+    if (value != positionSlider->GetPos() && !positionSlider->isDragging()) {
+        positionSlider->SetPos(value);
+        positionSlider->update();
+    }
+    picture->setPlayHead(fraction);
+}
+
+void CClipDialog::pictureTick() {
+    if (!hasPicture || pictureBuffer.empty())
+        return;
+    PlayerModule::GetFrame(pictureBuffer.data(), pictureWidth, pictureHeight);
+    picture->showPicture(pictureBuffer.data(), pictureWidth, pictureHeight);
+}
+
+void CClipDialog::sliderMoving(int controlId, int position) {
+    if (controlId == kPositionSlider)
+        Seek(position);
+}
+
+// A seek keeps the state the buttons show: a paused preview stays paused at the new place.
+void CClipDialog::Seek(int position) {
+    if (!clipOpened || !fileOpen)
+        return;
+    const float fraction = float(position) / 1000.0f;
+    PlayerModule::Pause();
+    PlayerModule::SetPos(fraction);
+    double duration = 0;
+    PlayerModule::GetDuration(&duration);
+    second = int(double(fraction) * duration);
+    if (playStateText == kPause)
+        PlayerModule::Start();
+    picture->setPlayHead(fraction);
+}
+
+// The player's length can exceed the task's whole seconds: the begin is kept within it.
+void CClipDialog::SetBeginTime() {
+    const std::int64_t d = taskDuration();
+    const std::int64_t c = std::clamp<std::int64_t>(second, 0, d);
+    setMarks(d > 0 ? positionSlider->GetPos() : 0, positionSlider->GetMarkEnd(), 1);
+    setTexts(c, d, d - c);
+}
+
+void CClipDialog::SetEndTime() {
+    const std::int64_t d = taskDuration();
+    const std::int64_t b = std::clamp<std::int64_t>(secondsOf(beginText->text()), 0, d);
+    const std::int64_t c = std::clamp<std::int64_t>(second, 0, d);
+    const int mark = d > 0 ? positionSlider->GetPos() : 0;
+    if (c > b) {
+        setMarks(positionSlider->GetMarkBegin(), mark, 2);
+        setTexts(b, c, c - b);
+    } else {
+        // The end was set before the begin: the two change places.
+        const int former = positionSlider->GetMarkBegin();
+        setMarks(std::min(mark, former), std::max(mark, former), 2);
+        setTexts(c, b, b - c);
+    }
+}
+
+void CClipDialog::ResetTime() {
+    const std::int64_t d = taskDuration();
+    setMarks(0, 0, 0);
+    setTexts(0, d, d);
+}
+
+void CClipDialog::setTexts(std::int64_t begin, std::int64_t end, std::int64_t cut) {
+    beginText->setText(timeText(begin));
+    endText->setText(timeText(end));
+    cutText->setText(timeText(cut));
+}
+
+void CClipDialog::setMarks(int beginMark, int endMark, int mode) {
+    positionSlider->SetMarkBegin(beginMark);
+    positionSlider->SetMarkEnd(endMark);
+    positionSlider->SetMarkMode(mode);
+    positionSlider->update();
+    picture->setRange(positionSlider->GetMarkBegin(), positionSlider->GetMarkEnd(), mode,
+                      positionSlider->GetRangeMax());
+}
+
+// A task of 0 seconds keeps its marks at 0.
+int CClipDialog::markOf(std::int64_t seconds) const {
+    const std::int64_t d = taskDuration();
+    if (d <= 0)
+        return 0;
+    return int(std::clamp<std::int64_t>(seconds * 1000 / d, 0, 1000));
+}
+
+std::int64_t CClipDialog::taskDuration() const {
+    return list ? leadingNumber(list->GetItemText(row, 5)) : 0;
+}
+
+void CClipDialog::accept() {
+    if (left)
+        return;
+    if (list) {
+        list->SetItemText(row, 1, beginText->text());
+        list->SetItemText(row, 2, endText->text());
+    }
+    leave(true);
+}
+
+void CClipDialog::reject() {
+    if (!left)
+        leave(false);
+}
+
+void CClipDialog::leave(bool store) {
+    left = true;
+    Stop();
+    killTimers();
+    PlayerModule::Close();
+    fileOpen = false;
+    if (panel)
+        panel->RebindToMainWindow();
+    else
+        PreviewBinding::release(this);
+    if (store)
+        QDialog::accept();
+    else
+        QDialog::reject();
+}
+
+void CClipDialog::startTimers() {
+    positionTimer.start();
+    pictureTimer.start();
+}
+
+void CClipDialog::killTimers() {
+    positionTimer.stop();
+    pictureTimer.stop();
+}
+
+// A face change disables the button, sets the new images and enables it again.
+void CClipDialog::setPlayFace(int face) {
+    playButton->setEnabled(false);
+    playButton->SetImages(face, face, face);
+    playButton->setEnabled(true);
+    playButton->update();
+}
+
+void CClipDialog::setPlayState(const QString& state) {
+    playStateText = state;
+    playButton->setToolTip(state == kPlay ? QStringLiteral("Play") : QStringLiteral("Pause"));
+}

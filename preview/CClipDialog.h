@@ -1,0 +1,112 @@
+#pragma once
+// The clip dialog: the chosen task's media plays in a small preview while the user marks a
+// begin and an end time; OK stores them as the task's "Start time" and "End time" texts.
+// Modal, captioned "Clip". While it is open it holds the player; closing it always stops
+// and closes the player and hands it back to the main window's preview panel.
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <vector>
+
+class CBitmapSlider;
+class CCheckListCtrl;
+class CClipPictureArea;
+class CControlButton;
+class CPreviewPanel;
+class QLabel;
+class QPushButton;
+
+class CClipDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    static constexpr int kSetBeginButton = 3;
+    static constexpr int kSetEndButton = 4;
+    static constexpr int kPlayButton = 1000;
+    static constexpr int kStopButton = 1001;
+    static constexpr int kOkButton = 1004;
+    static constexpr int kCancelButton = 1005;
+    static constexpr int kBeginText = 1023;
+    static constexpr int kEndText = 1024;
+    static constexpr int kCutText = 1025;
+    static constexpr int kResetButton = 1109;
+    static constexpr int kPositionSlider = 1142;
+    static constexpr int kPictureArea = 1144;
+
+    // Opens on task `row` of `list`; `panel` (may be null) gets the player back on closing.
+    CClipDialog(CCheckListCtrl* list, int row, CPreviewPanel* panel, QWidget* parent = nullptr);
+    ~CClipDialog() override;
+
+    // The finished event as the player's callback delivers it: Stop, unless the file open
+    // now has not reached its end (an event of a file closed since).
+    void ClipFinished();
+
+    void accept() override;
+    void reject() override;
+
+    const QString& playState() const { return playStateText; }
+    bool loadOnPlay() const { return loadOnPlayFlag; }
+    int currentSecond() const { return second; }
+    bool isFileOpen() const { return fileOpen; }
+    bool timersRunning() const { return positionTimer.isActive(); }
+    CClipPictureArea* pictureArea() const { return picture; }
+    // Set by the first file that opened in a clip dialog during this run; never cleared.
+    static bool clipPreviewOpened();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void createControls();
+    void connectControls();
+    void initialise();
+    void showTask();
+    void PlayPause();
+    void Load();
+    void Stop();
+    void Seek(int position);
+    void SetBeginTime();
+    void SetEndTime();
+    void ResetTime();
+    void positionTick();
+    void pictureTick();
+    void sliderMoving(int controlId, int position);
+    void leave(bool store);
+    void startTimers();
+    void killTimers();
+    void setPlayFace(int face);
+    void setPlayState(const QString& state);
+    void setTexts(std::int64_t begin, std::int64_t end, std::int64_t cut);
+    void setMarks(int beginMark, int endMark, int mode);
+    int markOf(std::int64_t seconds) const;
+    std::int64_t taskDuration() const;
+
+    QPointer<CCheckListCtrl> list;
+    int row = -1;
+    QPointer<CPreviewPanel> panel;
+    QTimer pictureTimer;
+    QTimer positionTimer;
+    int hasPicture = 0;
+    int mediaTypeExtra = 0;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    std::vector<unsigned char> pictureBuffer;
+    bool loadOnPlayFlag = true;
+    QString playStateText = QStringLiteral("PLAY");
+    int second = 0;
+    // The last load opened its file (the player keeps it open until the dialog closes).
+    bool fileOpen = false;
+    bool shown = false;
+    bool left = false;
+    CControlButton* playButton = nullptr;
+    CControlButton* stopButton = nullptr;
+    CBitmapSlider* positionSlider = nullptr;
+    CClipPictureArea* picture = nullptr;
+    QLabel* beginText = nullptr;
+    QLabel* endText = nullptr;
+    QLabel* cutText = nullptr;
+};

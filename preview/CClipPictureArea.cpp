@@ -1,0 +1,142 @@
+#include "CClipPictureArea.h"
+
+#include "tools/skingen/SkinPalette.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The screen painted into the background has a border; drawings stay inside it.
+constexpr int kInset = 2;
+
+const QColor kWave{150, 196, 164};
+const QColor kWaveMarked{252, 190, 120};
+const QColor kBaseline{74, 102, 84};
+const QColor kPlayHead{241, 250, 233};
+
+} // namespace
+
+CClipPictureArea::CClipPictureArea(int controlId, QWidget* parent) : QWidget(parent) {
+    setProperty("controlId", controlId);
+}
+
+CClipPictureArea::~CClipPictureArea() {
+    stopWorker();
+}
+
+void CClipPictureArea::stopWorker() {
+    if (cancelWorker)
+        cancelWorker->store(true);
+    if (worker.joinable())
+        worker.join();
+}
+
+void CClipPictureArea::showPicture(const unsigned char* pixels, int width, int height) {
+    if (!pixels || width <= 0 || height <= 0)
+        return;
+    const QImage rows(pixels, width, height, qsizetype(width) * 3, QImage::Format_BGR888);
+    picture = rows.mirrored(false, true);
+    update();
+}
+
+void CClipPictureArea::clearPicture() {
+    picture = QImage();
+    update();
+}
+
+void CClipPictureArea::startWaveform(const QString& path) {
+    if (waveformStarted)
+        return;
+    waveformStarted = true;
+    const int columns = std::max(1, width() - 2 * kInset);
+    cancelWorker = std::make_shared<std::atomic<bool>>(false);
+    worker = std::thread([this, cancel = cancelWorker, file = path.toStdString(), columns] {
+        PeakEnvelope result = computePeakEnvelope(file, columns, *cancel);
+        if (cancel->load())
+            return;
+        // Queued to this widget: dropped unseen if the widget goes first (its destructor
+        // waits for this thread, so `this` is alive while the call is posted).
+        QMetaObject::invokeMethod(
+            this,
+            [this, result = std::move(result)]() mutable { waveformComputed(std::move(result)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void CClipPictureArea::waveformComputed(PeakEnvelope result) {
+    envelope = std::move(result);
+    waveformDone = true;
+    update();
+    emit waveformReady();
+}
+
+void CClipPictureArea::setRange(int beginMark, int endMark, int markMode, int maximum) {
+    begin = beginMark;
+    end = endMark;
+    mode = markMode;
+    markMaximum = std::max(maximum, 1);
+    update();
+}
+
+void CClipPictureArea::setPlayHead(double fraction) {
+    fraction = std::clamp(std::isfinite(fraction) ? fraction : 0.0, 0.0, 1.0);
+    if (fraction == head)
+        return;
+    head = fraction;
+    if (!envelope.empty() && picture.isNull())
+        update();
+}
+
+void CClipPictureArea::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect inside = rect().adjusted(kInset, kInset, -kInset, -kInset);
+    if (!picture.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(inside, picture);
+        return;
+    }
+    if (!envelope.empty())
+        drawWaveform(painter, inside);
+}
+
+void CClipPictureArea::drawWaveform(QPainter& painter, const QRect& inside) const {
+    const int columns = envelope.columns();
+    const auto xOf = [&](double fraction) {
+        return inside.left() + int(std::lround(fraction * (inside.width() - 1)));
+    };
+    int markedFrom = -1, markedTo = -1;
+    if (mode == 1 || mode == 2) {
+        const double from = std::clamp(double(begin) / markMaximum, 0.0, 1.0);
+        const double to = mode == 1 ? 1.0 : std::clamp(double(end) / markMaximum, 0.0, 1.0);
+        if (to > from) {
+            markedFrom = xOf(from);
+            markedTo = xOf(to);
+            QColor shade = SkinPalette::accentTop;
+            shade.setAlpha(70);
+            painter.fillRect(
+                QRect(QPoint(markedFrom, inside.top()), QPoint(markedTo, inside.bottom())), shade);
+        }
+    }
+    const double middle = inside.top() + inside.height() / 2.0;
+    const double half = inside.height() / 2.0 - 1;
+    painter.setPen(kBaseline);
+    painter.drawLine(inside.left(), int(middle), inside.right(), int(middle));
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+        const int c = std::min(columns - 1, (x - inside.left()) * columns / inside.width());
+        const int top = int(std::floor(middle - envelope.high[c] * half));
+        const int bottom = int(std::ceil(middle - envelope.low[c] * half));
+        painter.setPen(x >= markedFrom && x <= markedTo ? kWaveMarked : kWave);
+        painter.drawLine(x, top, x, std::max(top, bottom));
+    }
+    if (markedFrom >= 0) {
+        painter.setPen(SkinPalette::accentTop);
+        painter.drawLine(markedFrom, inside.top(), markedFrom, inside.bottom());
+        painter.drawLine(markedTo, inside.top(), markedTo, inside.bottom());
+    }
+    painter.setPen(kPlayHead);
+    const int x = xOf(head);
+    painter.drawLine(x, inside.top(), x, inside.bottom());
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The sound's peak envelope for drawing a waveform: the lowest and highest sample of every
+// column over the whole file, all channels together. Plain C++ on FFmpeg; it runs on a worker
+// thread and can be cancelled between packets.
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+struct PeakEnvelope {
+    // Per column, in -1..1 (full scale); both empty when the file has no decodable sound.
+    std::vector<float> low;
+    std::vector<float> high;
+    // Seconds of sound decoded; the columns spread evenly over it.
+    double seconds = 0;
+
+    bool empty() const { return low.empty(); }
+    int columns() const { return static_cast<int>(low.size()); }
+};
+
+// Decodes the best audio stream of the local file `path` to its end. Returns an empty
+// envelope when the file cannot be read, has no sound, or `cancel` became true.
+PeakEnvelope computePeakEnvelope(const std::string& path, int columns,
+                                 const std::atomic<bool>& cancel);

@@ -1,0 +1,345 @@
+// The clip dialog on real generated media with SDL's dummy sound driver: the texts and marks
+// of Set Begin Time, Set End Time and Reset, storing or leaving the row, the finished event,
+// video pictures, the waveform, and handing the player back when it closes.
+
+#include "CBitmapSlider.h"
+#include "CCheckListCtrl.h"
+#include "CClipDialog.h"
+#include "CClipPictureArea.h"
+#include "CControlButton.h"
+#include "CPreviewPanel.h"
+#include "MediaFixture.h"
+#include "PlayerModule.h"
+#include "PreviewBinding.h"
+#include "PreviewTestSupport.h"
+#include "preview/ClipDialogGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <thread>
+
+namespace {
+
+using namespace previewtest;
+
+class ClipDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(PlayerModule::load());
+        mainWindow = std::make_unique<QWidget>();
+        list = new CCheckListCtrl(1114, mainWindow.get());
+        const char* columns[] = {"Source file",   "Start time", "End time",
+                                 "Output format", "Status",     "Duration"};
+        for (int c = 0; c < 6; ++c)
+            list->InsertColumn(c, QString::fromLatin1(columns[c]), 80);
+        panel = new CPreviewPanel(mainWindow.get(), list);
+        panel->RebindToMainWindow();
+    }
+
+    void TearDown() override {
+        dialog.reset();
+        PlayerModule::Close();
+        mainWindow.reset();
+    }
+
+    int addTask(const std::string& path, const char* start, const char* end, int seconds) {
+        const int row = list->InsertItem(list->GetItemCount(), QString::fromStdString(path));
+        list->SetItemText(row, 1, QString::fromLatin1(start));
+        list->SetItemText(row, 2, QString::fromLatin1(end));
+        list->SetItemText(row, 3, QStringLiteral("MP3-MPEG Layer-3 Audio(*.mp3)"));
+        list->SetItemText(row, 4, QStringLiteral(" Ready"));
+        list->SetItemText(row, 5, QString::number(seconds));
+        return row;
+    }
+
+    void open(int row) {
+        dialog = std::make_unique<CClipDialog>(list, row, panel);
+        dialog->show();
+        settle();
+        slider = byId<CBitmapSlider>(dialog.get(), CClipDialog::kPositionSlider);
+        play = byId<CControlButton>(dialog.get(), CClipDialog::kPlayButton);
+        ASSERT_TRUE(slider && play);
+    }
+
+    QString text(int id) const { return byId<QLabel>(dialog.get(), id)->text(); }
+    std::array<QString, 3> texts() const {
+        return {text(CClipDialog::kBeginText), text(CClipDialog::kEndText),
+                text(CClipDialog::kCutText)};
+    }
+
+    void press(int id) {
+        QWidget* control = byId(dialog.get(), id);
+        ASSERT_NE(control, nullptr) << id;
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+        settle();
+    }
+
+    // Pauses and seeks; the dialog's current second follows the seek.
+    void pauseAt(int thousandths) {
+        if (dialog->playState() == "PAUSE")
+            press(CClipDialog::kPlayButton);
+        clickSlider(slider, thousandths);
+    }
+
+    std::array<int, 3> marks() const {
+        return {slider->GetMarkBegin(), slider->GetMarkEnd(), slider->GetMarkMode()};
+    }
+
+    static QString t(int seconds) {
+        return QStringLiteral("%1:%2:%3")
+            .arg(seconds / 3600, 2, 10, QChar('0'))
+            .arg(seconds % 3600 / 60, 2, 10, QChar('0'))
+            .arg(seconds % 60, 2, 10, QChar('0'));
+    }
+
+    fixture::TempFolder folder;
+    std::unique_ptr<QWidget> mainWindow;
+    CCheckListCtrl* list = nullptr;
+    CPreviewPanel* panel = nullptr;
+    std::unique_ptr<CClipDialog> dialog;
+    CBitmapSlider* slider = nullptr;
+    CControlButton* play = nullptr;
+};
+
+TEST_F(ClipDialogTest, OpensPlayingWithTheTasksRangeMarked) {
+    const int row = addTask(fixture::tone(folder, "tone.wav", 6), "00:00:01", "00:00:04", 6);
+    open(row);
+    EXPECT_EQ(dialog->windowTitle(), "Clip");
+    EXPECT_EQ(dialog->size(), ClipDialogGeometry::clientSize);
+    for (const ControlRect& c : ClipDialogGeometry::controls) {
+        QWidget* control = byId(dialog.get(), c.id);
+        ASSERT_NE(control, nullptr) << c.id;
+        EXPECT_EQ(control->pos(), c.rect.topLeft()) << c.id;
+    }
+    EXPECT_EQ(dialog->playState(), "PAUSE");
+    EXPECT_EQ(play->normalImageId(), 310);
+    EXPECT_EQ(play->toolTip(), "Pause");
+    EXPECT_EQ(play->shapeId(), 301);
+    EXPECT_EQ(byId<CControlButton>(dialog.get(), 1001)->normalImageId(), 304);
+    EXPECT_TRUE(slider->isEnabled());
+    EXPECT_EQ(slider->GetRangeMax(), 1000);
+    EXPECT_EQ(texts(), (std::array<QString, 3>{"00:00:01", "00:00:04", "00:00:03"}));
+    EXPECT_EQ(marks(), (std::array<int, 3>{166, 666, 2}));
+    EXPECT_EQ(PreviewBinding::boundWindow(), dialog.get());
+    // The slider follows the position.
+    ASSERT_TRUE(waitFor([&] { return slider->GetPos() > 10; }));
+    const std::pair<int, const char*> tips[] = {{3, "Set Begin Time"}, {4, "Set End Time"},
+                                                {1001, "Stop"},        {1004, "OK"},
+                                                {1005, "Cancel"},      {1109, "Reset Time"}};
+    for (const auto& [id, tip] : tips)
+        EXPECT_EQ(byId(dialog.get(), id)->toolTip(), tip) << id;
+}
+
+TEST_F(ClipDialogTest, BeginEndAndResetRules) {
+    const int row = addTask(fixture::tone(folder, "tone.wav", 10), "00:00:00", "00:00:10", 10);
+    open(row);
+
+    pauseAt(500);
+    EXPECT_EQ(dialog->playState(), "PLAY") << "seeking while paused stays paused";
+    const int begin = dialog->currentSecond();
+    const int beginMark = slider->GetPos();
+    EXPECT_NEAR(begin, 5, 1);
+    press(CClipDialog::kSetBeginButton);
+    EXPECT_EQ(texts(), (std::array{t(begin), t(10), t(10 - begin)}));
+    EXPECT_EQ(marks()[0], beginMark);
+    EXPECT_EQ(marks()[2], 1);
+
+    pauseAt(800);
+    const int end = dialog->currentSecond();
+    press(CClipDialog::kSetEndButton);
+    EXPECT_EQ(texts(), (std::array{t(begin), t(end), t(end - begin)}));
+    EXPECT_EQ(marks(), (std::array{beginMark, slider->GetPos(), 2}));
+
+    // An end before the begin: the two change places, and so do the marks.
+    pauseAt(200);
+    const int early = dialog->currentSecond();
+    const int earlyMark = slider->GetPos();
+    press(CClipDialog::kSetEndButton);
+    EXPECT_EQ(texts(), (std::array{t(early), t(begin), t(begin - early)}));
+    EXPECT_EQ(marks(), (std::array{earlyMark, beginMark, 2}));
+
+    // Set Begin Time after Set End Time gives the end back to the end of the media.
+    pauseAt(300);
+    const int later = dialog->currentSecond();
+    press(CClipDialog::kSetBeginButton);
+    EXPECT_EQ(texts(), (std::array{t(later), t(10), t(10 - later)}));
+
+    press(CClipDialog::kResetButton);
+    EXPECT_EQ(texts(), (std::array<QString, 3>{"00:00:00", "00:00:10", "00:00:10"}));
+    EXPECT_EQ(marks(), (std::array{0, 0, 0}));
+}
+
+TEST_F(ClipDialogTest, OkStoresTheTextsAndEveryOtherWayOutLeavesTheRow) {
+    const std::string tone = fixture::tone(folder, "tone.wav", 4);
+    const struct {
+        const char* how;
+        std::function<void()> leave;
+        bool stores;
+    } ways[] = {
+        {"OK", [this] { press(CClipDialog::kOkButton); }, true},
+        {"Cancel", [this] { press(CClipDialog::kCancelButton); }, false},
+        {"Escape", [this] { QTest::keyClick(dialog.get(), Qt::Key_Escape); }, false},
+        {"close box", [this] { dialog->close(); }, false},
+    };
+    for (const auto& way : ways) {
+        const int row = addTask(tone, "00:00:00", "00:00:04", 4);
+        open(row);
+        pauseAt(500);
+        press(CClipDialog::kSetBeginButton);
+        const QString shown = text(CClipDialog::kBeginText);
+        way.leave();
+        settle();
+        EXPECT_FALSE(dialog->isVisible()) << way.how;
+        EXPECT_EQ(dialog->result(), way.stores ? QDialog::Accepted : QDialog::Rejected) << way.how;
+        EXPECT_EQ(list->GetItemText(row, 1), way.stores ? shown : "00:00:00") << way.how;
+        EXPECT_EQ(list->GetItemText(row, 2), "00:00:04") << way.how;
+        // The player is closed and back with the main window's panel.
+        EXPECT_EQ(playerDuration(), 0.0) << way.how;
+        EXPECT_EQ(PreviewBinding::boundWindow(), panel) << way.how;
+        EXPECT_EQ(panel->volumeLevel(), 65535);
+        EXPECT_FALSE(dialog->timersRunning()) << way.how;
+        dialog.reset();
+    }
+}
+
+TEST_F(ClipDialogTest, PlayingToTheEndStopsButKeepsTheFileOpen) {
+    const int row = addTask(fixture::tone(folder, "short.wav", 0.5), "00:00:00", "00:00:00", 0);
+    open(row);
+    ASSERT_EQ(dialog->playState(), "PAUSE");
+    ASSERT_TRUE(waitFor([&] { return dialog->playState() == "PLAY"; }));
+    EXPECT_FALSE(slider->isEnabled());
+    EXPECT_EQ(slider->GetPos(), 0);
+    EXPECT_FALSE(dialog->timersRunning());
+    EXPECT_EQ(play->normalImageId(), 302);
+    EXPECT_NEAR(playerDuration(), 0.5, 0.05);
+    // Play again plays it again.
+    press(CClipDialog::kPlayButton);
+    EXPECT_EQ(dialog->playState(), "PAUSE");
+    ASSERT_TRUE(waitFor([&] { return dialog->playState() == "PLAY"; }));
+}
+
+TEST_F(ClipDialogTest, FinishedEventOfAnEarlierFileLeavesThePlayingOneAlone) {
+    const int row = addTask(fixture::tone(folder, "tone.wav", 5), "00:00:00", "00:00:05", 5);
+    open(row);
+    ASSERT_EQ(dialog->playState(), "PAUSE");
+    dialog->ClipFinished();
+    EXPECT_EQ(dialog->playState(), "PAUSE");
+    EXPECT_TRUE(dialog->timersRunning());
+    EXPECT_TRUE(slider->isEnabled());
+}
+
+TEST_F(ClipDialogTest, ZeroSecondTaskAndAPlayerLongerThanTheTask) {
+    // The row says 0 seconds: both marks stay at 0 and the range stays empty.
+    const int zero = addTask(fixture::tone(folder, "blip.wav", 0.8), "00:00:00", "00:00:00", 0);
+    open(zero);
+    EXPECT_EQ(marks(), (std::array{0, 0, 2}));
+    pauseAt(600);
+    press(CClipDialog::kSetBeginButton);
+    EXPECT_EQ(marks(), (std::array{0, 0, 1}));
+    press(CClipDialog::kSetEndButton);
+    EXPECT_EQ(marks(), (std::array{0, 0, 2}));
+    EXPECT_EQ(texts(), (std::array<QString, 3>{"00:00:00", "00:00:00", "00:00:00"}));
+    press(CClipDialog::kCancelButton);
+
+    // The player's length runs past the row's whole seconds: the begin stops at the row's end.
+    const int longer = addTask(fixture::tone(folder, "long.wav", 3.9), "00:00:00", "00:00:02", 2);
+    open(longer);
+    pauseAt(950);
+    ASSERT_GT(dialog->currentSecond(), 2);
+    press(CClipDialog::kSetBeginButton);
+    EXPECT_EQ(texts(), (std::array<QString, 3>{"00:00:02", "00:00:02", "00:00:00"}));
+    press(CClipDialog::kSetEndButton);
+    EXPECT_EQ(texts(), (std::array<QString, 3>{"00:00:02", "00:00:02", "00:00:00"}));
+}
+
+TEST_F(ClipDialogTest, FileThatDoesNotOpenStartsNothingButShowsTheTexts) {
+    const int row = addTask(folder.file("missing.mp3"), "00:00:02", "00:00:07", 9);
+    open(row);
+    EXPECT_EQ(dialog->playState(), "PLAY");
+    EXPECT_EQ(play->normalImageId(), 302);
+    EXPECT_FALSE(slider->isEnabled());
+    EXPECT_FALSE(dialog->timersRunning());
+    EXPECT_EQ(texts(), (std::array<QString, 3>{"00:00:02", "00:00:07", "00:00:05"}));
+    press(CClipDialog::kPlayButton);
+    EXPECT_EQ(dialog->playState(), "PLAY");
+    press(CClipDialog::kOkButton);
+    EXPECT_EQ(PreviewBinding::boundWindow(), panel);
+}
+
+TEST_F(ClipDialogTest, VideoPicturesAreDrawnIntoThePictureArea) {
+    const std::string video = folder.file("red.mkv");
+    ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i color=c=red:s=160x120:r=25:d=3 -f lavfi -i "
+                                   "sine=duration=3 -c:v mpeg4 -c:a pcm_s16le -shortest '" +
+                                   video + "'"));
+    const int row = addTask(video, "00:00:00", "00:00:03", 3);
+    open(row);
+    CClipPictureArea* area = dialog->pictureArea();
+    ASSERT_TRUE(waitFor([&] { return area->hasPicture(); }));
+    const QImage shot = dialog->grab(area->geometry()).toImage();
+    const QColor middle = shot.pixelColor(shot.rect().center());
+    EXPECT_GT(middle.red(), 200);
+    EXPECT_LT(middle.green(), 60);
+    EXPECT_FALSE(area->isWaveformReady());
+    // Stop shows the background again.
+    press(CClipDialog::kStopButton);
+    EXPECT_FALSE(area->hasPicture());
+}
+
+TEST_F(ClipDialogTest, SoundAloneShowsItsWaveformWithTheMarkedRange) {
+    // Two seconds of silence, then two of a loud tone.
+    const std::string path = folder.file("silence-then-tone.wav");
+    ASSERT_TRUE(fixture::runFfmpeg(
+        "-f lavfi -i 'aevalsrc=0.8*sin(2*PI*440*t)*gte(t\\,2):s=44100:d=4' '" + path + "'"));
+    const int row = addTask(path, "00:00:02", "00:00:04", 4);
+    open(row);
+    CClipPictureArea* area = dialog->pictureArea();
+    ASSERT_TRUE(waitFor([&] { return area->isWaveformReady(); }));
+    const PeakEnvelope& envelope = area->waveform();
+    ASSERT_FALSE(envelope.empty());
+    EXPECT_NEAR(envelope.seconds, 4.0, 0.01);
+    const int n = envelope.columns();
+    for (int c = 0; c < n; ++c) {
+        if (c < n * 48 / 100)
+            EXPECT_LT(envelope.high[c], 0.01f) << c;
+        else if (c > n * 52 / 100) {
+            EXPECT_GT(envelope.high[c], 0.7f) << c;
+            EXPECT_LT(envelope.low[c], -0.7f) << c;
+        }
+    }
+    // The marked half is shaded in the accent colour, the other half is not.
+    const QImage shot = dialog->grab(area->geometry()).toImage();
+    const QColor unmarked = shot.pixelColor(area->width() / 4, 6);
+    const QColor marked = shot.pixelColor(area->width() * 3 / 4, 6);
+    EXPECT_GT(marked.red() - marked.blue(), unmarked.red() - unmarked.blue() + 30);
+}
+
+TEST(PeakEnvelope, EmptyForFilesWithoutSoundAndWhenCancelled) {
+    fixture::TempFolder folder;
+    std::atomic<bool> go{false}, cancelled{true};
+    const std::string tone = fixture::tone(folder, "tone.flac", 2, 44100, 1);
+    const std::string text = folder.file("notes.txt");
+    ASSERT_TRUE(
+        fixture::runFfmpeg("-f lavfi -i color=s=32x32:d=1 '" + folder.file("pic.mkv") + "'"));
+    std::FILE* f = std::fopen(text.c_str(), "w");
+    std::fputs("not media\n", f);
+    std::fclose(f);
+    EXPECT_TRUE(computePeakEnvelope(folder.file("missing.wav"), 100, go).empty());
+    EXPECT_TRUE(computePeakEnvelope(text, 100, go).empty());
+    EXPECT_TRUE(computePeakEnvelope(folder.file("pic.mkv"), 100, go).empty());
+    EXPECT_TRUE(computePeakEnvelope(tone, 100, cancelled).empty());
+    const PeakEnvelope envelope = computePeakEnvelope(tone, 100, go);
+    ASSERT_EQ(envelope.columns(), 100);
+    EXPECT_NEAR(envelope.seconds, 2.0, 0.01);
+    // The columns hold the peaks the file really has.
+    const float peak = fixture::decode(tone).peak(0.5, 1.5);
+    ASSERT_GT(peak, 0.05f);
+    EXPECT_NEAR(envelope.high[50], peak, 0.01f);
+    EXPECT_NEAR(envelope.low[50], -peak, 0.01f);
+}
+
+} // namespace
