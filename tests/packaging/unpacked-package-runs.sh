@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder, unpacks it into a temporary root and
+# starts the unpacked program there on the offscreen platform, as a user who cannot write
+# the program's folder: it must start from there and keep its own files in that user's
+# data folder, leaving the program's folder untouched.
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >/dev/null
+deb=$(ls "$work"/out/sorvanta_*.deb)
+depends=$(dpkg-deb --field "$deb" Depends)
+for lib in libavcodec libavformat libqt6widgets6 libsdl2; do
+  grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
+done
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+program=$root/usr/lib/sorvanta
+for f in usr/bin/sorvanta usr/bin/sorvanta-cli usr/lib/sorvanta/sorvanta \
+         usr/lib/sorvanta/libPlayerModule.so usr/lib/sorvanta/help.html \
+         usr/lib/sorvanta/about.html usr/share/applications/sorvanta.desktop \
+         usr/share/metainfo/org.sorvanta.Sorvanta.metainfo.xml; do
+  [ -e "$root/$f" ] || fail "$f is not in the package"
+done
+[ "$(readlink "$root/usr/bin/sorvanta")" = ../lib/sorvanta/sorvanta ] || fail "bin/sorvanta link"
+for size in 16 22 24 32 48 64 128 256; do
+  icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/sorvanta.png
+  file "$icon" | grep -q "PNG image data, $size x $size" || fail "icon $size: $(file "$icon")"
+done
+desktop-file-validate "$root/usr/share/applications/sorvanta.desktop" || fail "desktop file"
+appstreamcli validate-tree --no-net "$root/usr" >/dev/null || fail "AppStream metadata"
+
+# Run as a user without write access to the program's folder.
+home=$work/home
+mkdir -p "$home"
+chmod 755 "$work"
+run_as=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown nobody "$home"
+  run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+else
+  chmod -R a-w "$program"
+fi
+before=$(ls -A "$program")
+env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" \
+  XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
+  "${run_as[@]}" "$root/usr/bin/sorvanta" >"$work/stdout" 2>"$work/stderr" &
+pid=$!
+
+outputs=$home/data/Sorvanta/OutPut
+for _ in $(seq 1 600); do
+  [ -d "$outputs" ] && break
+  kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$work/stderr")"
+  sleep 0.1
+done
+[ -d "$outputs" ] || fail "no output folder in the user's data folder: $(cat "$work/stderr")"
+kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$work/stderr")"
+[ "$(ls -A "$program")" = "$before" ] || fail "the program wrote into its own folder"
+echo "unpacked program runs; its data is in $outputs"
