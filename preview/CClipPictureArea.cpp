@@ -136,7 +136,15 @@ void CClipPictureArea::drawWaveform(QPainter& painter, const QRect& inside) cons
         painter.drawLine(markedFrom, inside.top(), markedFrom, inside.bottom());
         painter.drawLine(markedTo, inside.top(), markedTo, inside.bottom());
     }
-    painter.setPen(kPlayHead);
+    // The play-head: a line with a small pointer at the top, visible on a mark as well.
     const int x = xOf(head);
+    painter.setPen(kPlayHead);
     painter.drawLine(x, inside.top(), x, inside.bottom());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kPlayHead);
+    const QPointF pointer[] = {{x - 4.5, double(inside.top())},
+                               {x + 5.5, double(inside.top())},
+                               {x + 0.5, inside.top() + 6.0}};
+    painter.drawPolygon(pointer, 3);
 }

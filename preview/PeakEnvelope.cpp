@@ -150,6 +150,7 @@ PeakEnvelope computePeakEnvelope(const std::string& path, int columns,
     if (!decoder ||
         avcodec_parameters_to_context(decoder.get(), input->streams[stream]->codecpar) < 0)
         return {};
+    decoder->pkt_timebase = input->streams[stream]->time_base;
     decoder->thread_count = 0;
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0 || decoder->sample_rate <= 0)
         return {};

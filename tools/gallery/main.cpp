@@ -6,6 +6,7 @@
 #include "CBitmapSlider.h"
 #include "CCheckListCtrl.h"
 #include "CControlButton.h"
+#include "ClipSheets.h"
 #include "DialogSheets.h"
 #include "SkinImage.h"
 #include "app/MainWindowGeometry.h"
@@ -313,43 +314,6 @@ QImage mainWindow(bool withTasks) {
     return grabbed(w);
 }
 
-QImage clipDialog() {
-    Backdrop w(skinPixmap(311), C::clientSize);
-    makeButton(&w, 1000, C::rectOf(1000), 301, 310, 310);
-    makeButton(&w, 1001, C::rectOf(1001), 303, 304, 304);
-    auto* picture = new QFrame(&w);
-    picture->setFrameShape(QFrame::Box);
-    picture->setGeometry(C::rectOf(1144));
-    auto* s = new CBitmapSlider(1142, &w);
-    s->move(C::rectOf(1142).topLeft());
-    setUpSlider(s, {1142, "", 314, 319, 1000}, 420);
-    s->SetMarkBegin(250);
-    s->SetMarkEnd(640);
-    s->SetMarkMode(2);
-    const struct {
-        int id;
-        const char* text;
-    } buttons[] = {{3, "&Set Begin Time"},
-                   {4, "&Set End Time"},
-                   {1109, "&Reset"},
-                   {1004, "&OK"},
-                   {1005, "&Cancel"}};
-    for (const auto& b : buttons) {
-        auto* pb = new QPushButton(QString::fromLatin1(b.text), &w);
-        pb->setGeometry(C::rectOf(b.id));
-    }
-    const struct {
-        int id;
-        const char* text;
-    } times[] = {{1023, "00:01:03"}, {1024, "00:02:41"}, {1025, "00:01:38"}};
-    for (const auto& t : times) {
-        auto* l = new QLabel(QString::fromLatin1(t.text), &w);
-        l->setAlignment(Qt::AlignCenter);
-        l->setGeometry(C::rectOf(t.id));
-    }
-    return grabbed(w);
-}
-
 // The pictures outside the two windows: the about banner, the program icon at the sizes a
 // desktop shows it, the hand cursor and the header boxes, enlarged where they are small.
 QImage otherPictures() {
@@ -393,7 +357,8 @@ int main(int argc, char* argv[]) {
         {"check-list.png", checkListSheet},
         {"main-window.png", [] { return mainWindow(false); }},
         {"main-window-tasks.png", [] { return mainWindow(true); }},
-        {"clip-dialog.png", clipDialog},
+        {"clip-dialog-video.png", clipDialogVideoSheet},
+        {"clip-dialog-audio.png", clipDialogAudioSheet},
         {"other-pictures.png", otherPictures},
         {"settings-mp3.png", [] { return settingsDialogSheet(0); }},
         {"settings-wma.png", [] { return settingsDialogSheet(1); }},

@@ -1,0 +1,47 @@
+// Times the clip dialog's waveform: the peak envelope of one file, computed RUNS times.
+// Prints one line per run (seconds) and a summary; a report, never a test.
+//
+//   sorvanta-bench-waveform FILE [RUNS] [COLUMNS]
+
+#include "PeakEnvelope.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: sorvanta-bench-waveform FILE [RUNS] [COLUMNS]\n");
+        return 2;
+    }
+    const std::string file = argv[1];
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    // The picture area of the clip dialog is this many pixel columns wide.
+    const int columns = argc > 3 ? std::max(1, std::atoi(argv[3])) : 415;
+    const std::atomic<bool> cancel{false};
+    std::vector<double> seconds;
+    double length = 0;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        const PeakEnvelope envelope = computePeakEnvelope(file, columns, cancel);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        if (envelope.empty()) {
+            std::fprintf(stderr, "no envelope for %s\n", file.c_str());
+            return 1;
+        }
+        length = envelope.seconds;
+        seconds.push_back(took.count());
+        std::printf("run %d: %.3f s\n", run + 1, took.count());
+    }
+    std::sort(seconds.begin(), seconds.end());
+    const double median = seconds.size() % 2
+                              ? seconds[seconds.size() / 2]
+                              : (seconds[seconds.size() / 2 - 1] + seconds[seconds.size() / 2]) / 2;
+    std::printf("sound %.1f s, %d columns: best %.3f s, median %.3f s\n", length, columns,
+                seconds.front(), median);
+    return 0;
+}

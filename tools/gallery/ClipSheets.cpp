@@ -1,0 +1,115 @@
+#include "ClipSheets.h"
+
+#include "CBitmapSlider.h"
+#include "CCheckListCtrl.h"
+#include "CClipDialog.h"
+#include "CClipPictureArea.h"
+#include "PlayerModule.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// Media made for the picture with the ffmpeg command; empty when it could not be made.
+QString makeMedia(const QTemporaryDir& folder, const QString& name, const QStringList& arguments) {
+    const QString path = folder.filePath(name);
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{"-nostdin", "-loglevel", "error", "-y"} +
+                                               arguments + QStringList{path});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+        return {};
+    return path;
+}
+
+void waitFor(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(10000);
+    while (!done() && !deadline.hasExpired())
+        QTest::qWait(20);
+}
+
+template <typename T> T* control(QWidget* dialog, int id) {
+    for (T* c : dialog->findChildren<T*>())
+        if (c->property("controlId").toInt() == id)
+            return c;
+    return nullptr;
+}
+
+void click(QWidget* dialog, int id) {
+    QWidget* w = control<QWidget>(dialog, id);
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    QApplication::processEvents();
+}
+
+// Pauses (when playing), seeks by a click on the slider and lets the position settle.
+void pauseAt(CClipDialog& dialog, int thousandths) {
+    if (dialog.playState() == QLatin1String("PAUSE"))
+        click(&dialog, CClipDialog::kPlayButton);
+    auto* slider = control<CBitmapSlider>(&dialog, CClipDialog::kPositionSlider);
+    const QPoint at(slider->pixelOfValue(thousandths), slider->height() / 2);
+    QTest::mousePress(slider, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
+    QTest::qWait(250);
+}
+
+struct Task {
+    CCheckListCtrl list{1114};
+    explicit Task(const QString& path, const char* end, int seconds) {
+        for (int c = 0; c < 6; ++c)
+            list.InsertColumn(c, QString(), 60);
+        list.InsertItem(0, path);
+        list.SetItemText(0, 1, QStringLiteral("00:00:00"));
+        list.SetItemText(0, 2, QString::fromLatin1(end));
+        list.SetItemText(0, 5, QString::number(seconds));
+    }
+};
+
+QImage marked(const QString& path, const char* end, int seconds, bool withPicture) {
+    if (path.isEmpty() || !PlayerModule::load())
+        return {};
+    Task task(path, end, seconds);
+    CClipDialog dialog(&task.list, 0, nullptr);
+    dialog.show();
+    CClipPictureArea* area = dialog.pictureArea();
+    waitFor([&] { return withPicture ? area->hasPicture() : area->isWaveformReady(); });
+    pauseAt(dialog, 240);
+    click(&dialog, CClipDialog::kSetBeginButton);
+    pauseAt(dialog, 710);
+    click(&dialog, CClipDialog::kSetEndButton);
+    if (withPicture) {
+        click(&dialog, CClipDialog::kPlayButton);
+        QTest::qWait(400);
+    }
+    QApplication::processEvents();
+    const QImage shot = dialog.grab().toImage();
+    dialog.reject();
+    return shot;
+}
+
+} // namespace
+
+QImage clipDialogVideoSheet() {
+    QTemporaryDir folder;
+    const QString video = makeMedia(folder, QStringLiteral("concert.mkv"),
+                                    {"-f", "lavfi", "-i", "testsrc2=s=320x180:r=25:d=20", "-f",
+                                     "lavfi", "-i", "sine=frequency=330:duration=20", "-c:v",
+                                     "mpeg4", "-q:v", "4", "-c:a", "pcm_s16le"});
+    return marked(video, "00:00:20", 20, true);
+}
+
+QImage clipDialogAudioSheet() {
+    QTemporaryDir folder;
+    // A short pause, then phrases of rising and falling loudness, like speech or a song.
+    const QString sound = makeMedia(
+        folder, QStringLiteral("interview.wav"),
+        {"-f", "lavfi", "-i",
+         "aevalsrc='gte(t,1.5)*(0.15+0.75*abs(sin(2*PI*0.11*t)))*(0.6+0.4*sin(2*PI*1.7*t))*"
+         "sin(2*PI*220*t)+0.01*sin(2*PI*50*t)':s=22050:d=30"});
+    return marked(sound, "00:00:30", 30, false);
+}

@@ -1,0 +1,8 @@
+#pragma once
+// Pictures of the real clip dialog previewing generated media through the player library:
+// a video with its picture, and a sound file with its waveform and a marked range.
+
+#include <QImage>
+
+QImage clipDialogVideoSheet();
+QImage clipDialogAudioSheet();
