@@ -65,7 +65,8 @@ int usageError(const std::string& reason) {
 // probed or whose length is unknown is refused.
 bool probeInput(AVConvert& engine, const std::string& path) {
     engine.probePath = path;
-    if (engine.probe() < 0 || engine.startSeconds < 0 || engine.durationSeconds < 0) {
+    if (engine.probe() < 0 || engine.mediaInfo.startSeconds < 0 ||
+        engine.mediaInfo.durationSeconds < 0) {
         std::cerr << "File:" << fileNameOf(path) << " is invalid!\n";
         return false;
     }
@@ -218,7 +219,8 @@ int runConversion(const CommandLine& line) {
     bool anyInvalid = false;
     for (const std::string& path : line.files) {
         if (probeInput(engine, path))
-            inputs.push_back({path, engine.durationSeconds, engine.durationMicroseconds});
+            inputs.push_back(
+                {path, engine.mediaInfo.durationSeconds, engine.mediaInfo.durationMicroseconds});
         else
             anyInvalid = true;
     }
@@ -247,19 +249,20 @@ int showInfo(const CommandLine& line) {
             result = kExitFailed;
             continue;
         }
+        const MediaInfo& info = engine.mediaInfo;
         ProbedMedia media;
-        media.frameRateNum = engine.frameRateNum;
-        media.frameRateDen = engine.frameRateDen;
-        media.videoWidth = engine.videoWidth;
-        media.videoHeight = engine.videoHeight;
-        media.videoCodecId = engine.videoCodecId;
-        media.audioCodecId = engine.audioCodecId;
-        media.videoBitRate = engine.videoBitRate;
-        media.audioBitRate = engine.audioBitRate;
-        media.channels = engine.channels;
-        media.sampleRate = engine.sampleRate;
+        media.frameRateNum = info.frameRateNum;
+        media.frameRateDen = info.frameRateDen;
+        media.videoWidth = info.videoWidth;
+        media.videoHeight = info.videoHeight;
+        media.videoCodecId = info.videoCodecId;
+        media.audioCodecId = info.audioCodecId;
+        media.videoBitRate = info.videoBitRate;
+        media.audioBitRate = info.audioBitRate;
+        media.channels = info.channels;
+        media.sampleRate = info.sampleRate;
         const FileInfoShown shown = formatFileInfo(
-            makeFileInfoTexts(path, timeTextFromSeconds(engine.durationSeconds), media));
+            makeFileInfoTexts(path, timeTextFromSeconds(info.durationSeconds), media));
         if (!first)
             std::cout << '\n';
         first = false;

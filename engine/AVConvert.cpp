@@ -1,6 +1,6 @@
 #include "AVConvert.h"
 
-#include "TaskSteps.h"
+#include "InputSteps.h"
 
 AVConvert::AVConvert() {
     // The engine reports through result codes and statuses only; FFmpeg's own
@@ -12,27 +12,32 @@ AVConvert::~AVConvert() {
     // The worker must not outlive the fields it works on.
     stopRequested = true;
     waitForWorker();
-    steps::releaseOutput(*this);
-    steps::closeInput(*this);
 }
 
 int AVConvert::probe() {
     waitForWorker();
-    const int result = steps::openInput(*this, probePath);
-    if (result == kProbeOk)
-        steps::recordMediaInfo(*this, true);
-    steps::closeInput(*this);
-    return result;
+    const std::atomic<bool> neverStopped{false};
+    TaskPipeline pipeline(TargetFormat{}, neverStopped);
+    int probeCode = kProbeOk;
+    steps::openInput(pipeline, probePath, probeCode);
+    mediaInfo = probeCode == kProbeOk ? pipeline.input : MediaInfo{};
+    return probeCode;
 }
 
 void AVConvert::setTaskCount(int count) {
+    waitForWorker();
     const auto size = static_cast<std::size_t>(count < 0 ? 0 : count);
     taskCount = static_cast<int>(size);
     inputNames.assign(size, std::string());
     outputNames.assign(size, std::string());
     taskStatus = std::vector<std::atomic<std::uint8_t>>(size);
-    for (auto& status : taskStatus)
-        status = kTaskPending;
+    taskError = std::vector<std::atomic<int>>(size);
+    taskProgress = std::vector<std::atomic<int>>(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        taskStatus[i] = kTaskPending;
+        taskError[i] = 0;
+        taskProgress[i] = -1;
+    }
     clipStart.assign(size, 0.0);
     clipEnd.assign(size, 0.0);
     clipDuration.assign(size, 0.0);

@@ -1,10 +1,17 @@
 #pragma once
-// The engine object: media probe, parameter block of a run, working state of the
-// worker thread and the progress/control channel between the worker and the UI.
+// The engine object: the media probe, and the parameter block and progress/control
+// channel of a conversion run. The caller fills the run parameters and task arrays
+// before it starts a worker; during the run the worker threads write only the atomics
+// and the per-task results, the caller writes only stopRequested. Everything a task
+// works with lives in its own pipeline in the worker thread (TaskPipeline.h).
 // Plain C++ and FFmpeg; it knows nothing of Qt.
 
-#include "FFmpegPtr.h"
-#include "OutputFile.h"
+#include "MediaInfo.h"
+
+// Codec ids are FFmpeg's: the target parameters and the media information use them.
+extern "C" {
+#include <libavcodec/codec_id.h>
+}
 
 #include <atomic>
 #include <cstdint>
@@ -37,105 +44,67 @@ class AVConvert {
     AVConvert(const AVConvert&) = delete;
     AVConvert& operator=(const AVConvert&) = delete;
 
-    // Reads probePath and fills the media information; one of the kProbe codes.
-    // Waits for a running worker first: a probe never shares the fields with a run.
+    // Reads probePath and fills mediaInfo; one of the kProbe codes. Waits for a running
+    // worker first: a probe never overlaps a run.
     int probe();
 
     // Sizes the task arrays for `count` tasks: empty names, status pending, clip 0..0.
+    // Waits for a running worker first, which still uses the arrays.
     void setTaskCount(int count);
 
     // Starts the chosen worker on the engine's own thread, after waiting for a
     // previous one. The caller has filled the task arrays and target parameters.
     void startWorker(WorkerKind kind);
-    // Blocks until the worker thread (if any) has ended.
+    // Blocks until the worker thread (if any) and all its pipelines have ended.
     void waitForWorker();
     // True from startWorker until the worker procedure has returned.
     bool workerRunning() const { return workerActive.load(); }
 
-    // Input side (one input at a time, owned by the worker during a run).
-    ffmpeg::InputContextPtr inputContext;
-    ffmpeg::CodecContextPtr videoDecoderContext;
-    ffmpeg::CodecContextPtr audioDecoderContext;
-    const AVCodec* audioDecoder = nullptr;
-    ffmpeg::ResamplerPtr resampleContext;
-    const AVCodec* videoDecoder = nullptr;
-    ffmpeg::PacketPtr inputPacket;
-
-    // Output side.
-    const AVOutputFormat* outputFormat = nullptr;
-    ffmpeg::OutputContextPtr outputContext;
-    OutputFile outputFile;
-    ffmpeg::CodecContextPtr audioEncoderContext;
-    const AVCodec* audioEncoder = nullptr;
-    AVStream* audioOutputStream = nullptr; // owned by outputContext
-    ffmpeg::FramePtr decodedFrame;
-    ffmpeg::FramePtr encoderFrame; // one encoder frame taken from the FIFO
-    ffmpeg::PacketPtr encodedPacket;
-    ffmpeg::FifoPtr audioFifo;       // resampled audio waiting to be cut into encoder frames
-    ffmpeg::FramePtr resampledFrame; // resampler output for one decoded frame
-
-    // Running state of a task.
-    int videoStreamIndex = -1;
-    int audioStreamIndex = -1;
-    double audioClock = 0; // seconds of audio written to the current output
-    double videoClock = 0; // no profile writes video; stays 0
-    int audioPacketCount = 0;
-    int lastResult = 0;
-    int audioFrameSamples = 0;       // samples per channel of one encoder frame
-    std::int64_t samplesWritten = 0; // samples per channel sent to the encoder (output pts)
-    int primingSamples = 0;          // silence sent ahead of the audio
-    // Where the current input stands against its clip range, in samples.
-    struct ClipCursor {
-        std::int64_t inputPosition = 0; // next input sample, counted from the input's start
-        bool positionKnown = false;
-        bool seeked = false;
-        std::int64_t startSample = 0; // input samples before this one are dropped
-        std::int64_t sampleLimit = 0; // output samples this input may still give
-        std::int64_t samplesQueued = 0;
-        bool reached = false; // the clip end has been queued
-    } clip;
-    // The input format the resampler was made for; a change re-creates it.
-    AVChannelLayout resamplerInputLayout{};
-    int resamplerInputRate = 0;
-    int resamplerInputFormat = -1;
-    std::atomic<bool> stopRequested{false};
-    std::atomic<bool> previewHidden{false};
+    // Probe result: written by probe() on the caller's thread.
+    std::string probePath;
+    MediaInfo mediaInfo;
 
     // Task arrays, written by the caller before a run.
     std::vector<std::string> inputNames;
     std::vector<std::string> outputNames; // the worker rewrites them with the final names
-    std::vector<std::atomic<std::uint8_t>> taskStatus;
-    std::vector<double> clipStart;
+    std::vector<double> clipStart;        // the worker consumes it (0 after the seek)
     std::vector<double> clipEnd;
     std::vector<double> clipDuration;
     int mergeTotalSeconds = 0;
+    int taskCount = 0;
+    int totalTasks = 0; // checked tasks, for display
 
-    // Media information, target parameters and run control.
-    std::string probePath;
-    std::atomic<int> progressPercent{-1};
-    std::int64_t startSeconds = 0;
-    std::int64_t durationSeconds = 0;
-    std::int64_t durationMicroseconds = 0;
+    // Target parameters, written by the caller before a run; the pipelines copy them.
     int videoCodecId = 0;
     int audioCodecId = 0;
     std::int64_t videoBitRate = 0;
     int targetHeight = 0;
-    int videoHeight = 0;
     int targetWidth = 0;
-    int videoWidth = 0;
     double targetFrameRate = 0;
-    double frameRate = 0;
-    int frameRateDen = 0;
-    int frameRateNum = 0;
     std::int64_t audioBitRate = 0;
     int sampleRate = 0;
     int channels = 0;
     int thumbnailMode = -1;
-    int nameSuffixCounter = -1;
-    std::atomic<int> currentTask{-1};
-    int totalTasks = 0;
     bool videoOutputEnabled = false;
-    int taskCount = 0;
+    // How many tasks a Convert run converts at once (1: one after another). Merge
+    // always runs one pipeline.
+    int jobs = 1;
+
+    // Run control, shared with the worker threads. Per task: the status (written when
+    // the task ends), the first error of a failed task (0 otherwise, written before the
+    // status), and its progress 0..100 (-1 while it sets up).
+    std::vector<std::atomic<std::uint8_t>> taskStatus;
+    std::vector<std::atomic<int>> taskError;
+    std::vector<std::atomic<int>> taskProgress;
+    // The number of leading tasks that have all ended; moves only forward and equals
+    // taskCount when the run is over. A task's status is visible before it moves past.
+    std::atomic<int> currentTask{-1};
+    // Progress of task currentTask (of the whole merged output in a merge).
+    std::atomic<int> progressPercent{-1};
+    // Tasks of the run that completed so far.
+    std::atomic<int> completedTasks{0};
+    std::atomic<bool> stopRequested{false};
+    std::atomic<bool> previewHidden{false};
 
   private:
     std::thread worker;

@@ -1,5 +1,9 @@
 #include "AVConvert.h"
-#include "TaskSteps.h"
+#include "ClipCursor.h"
+#include "InputSteps.h"
+#include "OutputSteps.h"
+#include "RunLedger.h"
+#include "SamplePath.h"
 
 #include <algorithm>
 
@@ -8,94 +12,152 @@ namespace {
 // The whole length of the inputs to merge, in seconds, read from their headers.
 double mergeLength(AVConvert& engine, int count) {
     double total = 0;
+    const std::atomic<bool> neverStopped{false};
     for (int task = 0; task < count; ++task) {
         if (engine.stopRequested.load())
             break;
-        const std::string& name = engine.inputNames[task];
-        if (name.empty())
-            continue;
-        const ffmpeg::InputContextPtr input = steps::openLocalFile(name);
-        if (input && avformat_find_stream_info(input.get(), nullptr) >= 0 && input->duration > 0)
-            total += input->duration / 1e6;
+        TaskPipeline probe(TargetFormat{}, neverStopped);
+        int probeCode = 0;
+        if (steps::openInput(probe, engine.inputNames[task], probeCode) >= 0 &&
+            probe.input.durationMicroseconds > 0)
+            total += probe.input.durationMicroseconds / 1e6;
     }
     return total > 0 ? total : engine.mergeTotalSeconds;
 }
 
-// Appends task `task` to the merged output, creating the output when no earlier task
-// did; returns the task's status.
-std::uint8_t mergeTask(AVConvert& engine, int task, bool& outputCreated, double total) {
-    engine.progressPercent = -1;
-    engine.audioPacketCount = 0;
-    if (steps::openTaskInput(engine, engine.inputNames[task]) < 0)
-        return kTaskFailed;
-    if (!av_guess_format(nullptr, engine.outputNames[task].c_str(), nullptr))
-        return kTaskFailed;
-    if (!outputCreated) {
-        engine.nameSuffixCounter = -1;
-        std::string finalName;
-        if (steps::prepareOutput(engine, engine.outputNames[task]) < 0 ||
-            steps::createOutputFile(engine, engine.outputNames[task], finalName) < 0) {
-            steps::releaseOutput(engine);
+// The one pipeline of a merge: one output and one encoder for the whole merged file, so
+// the inputs follow each other without gaps.
+class Merge {
+  public:
+    Merge(AVConvert& engine, int count)
+        : engine(engine), count(count), ledger(engine, count),
+          pipeline(targetFormatOf(engine), engine.stopRequested),
+          total(mergeLength(engine, count)) {}
+
+    void run() {
+        for (int task = 0; task < count; ++task) {
+            if (engine.stopRequested.load())
+                break;
+            const std::uint8_t status = mergeTask(task);
+            pipeline.endInput();
+            const int error = pipeline.firstError;
+            pipeline.firstError = 0;
+            if (status == kTaskCompleted)
+                merged.push_back(task);
+            if (writeError != 0) {
+                // The merged file cannot be finished: nothing of the merge remains.
+                ledger.end(task, kTaskFailed, error);
+                failMerge(writeError);
+                for (int later = task + 1; later < count; ++later)
+                    ledger.end(later, kTaskFailed, writeError);
+                return;
+            }
+            const bool last = task == count - 1 || engine.stopRequested.load();
+            if (last && !finish()) {
+                ledger.end(task, kTaskFailed, status == kTaskCompleted ? writeError : error);
+                failMerge(writeError);
+                return;
+            }
+            ledger.end(task, status, error);
+        }
+        // A stop before the next task: the merged file is finalised as it stands.
+        if (outputCreated && !finish())
+            failMerge(writeError);
+    }
+
+  private:
+    // Appends task `task` to the merged output, creating the output when no earlier task
+    // did; returns the task's status.
+    std::uint8_t mergeTask(int task) {
+        ledger.progress(task, -1);
+        int result = steps::openTaskInput(pipeline, engine.inputNames[task]);
+        if (result >= 0 && !av_guess_format(nullptr, engine.outputNames[task].c_str(), nullptr))
+            result = AVERROR_MUXER_NOT_FOUND;
+        if (result >= 0 && !outputCreated) {
+            std::string finalName;
+            result = steps::prepareOutput(pipeline, engine.outputNames[task]);
+            if (result >= 0)
+                result = steps::createOutputFile(pipeline, engine.outputNames[task], finalName);
+            if (result < 0) {
+                pipeline.endOutput();
+            } else {
+                engine.outputNames[task] = finalName;
+                outputCreated = true;
+                creator = task;
+            }
+        }
+        if (result < 0) {
+            pipeline.fail(result);
             return kTaskFailed;
         }
-        engine.outputNames[task] = finalName;
-        outputCreated = true;
+        steps::startClip(pipeline, 0, kClipToEnd);
+        // The merged output's progress: the pipeline's clock runs over all inputs.
+        const auto updateProgress = [&] { ledger.progress(task, percentOf(pipeline, total)); };
+        updateProgress();
+        result = steps::readInput(pipeline, updateProgress);
+        if (result < 0) {
+            pipeline.fail(result);
+            // An input that cannot be read on fails alone; one the merged file cannot
+            // take ends the merge.
+            if (!steps::isReadFailure(result))
+                writeError = result;
+            return kTaskFailed;
+        }
+        return pipeline.stopped() ? kTaskPending : kTaskCompleted;
     }
-    steps::startClip(engine, 0, kClipToEnd);
-    const auto updateProgress = [&engine, total] { steps::reportProgress(engine, total); };
-    updateProgress();
-    if (steps::readInput(engine, updateProgress) < 0)
-        return kTaskFailed;
-    return engine.stopRequested.load() ? kTaskPending : kTaskCompleted;
-}
+
+    // Finalises the merged file; false when that fails (writeError says why).
+    bool finish() {
+        if (!outputCreated)
+            return true;
+        outputCreated = false;
+        const int result = steps::finishOutput(pipeline);
+        if (result < 0) {
+            writeError = result;
+            steps::discardOutput(pipeline);
+            pipeline.endOutput();
+            return false;
+        }
+        // A merge that was not stopped and took nothing from any input leaves no file.
+        if (merged.empty() && !engine.stopRequested.load()) {
+            steps::discardOutput(pipeline);
+            pipeline.endOutput();
+            return true;
+        }
+        pipeline.endOutput();
+        engine.progressPercent = 100;
+        return true;
+    }
+
+    // The merged file is gone: every task that went into it fails with the reason.
+    void failMerge(int error) {
+        if (outputCreated) {
+            steps::discardOutput(pipeline);
+            pipeline.endOutput();
+            outputCreated = false;
+        }
+        for (int task : merged)
+            ledger.failAfterEnd(task, error);
+        if (creator >= 0)
+            ledger.failAfterEnd(creator, error);
+    }
+
+    AVConvert& engine;
+    const int count;
+    RunLedger ledger;
+    TaskPipeline pipeline;
+    const double total;
+    bool outputCreated = false;
+    int creator = -1;
+    std::vector<int> merged; // tasks whose audio went into the merged file
+    int writeError = 0;
+};
 
 } // namespace
 
 void mergeWorker(AVConvert* engine) {
-    const int count = steps::usableTaskCount(*engine);
-    for (int task = 0; task < count; ++task)
-        engine->taskStatus[task] = kTaskPending;
-    engine->currentTask = 0;
-    if (count == 0)
-        return;
-    const double total = mergeLength(*engine, count);
-    bool outputCreated = false;
-    bool anyCompleted = false;
-
-    // The merged file is finalised whenever the run ends, however it ends; one that
-    // received nothing is removed.
-    const auto finishMerge = [&]() -> bool {
-        bool finished = true;
-        if (outputCreated) {
-            if (!anyCompleted) {
-                steps::discardOutput(*engine);
-            } else if (steps::finishOutput(*engine) < 0) {
-                steps::discardOutput(*engine);
-                finished = false;
-            } else {
-                engine->progressPercent = 100;
-            }
-        }
-        steps::releaseOutput(*engine);
-        outputCreated = false;
-        return finished;
-    };
-
-    for (int task = 0; task < count; ++task) {
-        if (engine->stopRequested.load()) {
-            finishMerge();
-            return;
-        }
-        std::uint8_t status = mergeTask(*engine, task, outputCreated, total);
-        steps::closeInput(*engine);
-        engine->decodedFrame.reset();
-        engine->inputPacket.reset();
-        anyCompleted = anyCompleted || status == kTaskCompleted;
-        const bool last = task == count - 1 || engine->stopRequested.load();
-        if (last && !finishMerge() && status == kTaskCompleted)
-            status = kTaskFailed;
-        // The status is visible before currentTask moves past the task.
-        engine->taskStatus[task] = status;
-        engine->currentTask = task + 1;
-    }
+    const int count = std::min<int>(std::max(engine->taskCount, 0), engine->taskStatus.size());
+    Merge merge(*engine, count);
+    if (count > 0)
+        merge.run();
 }

@@ -154,8 +154,7 @@ TEST(Convert, TagsTravelBetweenMp3AndWma) {
     }
 }
 
-TEST(Convert, InputNamesAreAlwaysLocalFiles)
-{
+TEST(Convert, InputNamesAreAlwaysLocalFiles) {
     // A colon in a relative file name is not a protocol, and protocol texts are not
     // followed: no concatenation, no network.
     fixture::TempFolder folder;
@@ -192,7 +191,6 @@ TEST(Convert, ExistingFilesAreNeverOverwritten) {
     EXPECT_EQ(engine.taskStatus[0], kTaskCompleted);
     EXPECT_EQ(engine.outputNames[0], folder.file("song(1).mp3"));
     EXPECT_EQ(engine.outputNames[1], folder.file("song(2).mp3"));
-    EXPECT_EQ(engine.nameSuffixCounter, 2);
     EXPECT_EQ(readAll(folder.file("song.mp3")), "mine");
     EXPECT_EQ(readAll(folder.file("song(0).mp3")), "mine too");
     EXPECT_NEAR(fixture::decode(engine.outputNames[1]).seconds(), 1.0, 0.001);

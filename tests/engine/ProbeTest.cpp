@@ -25,23 +25,23 @@ TEST(Probe, AudioOnlyFileHasNoVideoFields) {
     Probe probe(path);
     ASSERT_EQ(probe.result, kProbeOk);
     const AVConvert& e = probe.engine;
-    EXPECT_EQ(e.audioCodecId, AV_CODEC_ID_PCM_S16LE);
-    EXPECT_EQ(e.sampleRate, 22050);
-    EXPECT_EQ(e.channels, 1);
-    EXPECT_EQ(e.audioBitRate, 22050 * 16);
-    EXPECT_EQ(e.videoCodecId, 0);
-    EXPECT_EQ(e.videoWidth, 0);
-    EXPECT_EQ(e.videoHeight, 0);
-    EXPECT_EQ(e.frameRate, 0);
-    EXPECT_EQ(e.durationSeconds, 2);
-    EXPECT_EQ(e.durationMicroseconds, 2500000);
-    EXPECT_EQ(e.audioStreamIndex, 0);
-    EXPECT_EQ(e.videoStreamIndex, -1);
+    EXPECT_EQ(e.mediaInfo.audioCodecId, AV_CODEC_ID_PCM_S16LE);
+    EXPECT_EQ(e.mediaInfo.sampleRate, 22050);
+    EXPECT_EQ(e.mediaInfo.channels, 1);
+    EXPECT_EQ(e.mediaInfo.audioBitRate, 22050 * 16);
+    EXPECT_EQ(e.mediaInfo.videoCodecId, 0);
+    EXPECT_EQ(e.mediaInfo.videoWidth, 0);
+    EXPECT_EQ(e.mediaInfo.videoHeight, 0);
+    EXPECT_EQ(e.mediaInfo.frameRate, 0);
+    EXPECT_EQ(e.mediaInfo.durationSeconds, 2);
+    EXPECT_EQ(e.mediaInfo.durationMicroseconds, 2500000);
+    EXPECT_EQ(e.mediaInfo.audioStreamIndex, 0);
+    EXPECT_EQ(e.mediaInfo.videoStreamIndex, -1);
 
     // Probing again gives the same fields.
-    probe.engine.sampleRate = 1;
+    probe.engine.mediaInfo.sampleRate = 1;
     EXPECT_EQ(probe.engine.probe(), kProbeOk);
-    EXPECT_EQ(probe.engine.sampleRate, 22050);
+    EXPECT_EQ(probe.engine.mediaInfo.sampleRate, 22050);
 }
 
 TEST(Probe, VideoFileReportsPictureAndWholeNumberFrameRate) {
@@ -52,13 +52,13 @@ TEST(Probe, VideoFileReportsPictureAndWholeNumberFrameRate) {
                           path + "'"));
     Probe probe(path);
     ASSERT_EQ(probe.result, kProbeOk);
-    EXPECT_EQ(probe.engine.videoWidth, 640);
-    EXPECT_EQ(probe.engine.videoHeight, 480);
-    EXPECT_EQ(probe.engine.videoCodecId, AV_CODEC_ID_MPEG4);
-    EXPECT_EQ(probe.engine.frameRateNum, 30000);
-    EXPECT_EQ(probe.engine.frameRateDen, 1001);
-    EXPECT_EQ(probe.engine.frameRate, 29);
-    EXPECT_EQ(probe.engine.audioCodecId, AV_CODEC_ID_MP3);
+    EXPECT_EQ(probe.engine.mediaInfo.videoWidth, 640);
+    EXPECT_EQ(probe.engine.mediaInfo.videoHeight, 480);
+    EXPECT_EQ(probe.engine.mediaInfo.videoCodecId, AV_CODEC_ID_MPEG4);
+    EXPECT_EQ(probe.engine.mediaInfo.frameRateNum, 30000);
+    EXPECT_EQ(probe.engine.mediaInfo.frameRateDen, 1001);
+    EXPECT_EQ(probe.engine.mediaInfo.frameRate, 29);
+    EXPECT_EQ(probe.engine.mediaInfo.audioCodecId, AV_CODEC_ID_MP3);
 }
 
 TEST(Probe, CoverPictureTimeBaseRateIsReadAsNtsc) {
@@ -71,10 +71,10 @@ TEST(Probe, CoverPictureTimeBaseRateIsReadAsNtsc) {
                   path + "'"));
     Probe probe(path);
     ASSERT_EQ(probe.result, kProbeOk);
-    EXPECT_EQ(probe.engine.frameRateNum, 90000);
-    EXPECT_EQ(probe.engine.frameRateDen, 1001);
-    EXPECT_EQ(probe.engine.frameRate, 89);
-    EXPECT_EQ(probe.engine.videoWidth, 32);
+    EXPECT_EQ(probe.engine.mediaInfo.frameRateNum, 90000);
+    EXPECT_EQ(probe.engine.mediaInfo.frameRateDen, 1001);
+    EXPECT_EQ(probe.engine.mediaInfo.frameRate, 89);
+    EXPECT_EQ(probe.engine.mediaInfo.videoWidth, 32);
 }
 
 TEST(Probe, LastOfTwoAudioStreamsIsChosen) {
@@ -86,10 +86,10 @@ TEST(Probe, LastOfTwoAudioStreamsIsChosen) {
                           path + "'"));
     Probe probe(path);
     ASSERT_EQ(probe.result, kProbeOk);
-    EXPECT_EQ(probe.engine.audioStreamIndex, 1);
-    EXPECT_EQ(probe.engine.audioCodecId, AV_CODEC_ID_MP3);
-    EXPECT_EQ(probe.engine.sampleRate, 22050);
-    EXPECT_EQ(probe.engine.channels, 1);
+    EXPECT_EQ(probe.engine.mediaInfo.audioStreamIndex, 1);
+    EXPECT_EQ(probe.engine.mediaInfo.audioCodecId, AV_CODEC_ID_MP3);
+    EXPECT_EQ(probe.engine.mediaInfo.sampleRate, 22050);
+    EXPECT_EQ(probe.engine.mediaInfo.channels, 1);
 }
 
 TEST(Probe, FilesThatAreNotMediaFail) {
@@ -119,7 +119,7 @@ TEST(Probe, UnknownDurationIsNegative) {
                                 .c_str()) == 0);
     Probe probe(path);
     ASSERT_EQ(probe.result, kProbeOk);
-    EXPECT_LT(probe.engine.durationSeconds, 0);
+    EXPECT_LT(probe.engine.mediaInfo.durationSeconds, 0);
 }
 
 TEST(Probe, VideoWithoutDecoderIsRefused) {

@@ -1,0 +1,86 @@
+#include "ClipCursor.h"
+
+#include "AVConvert.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace steps {
+
+namespace {
+
+// Beyond this a start cannot be a position in any file (and would overflow a timestamp).
+constexpr double kLatestStartSeconds = 1e12;
+
+// The sample at which the container starts, in the audio stream's samples. When the audio
+// stream is the one that starts the container, its own start time is exact.
+std::int64_t originSample(const AVFormatContext* input, const AVStream* stream, int rate) {
+    const AVRational perSample{1, rate};
+    if (input->start_time == AV_NOPTS_VALUE)
+        return 0;
+    if (stream->start_time != AV_NOPTS_VALUE &&
+        av_rescale_q(stream->start_time, stream->time_base, AV_TIME_BASE_Q) == input->start_time)
+        return av_rescale_q(stream->start_time, stream->time_base, perSample);
+    return av_rescale_q(input->start_time, AV_TIME_BASE_Q, perSample);
+}
+
+} // namespace
+
+void startClip(TaskPipeline& pipeline, double start, double duration) {
+    ClipCursor& clip = pipeline.clip;
+    clip = {};
+    const int outputRate = pipeline.audioEncoderContext->sample_rate;
+    clip.sampleLimit =
+        std::isfinite(duration) ? std::llround(std::max(duration, 0.0) * outputRate) : INT64_MAX;
+    if (!(start < kLatestStartSeconds)) {
+        clip.reached = true; // nothing of the input lies in the range
+        return;
+    }
+    if (start > 0) {
+        AVFormatContext* input = pipeline.inputContext.get();
+        const std::int64_t origin = input->start_time == AV_NOPTS_VALUE ? 0 : input->start_time;
+        // Resume at the last seek point at or before the start; samples before the
+        // start are dropped by the cursor.
+        av_seek_frame(input, -1, origin + static_cast<std::int64_t>(start * 1000000.0),
+                      AVSEEK_FLAG_BACKWARD);
+        avcodec_flush_buffers(pipeline.audioDecoderContext.get());
+        clip.seeked = true;
+        clip.startSeconds = start;
+    }
+    clip.reached = clip.sampleLimit == 0;
+}
+
+int samplesBeforeStart(TaskPipeline& pipeline, const AVFrame* frame) {
+    ClipCursor& clip = pipeline.clip;
+    if (!clip.positionKnown) {
+        // The frame's own rate: the header's may differ from what the decoder gives.
+        clip.startSample = std::llround(clip.startSeconds * frame->sample_rate);
+        const AVFormatContext* input = pipeline.inputContext.get();
+        const AVStream* stream = input->streams[pipeline.input.audioStreamIndex];
+        const std::int64_t ts = frame->best_effort_timestamp;
+        if (ts != AV_NOPTS_VALUE)
+            clip.inputPosition =
+                av_rescale_q(ts, stream->time_base, AVRational{1, frame->sample_rate}) -
+                originSample(input, stream, frame->sample_rate);
+        else
+            clip.inputPosition = clip.seeked ? clip.startSample : 0;
+        clip.positionKnown = true;
+    }
+    const std::int64_t frameStart = clip.inputPosition;
+    clip.inputPosition += frame->nb_samples;
+    if (clip.inputPosition <= clip.startSample)
+        return -1;
+    return static_cast<int>(std::max<std::int64_t>(clip.startSample - frameStart, 0));
+}
+
+int takeSamples(ClipCursor& clip, int count) {
+    const std::int64_t room = clip.sampleLimit - clip.samplesQueued;
+    if (count >= room) {
+        count = static_cast<int>(std::max<std::int64_t>(room, 0));
+        clip.reached = true;
+    }
+    clip.samplesQueued += count;
+    return count;
+}
+
+} // namespace steps

@@ -1,0 +1,19 @@
+#pragma once
+// The engine's own failure codes, in FFmpeg's error space (negative, apart from every
+// AVERROR and errno value), so one task error tells what went wrong whatever the step.
+
+extern "C" {
+#include <libavutil/common.h>
+#include <libavutil/error.h>
+}
+
+// The input has no audio stream, or none that can be decoded.
+inline constexpr int kErrorNoAudioStream = FFERRTAG('S', 'N', 'A', 'S');
+// The input is a folder, a pipe, a device: only regular files are read.
+inline constexpr int kErrorNotRegularFile = FFERRTAG('S', 'N', 'R', 'F');
+// The input has a video stream whose decoder is missing or does not open.
+inline constexpr int kErrorVideoDecoder = FFERRTAG('S', 'V', 'D', 'C');
+// The clip range holds no audio of the input (a start past its end).
+inline constexpr int kErrorNothingInRange = FFERRTAG('S', 'N', 'I', 'R');
+// The target codec is not one the profiles offer (MP3, WMA 1, WMA 2).
+inline constexpr int kErrorUnsupportedTarget = FFERRTAG('S', 'U', 'T', 'G');

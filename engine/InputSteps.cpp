@@ -1,0 +1,182 @@
+#include "InputSteps.h"
+
+#include "AVConvert.h"
+#include "EngineErrors.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace steps {
+
+namespace {
+
+int openDecoder(const AVStream* stream, const AVCodec* decoder, ffmpeg::CodecContextPtr& context) {
+    context.reset(avcodec_alloc_context3(decoder));
+    if (!context)
+        return AVERROR(ENOMEM);
+    int result = avcodec_parameters_to_context(context.get(), stream->codecpar);
+    if (result < 0)
+        return result;
+    context->pkt_timebase = stream->time_base;
+    context->thread_count = 0; // as many threads as the decoder can use
+    return avcodec_open2(context.get(), decoder, nullptr);
+}
+
+// PCM streams whose header gives rate, channels and length need no stream-information
+// pass, which would read megabytes of samples to learn nothing new.
+bool headerIsEnough(const AVFormatContext* input) {
+    if (input->nb_streams == 0)
+        return false;
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVStream* stream = input->streams[i];
+        const AVCodecParameters* audio = stream->codecpar;
+        if (audio->codec_type != AVMEDIA_TYPE_AUDIO ||
+            av_get_bits_per_sample(audio->codec_id) <= 0 || audio->sample_rate <= 0 ||
+            audio->ch_layout.nb_channels <= 0 || audio->bit_rate <= 0 ||
+            stream->duration == AV_NOPTS_VALUE || stream->duration < 0)
+            return false;
+    }
+    return true;
+}
+
+// The container duration the stream-information pass would give a PCM file.
+void durationFromHeader(AVFormatContext* input) {
+    std::int64_t longest = 0;
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVStream* stream = input->streams[i];
+        longest =
+            std::max(longest, av_rescale_q(stream->duration, stream->time_base, AV_TIME_BASE_Q));
+    }
+    input->duration = longest;
+}
+
+void recordMediaInfo(const AVFormatContext* input, MediaInfo& info) {
+    if (info.videoStreamIndex >= 0) {
+        const AVStream* stream = input->streams[info.videoStreamIndex];
+        const AVCodecParameters* video = stream->codecpar;
+        info.videoHeight = video->height;
+        info.videoWidth = video->width;
+        info.videoCodecId = video->codec_id;
+        info.videoBitRate = video->bit_rate;
+        int num = stream->r_frame_rate.num;
+        int den = stream->r_frame_rate.den;
+        info.frameRate = den == 0 ? 0.0 : static_cast<double>(num / den);
+        // A rate above 1000 fps is a time base, not a frame rate: read it as NTSC-style.
+        if (info.frameRate > 1000) {
+            den = 1001;
+            info.frameRate = static_cast<double>(num / den);
+        }
+        info.frameRateDen = den;
+        info.frameRateNum = num;
+    }
+    if (info.audioStreamIndex >= 0) {
+        const AVCodecParameters* audio = input->streams[info.audioStreamIndex]->codecpar;
+        info.audioCodecId = audio->codec_id;
+        info.channels = audio->ch_layout.nb_channels;
+        info.sampleRate = audio->sample_rate;
+        info.audioBitRate = audio->bit_rate;
+    }
+    info.durationMicroseconds = input->duration;
+    info.startSeconds = 0;
+    info.durationSeconds = input->duration / 1000000;
+}
+
+} // namespace
+
+int openLocalFile(const std::string& path, ffmpeg::InputContextPtr& input) {
+    input.reset();
+    if (path.empty())
+        return AVERROR(ENOENT);
+    // Only regular files: a pipe or a device would block the probe for as long as
+    // nothing writes to it.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return AVERROR(errno);
+    if (!S_ISREG(info.st_mode))
+        return kErrorNotRegularFile;
+    // Always a local file: a name such as "http://..." or "a:b.wav" is a file name,
+    // and nothing the file refers to may reach beyond local files either.
+    const std::string url = "file:" + path;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    AVFormatContext* context = nullptr;
+    const int result = avformat_open_input(&context, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (result < 0)
+        return result;
+    input.reset(context);
+    return 0;
+}
+
+int openInput(TaskPipeline& pipeline, const std::string& name, int& probeCode) {
+    pipeline.endInput();
+    MediaInfo& info = pipeline.input;
+    info = MediaInfo{};
+    probeCode = kProbeCannotOpen;
+    int result = openLocalFile(name, pipeline.inputContext);
+    if (result < 0)
+        return result;
+    AVFormatContext* input = pipeline.inputContext.get();
+    probeCode = kProbeNoStreamInfo;
+    if (headerIsEnough(input)) {
+        durationFromHeader(input);
+    } else if ((result = avformat_find_stream_info(input, nullptr)) < 0) {
+        pipeline.endInput();
+        return result;
+    }
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVMediaType type = input->streams[i]->codecpar->codec_type;
+        if (type == AVMEDIA_TYPE_VIDEO)
+            info.videoStreamIndex = static_cast<int>(i);
+        else if (type == AVMEDIA_TYPE_AUDIO)
+            info.audioStreamIndex = static_cast<int>(i);
+    }
+    if (info.videoStreamIndex >= 0) {
+        const AVStream* stream = input->streams[info.videoStreamIndex];
+        pipeline.videoDecoder = avcodec_find_decoder(stream->codecpar->codec_id);
+        if (!pipeline.videoDecoder) {
+            probeCode = kProbeNoVideoDecoder;
+            pipeline.endInput();
+            return kErrorVideoDecoder;
+        }
+        if (openDecoder(stream, pipeline.videoDecoder, pipeline.videoDecoderContext) < 0) {
+            probeCode = kProbeVideoDecoderFailed;
+            pipeline.endInput();
+            return kErrorVideoDecoder;
+        }
+    }
+    if (info.audioStreamIndex >= 0) {
+        const AVStream* stream = input->streams[info.audioStreamIndex];
+        pipeline.audioDecoder = avcodec_find_decoder(stream->codecpar->codec_id);
+        // An audio stream that cannot be decoded does not refuse the file here;
+        // converting it fails later.
+        if (!pipeline.audioDecoder ||
+            openDecoder(stream, pipeline.audioDecoder, pipeline.audioDecoderContext) < 0)
+            pipeline.audioDecoderContext.reset();
+    }
+    recordMediaInfo(input, info);
+    probeCode = kProbeOk;
+    return 0;
+}
+
+int openTaskInput(TaskPipeline& pipeline, const std::string& name) {
+    int probeCode = kProbeOk;
+    const int result = openInput(pipeline, name, probeCode);
+    if (result < 0)
+        return result;
+    // Without audio there is nothing to write: fail before any file exists.
+    if (pipeline.input.audioStreamIndex < 0 || !pipeline.audioDecoderContext)
+        return kErrorNoAudioStream;
+    pipeline.decodedFrame.reset(av_frame_alloc());
+    pipeline.inputPacket.reset(av_packet_alloc());
+    if (!pipeline.decodedFrame || !pipeline.inputPacket)
+        return AVERROR(ENOMEM);
+    return 0;
+}
+
+int readNextPacket(TaskPipeline& pipeline) {
+    return av_read_frame(pipeline.inputContext.get(), pipeline.inputPacket.get());
+}
+
+} // namespace steps

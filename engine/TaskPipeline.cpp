@@ -1,0 +1,41 @@
+#include "TaskPipeline.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+}
+
+TaskPipeline::TaskPipeline(const TargetFormat& target, const std::atomic<bool>& stopRequested)
+    : target(target), stopRequested(stopRequested) {}
+
+TaskPipeline::~TaskPipeline() {
+    endInput();
+    endOutput();
+}
+
+void TaskPipeline::endInput() {
+    resampleContext.reset();
+    av_channel_layout_uninit(&resamplerInputLayout);
+    resamplerInputRate = 0;
+    resamplerInputFormat = -1;
+    videoDecoderContext.reset();
+    audioDecoderContext.reset();
+    videoDecoder = nullptr;
+    audioDecoder = nullptr;
+    inputContext.reset();
+    decodedFrame.reset();
+    inputPacket.reset();
+}
+
+void TaskPipeline::endOutput() {
+    if (outputContext)
+        outputContext->pb = nullptr;
+    outputFile.release();
+    audioFifo.reset();
+    audioEncoderContext.reset();
+    audioOutputStream = nullptr;
+    outputContext.reset();
+    outputFormat = nullptr;
+    encoderFrame.reset();
+    encodedPacket.reset();
+    resampledFrame.reset();
+}
