@@ -3,7 +3,6 @@
 // AVERROR and errno value), so one task error tells what went wrong whatever the step.
 
 extern "C" {
-#include <libavutil/common.h>
 #include <libavutil/error.h>
 }
 

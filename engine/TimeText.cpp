@@ -5,6 +5,7 @@
 namespace {
 
 // Reads a leading decimal number the way atoi does: blanks, an optional sign, digits.
+// A number too large for 64 bits saturates.
 std::int64_t leadingNumber(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
@@ -14,11 +15,25 @@ std::int64_t leadingNumber(std::string_view text) {
         negative = text[i++] == '-';
     std::int64_t value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (value > (INT64_MAX - 9) / 10)
+        if (__builtin_mul_overflow(value, 10, &value) ||
+            __builtin_add_overflow(value, text[i] - '0', &value)) {
+            value = INT64_MAX;
             break;
-        value = value * 10 + (text[i] - '0');
+        }
     }
     return negative ? -value : value;
+}
+
+// a * factor + b, held at the limits of 64 bits instead of wrapping.
+std::int64_t saturatingSum(std::int64_t a, std::int64_t factor, std::int64_t b) {
+    std::int64_t product = 0;
+    std::int64_t sum = 0;
+    const std::int64_t limit = (a < 0) == (factor < 0) ? INT64_MAX : INT64_MIN;
+    if (__builtin_mul_overflow(a, factor, &product))
+        return limit;
+    if (__builtin_add_overflow(product, b, &sum))
+        return b < 0 ? INT64_MIN : INT64_MAX;
+    return sum;
 }
 
 } // namespace
@@ -45,5 +60,5 @@ std::int64_t secondsFromTimeText(std::string_view text) {
         minutes = leadingNumber(text.substr(first + 1, second - first - 1));
     }
     const std::int64_t seconds = leadingNumber(text.substr(last + 1));
-    return hours * 3600 + minutes * 60 + seconds;
+    return saturatingSum(saturatingSum(hours, 60, minutes), 60, seconds);
 }

@@ -7,5 +7,6 @@
 
 std::string timeTextFromSeconds(std::int64_t seconds);
 // Hours before the first colon, minutes between the first and second, seconds after the
-// last; each read as a leading decimal number (atoi-like).
+// last; each read as a leading decimal number (atoi-like). A value beyond 64 bits
+// saturates at INT64_MAX (INT64_MIN for a negative one).
 std::int64_t secondsFromTimeText(std::string_view text);

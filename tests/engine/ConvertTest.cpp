@@ -1,10 +1,16 @@
+#include "EngineErrors.h"
 #include "EngineRun.h"
 #include "MediaFixture.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -16,6 +22,18 @@ namespace {
 // One encoder frame of slack, in seconds, for encoders that pad their last frame.
 double frameSlack(int codec, int rate) {
     return (codec == AV_CODEC_ID_MP3 ? 1152.0 : 2048.0) / rate;
+}
+
+// The length the container's header gives, in seconds (-1 when unknown).
+double containerSeconds(const std::string& path) {
+    AVFormatContext* input = nullptr;
+    if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0)
+        return -1;
+    double seconds = -1;
+    if (avformat_find_stream_info(input, nullptr) >= 0 && input->duration > 0)
+        seconds = input->duration / 1e6;
+    avformat_close_input(&input);
+    return seconds;
 }
 
 std::string readAll(const std::string& path) {
@@ -59,9 +77,16 @@ TEST(Convert, EncodesToTheTargetFormat) {
         EXPECT_EQ(d.container, c.container);
         EXPECT_EQ(d.sampleRate, c.target.sampleRate);
         EXPECT_EQ(d.channels, c.target.channels);
-        EXPECT_NEAR(d.seconds(), 3.7, frameSlack(c.target.codec, c.target.sampleRate));
-        EXPECT_GE(d.seconds(), 3.7 - 0.001); // the fraction after the last whole second is kept
-        EXPECT_GT(d.peak(0.5, 3.0), 0.03f);  // not silent (mixing lowers the level)
+        if (c.target.codec == AV_CODEC_ID_MP3) {
+            // Every sample goes in and comes out: nothing lost in the resampler's delay.
+            EXPECT_EQ(d.samples, std::llround(3.7 * c.target.sampleRate));
+        } else {
+            EXPECT_NEAR(d.seconds(), 3.7, frameSlack(c.target.codec, c.target.sampleRate));
+            EXPECT_GE(d.seconds(), 3.7 - 0.001); // the fraction after the last second is kept
+            // The header's length follows the packets' times in the stream's time base.
+            EXPECT_NEAR(containerSeconds(output), d.seconds(), 0.1);
+        }
+        EXPECT_GT(d.peak(0.5, 3.0), 0.03f); // not silent (mixing lowers the level)
     }
 }
 
@@ -80,9 +105,10 @@ TEST(Convert, ShortFilesAndExplicitRangesKeepTheirLength) {
         EXPECT_EQ(engine.taskStatus[i], kTaskCompleted) << i;
     EXPECT_NEAR(fixture::decode(folder.file("short.mp3")).seconds(), 0.4, 0.001);
     EXPECT_NEAR(fixture::decode(folder.file("three.mp3")).seconds(), 3.0, 0.001);
+    // An empty range gives a finished file with no audio in it.
     const Decoded empty = fixture::decode(folder.file("empty.mp3"));
-    EXPECT_TRUE(empty.ok || fs::exists(folder.file("empty.mp3")));
-    EXPECT_LT(empty.seconds(), 0.1);
+    ASSERT_TRUE(fs::exists(folder.file("empty.mp3")));
+    EXPECT_EQ(empty.samples, 0);
 }
 
 TEST(Convert, ClipHoldsExactlyTheMarkedRange) {
@@ -204,25 +230,39 @@ TEST(Convert, FailedTasksLeaveNoFile) {
         runFfmpeg("-f lavfi -i testsrc=size=64x64:duration=1 -c:v mpeg4 '" + videoOnly + "'"));
     const std::string text = folder.file("notes.txt");
     std::ofstream(text) << "not media";
+    const std::string pipe = folder.file("pipe.wav");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        TaskSpec task;
+        std::uint8_t status;
+        int error; // the task's first error
+    } cases[] = {
+        {{input, folder.file("first.mp3")}, kTaskCompleted, 0},
+        {{"", ""}, kTaskFailed, AVERROR(ENOENT)},
+        {{videoOnly, folder.file("silent.mp3")}, kTaskFailed, kErrorNoAudioStream},
+        {{text, folder.file("notes.mp3")}, kTaskFailed, AVERROR_INVALIDDATA},
+        {{folder.file("missing.wav"), folder.file("missing.mp3")}, kTaskFailed, AVERROR(ENOENT)},
+        {{folder.path().string(), folder.file("folder.mp3")}, kTaskFailed, kErrorNotRegularFile},
+        {{pipe, folder.file("pipe.mp3")}, kTaskFailed, kErrorNotRegularFile},
+        {{input, folder.file("noformat.zzz")}, kTaskFailed, AVERROR_MUXER_NOT_FOUND},
+        {{input, folder.file("no/such/folder.mp3")}, kTaskFailed, AVERROR(ENOENT)},
+        {{input, folder.file("pastend.mp3"), 5, 2}, kTaskFailed, kErrorNothingInRange},
+        {{input, folder.file("last.mp3")}, kTaskCompleted, 0},
+    };
+    std::vector<TaskSpec> tasks;
+    for (const auto& c : cases)
+        tasks.push_back(c.task);
     AVConvert engine;
-    prepareRun(engine,
-               {{input, folder.file("first.mp3")},
-                {"", ""},
-                {videoOnly, folder.file("silent.mp3")},
-                {text, folder.file("notes.mp3")},
-                {folder.file("missing.wav"), folder.file("missing.mp3")},
-                {input, folder.file("noformat.zzz")},
-                {input, folder.file("pastend.mp3"), 5, 2},
-                {input, folder.file("last.mp3")}},
-               Target{});
+    prepareRun(engine, tasks, Target{});
     runAndWait(engine, WorkerKind::Convert);
-    const std::uint8_t expected[] = {kTaskCompleted, kTaskFailed, kTaskFailed, kTaskFailed,
-                                     kTaskFailed,    kTaskFailed, kTaskFailed, kTaskCompleted};
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(engine.taskStatus[i], expected[i]) << i;
-    EXPECT_EQ(engine.currentTask, 8);
-    for (const char* name :
-         {"silent.mp3", "notes.mp3", "missing.mp3", "noformat.zzz", "pastend.mp3"})
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        EXPECT_EQ(engine.taskStatus[i], cases[i].status) << i;
+        EXPECT_EQ(engine.taskError[i], cases[i].error) << i;
+    }
+    EXPECT_EQ(engine.currentTask, static_cast<int>(tasks.size()));
+    EXPECT_EQ(engine.completedTasks, 2);
+    for (const char* name : {"silent.mp3", "notes.mp3", "missing.mp3", "folder.mp3", "pipe.mp3",
+                             "noformat.zzz", "pastend.mp3"})
         EXPECT_FALSE(fs::exists(folder.file(name))) << name;
 
     // An encoder other than MP3 and WMA fails every task, leaving nothing.
@@ -231,7 +271,21 @@ TEST(Convert, FailedTasksLeaveNoFile) {
     prepareRun(engine, {{input, folder.file("aac.mp3")}}, aac);
     runAndWait(engine, WorkerKind::Convert);
     EXPECT_EQ(engine.taskStatus[0], kTaskFailed);
+    EXPECT_EQ(engine.taskError[0], kErrorUnsupportedTarget);
     EXPECT_FALSE(fs::exists(folder.file("aac.mp3")));
+}
+
+TEST(Convert, ResizingTheTaskArraysWaitsForTheRun) {
+    fixture::TempFolder folder;
+    const std::string input = fixture::tone(folder, "a.wav", 20);
+    AVConvert engine;
+    prepareRun(engine, {{input, folder.file("a.mp3")}, {input, folder.file("b.mp3")}}, Target{});
+    engine.startWorker(WorkerKind::Convert);
+    engine.setTaskCount(1); // the worker still reads and writes the arrays of two tasks
+    EXPECT_FALSE(engine.workerRunning());
+    EXPECT_EQ(engine.taskStatus.size(), 1u);
+    EXPECT_EQ(engine.taskStatus[0], kTaskPending);
+    EXPECT_NEAR(fixture::decode(folder.file("b.mp3")).seconds(), 20, 0.001);
 }
 
 TEST(Convert, StopInTheSecondOfThreeTasksKeepsAFinalisedPartialFile) {

@@ -146,3 +146,19 @@ TEST(Merge, StopFinalisesTheMergedFile) {
     EXPECT_GT(d.seconds(), 10);
     EXPECT_LT(d.seconds(), 100);
 }
+
+TEST(Merge, StopDuringTheFirstInputKeepsTheFinalisedPartialFile) {
+    fixture::TempFolder folder;
+    const std::string a = fixture::tone(folder, "a.wav", 120);
+    const std::string b = fixture::tone(folder, "b.wav", 2);
+    AVConvert engine;
+    prepareRun(engine, {{a, folder.file("m.mp3")}, {b, folder.file("n.mp3")}}, Target{});
+    stopDuringTask(engine, WorkerKind::Merge, 0, 5);
+    EXPECT_EQ(engine.taskStatus[0], kTaskPending);
+    EXPECT_EQ(engine.taskStatus[1], kTaskPending);
+    EXPECT_EQ(engine.currentTask, 1);
+    const Decoded d = fixture::decode(folder.file("m.mp3"));
+    ASSERT_TRUE(d.ok);
+    EXPECT_GT(d.seconds(), 5);
+    EXPECT_LT(d.seconds(), 119);
+}

@@ -1,8 +1,13 @@
 #include "AVConvert.h"
 #include "MediaFixture.h"
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using fixture::runFfmpeg;
 
@@ -133,4 +138,48 @@ TEST(Probe, VideoWithoutDecoderIsRefused) {
     ASSERT_EQ(std::system(("perl -pi -e 's/FMP4/ZZZZ/g' '" + path + "'").c_str()), 0);
     Probe probe(path);
     EXPECT_EQ(probe.result, kProbeNoVideoDecoder);
+}
+
+TEST(Probe, PcmFilesReadFromTheHeaderGiveWhatTheFullAnalysisGives) {
+    // WAV and AIFF headers give everything; the probe reads no samples for them, and its
+    // fields are those of FFmpeg's full stream analysis.
+    fixture::TempFolder folder;
+    const struct {
+        const char* name;
+        int rate, channels;
+        const char* codec;
+    } cases[] = {{"s16.wav", 44100, 2, ""},
+                 {"mono.wav", 22050, 1, ""},
+                 {"s24.wav", 48000, 2, "-c:a pcm_s24le"},
+                 {"f32.wav", 32000, 6, "-c:a pcm_f32le"},
+                 {"u8.wav", 8000, 1, "-c:a pcm_u8"},
+                 {"tone.aiff", 44100, 2, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = fixture::tone(folder, c.name, 3.3, c.rate, c.channels, c.codec);
+        AVFormatContext* input = nullptr;
+        ASSERT_EQ(avformat_open_input(&input, path.c_str(), nullptr, nullptr), 0);
+        ASSERT_GE(avformat_find_stream_info(input, nullptr), 0);
+        const AVCodecParameters* audio = input->streams[0]->codecpar;
+        Probe probe(path);
+        ASSERT_EQ(probe.result, kProbeOk);
+        const MediaInfo& info = probe.engine.mediaInfo;
+        EXPECT_EQ(info.durationMicroseconds, input->duration);
+        EXPECT_EQ(info.durationSeconds, 3);
+        EXPECT_EQ(info.audioCodecId, audio->codec_id);
+        EXPECT_EQ(info.audioBitRate, audio->bit_rate);
+        EXPECT_EQ(info.sampleRate, c.rate);
+        EXPECT_EQ(info.channels, c.channels);
+        avformat_close_input(&input);
+    }
+}
+
+TEST(Probe, OnlyRegularFilesAreOpened) {
+    // Reading a named pipe would wait for a writer for ever.
+    fixture::TempFolder folder;
+    const std::string pipe = folder.file("pipe.wav");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(Probe(pipe).result, kProbeCannotOpen);
+    EXPECT_EQ(Probe(folder.path().string()).result, kProbeCannotOpen);
+    EXPECT_EQ(Probe("/dev/zero").result, kProbeCannotOpen);
 }

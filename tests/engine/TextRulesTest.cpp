@@ -23,6 +23,22 @@ TEST(TimeText, ReadsLooseTexts) {
     EXPECT_EQ(timeTextFromSeconds(-5), "00:00:00");
 }
 
+TEST(TimeText, HugeValuesSaturateInsteadOfWrapping) {
+    const struct {
+        const char* text;
+        long long seconds;
+    } cases[] = {
+        {"9999999999999999:00:00", INT64_MAX},
+        {"2562047788015215:30:08", INT64_MAX}, // one second more than 64 bits hold
+        {"2562047788015215:30:06", INT64_MAX - 1},
+        {"00:00:99999999999999999999", INT64_MAX},
+        {"00:999999999999999999:00", INT64_MAX},
+        {"-9999999999999999:00:00", INT64_MIN},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(secondsFromTimeText(c.text), c.seconds) << c.text;
+}
+
 TEST(OutputName, BuildsNamesFromFolderBaseNameAndExtension) {
     EXPECT_EQ(outputNameFor("/music/out", "/in/song.wma", ".mp3"), "/music/out/song.mp3");
     EXPECT_EQ(outputNameFor("/music/out/", "/in/song.live.flac", ".wma"),

@@ -1,0 +1,98 @@
+#include "EngineRun.h"
+#include "MediaFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs `body` in a child process that may write files of at most `limit` bytes, as on a
+// full disk (writes past it fail with EFBIG); the child's exit code is body's answer.
+int withFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit sizes{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &sizes);
+        std::_Exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+// 0 when task `task` failed for a write past the limit, else a code saying what differs.
+int failedForTheLimit(const AVConvert& engine, int task) {
+    if (engine.taskStatus[task] != kTaskFailed)
+        return 10 + task;
+    if (engine.taskError[task] != AVERROR(EFBIG))
+        return 20 + task;
+    return 0;
+}
+
+// Bytes this process has read so far (all files), from /proc/self/io.
+long long bytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return -1;
+}
+
+struct LongInput {
+    fixture::TempFolder folder;
+    std::string path = fixture::tone(folder, "long.flac", 120);
+};
+
+} // namespace
+
+TEST(WriteFailure, ConvertStopsAtTheFirstWriteErrorAndLeavesNothing) {
+    LongInput in;
+    const std::string output = in.folder.file("long.mp3");
+    const int answer = withFileSizeLimit(200 * 1024, [&] {
+        AVConvert engine;
+        prepareRun(engine, {{in.path, output}}, Target{});
+        const long long before = bytesRead();
+        runAndWait(engine, WorkerKind::Convert);
+        if (const int code = failedForTheLimit(engine, 0))
+            return code;
+        // 200 KB hold about 13 s of the 120: the task ended there instead of reading on.
+        if (engine.taskProgress[0] > 50 ||
+            bytesRead() - before > static_cast<long long>(fs::file_size(in.path) / 2))
+            return 30;
+        return fs::exists(output) ? 40 : 0;
+    });
+    EXPECT_EQ(answer, 0);
+}
+
+TEST(WriteFailure, MergeThatCannotFinishFailsEveryMergedTask) {
+    LongInput in;
+    const std::string first = fixture::tone(in.folder, "short.wav", 1);
+    const std::string output = in.folder.file("short.mp3");
+    const int answer = withFileSizeLimit(200 * 1024, [&] {
+        AVConvert engine;
+        prepareRun(engine, {{first, output}, {in.path, in.folder.file("long.mp3")}}, Target{});
+        runAndWait(engine, WorkerKind::Merge);
+        for (int task = 0; task < 2; ++task)
+            if (const int code = failedForTheLimit(engine, task))
+                return code;
+        if (engine.completedTasks != 0 || engine.currentTask != 2)
+            return 30;
+        return fs::exists(output) ? 40 : 0;
+    });
+    EXPECT_EQ(answer, 0);
+}
