@@ -9,16 +9,16 @@ std::optional<FileInfoTexts> probeFileInfo(AVConvert& engine, const QString& pat
     if (engine.probe() < 0)
         return std::nullopt;
     ProbedMedia media;
-    media.frameRateNum = engine.frameRateNum;
-    media.frameRateDen = engine.frameRateDen;
-    media.videoWidth = engine.videoWidth;
-    media.videoHeight = engine.videoHeight;
-    media.videoCodecId = engine.videoCodecId;
-    media.audioCodecId = engine.audioCodecId;
-    media.videoBitRate = engine.videoBitRate;
-    media.audioBitRate = engine.audioBitRate;
-    media.channels = engine.channels;
-    media.sampleRate = engine.sampleRate;
+    media.frameRateNum = engine.mediaInfo.frameRateNum;
+    media.frameRateDen = engine.mediaInfo.frameRateDen;
+    media.videoWidth = engine.mediaInfo.videoWidth;
+    media.videoHeight = engine.mediaInfo.videoHeight;
+    media.videoCodecId = engine.mediaInfo.videoCodecId;
+    media.audioCodecId = engine.mediaInfo.audioCodecId;
+    media.videoBitRate = engine.mediaInfo.videoBitRate;
+    media.audioBitRate = engine.mediaInfo.audioBitRate;
+    media.channels = engine.mediaInfo.channels;
+    media.sampleRate = engine.mediaInfo.sampleRate;
     return makeFileInfoTexts(engine.probePath, lengthText.toStdString(), media);
 }
 

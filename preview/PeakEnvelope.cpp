@@ -1,7 +1,7 @@
 #include "PeakEnvelope.h"
 
 #include "FFmpegPtr.h"
-#include "TaskSteps.h"
+#include "InputSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,8 +135,9 @@ PeakEnvelope computePeakEnvelope(const std::string& path, int columns,
                                  const std::atomic<bool>& cancel) {
     if (columns <= 0)
         return {};
-    const ffmpeg::InputContextPtr input = steps::openLocalFile(path);
-    if (!input || avformat_find_stream_info(input.get(), nullptr) < 0)
+    ffmpeg::InputContextPtr input;
+    if (steps::openLocalFile(path, input) < 0 ||
+        avformat_find_stream_info(input.get(), nullptr) < 0)
         return {};
     const AVCodec* codec = nullptr;
     const int stream = av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
