@@ -1,0 +1,236 @@
+// The run control: Convert and Merge check the rows and the output folder, fill the engine,
+// start its worker and show the progress dialog for the whole run; the 300 ms tick copies
+// the progress into the dialog and the finished tasks into the rows, and ends the run.
+
+#include "AVConvert.h"
+#include "CCheckListCtrl.h"
+#include "CMorvaneDlg.h"
+#include "ConversionSettings.h"
+#include "EngineTransfer.h"
+#include "MediaFiles.h"
+#include "MessageBox.h"
+#include "OutputName.h"
+#include "OutputProfile.h"
+#include "PowerOff.h"
+#include "PowerOffCountdown.h"
+#include "TaskColumns.h"
+#include "TimeText.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// A stop that has not ended the worker after this long says "Stopping..." until it has.
+constexpr int kStoppingNoticeMs = 150;
+
+const QString kFolderMessage =
+    QStringLiteral("The folder that you selected does not exit.Please specify a different folder!");
+
+std::string localName(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+void CMorvaneDlg::convert() {
+    updateData(true);
+    previewStop();
+    if (!checkRows(1, QStringLiteral("Please select at least one task to convert!")))
+        return;
+    const QString folder = outputFolderText;
+    if (folder == QLatin1String("/"))
+        return;
+    if (!QFileInfo(folder).isDir()) {
+        showMessage(this, kFolderMessage);
+        return;
+    }
+    outputFolder = folder;
+    writeSettingsFile(folder);
+    if (prepareEngine(WorkerKind::Convert))
+        startRun(WorkerKind::Convert);
+}
+
+void CMorvaneDlg::merge() {
+    updateData(true);
+    previewStop();
+    if (!checkRows(2, QStringLiteral("Merge is effective when two or more files are chosen!")))
+        return;
+    const QString folder = outputFolderText;
+    if (folder == QLatin1String("/"))
+        return;
+    // A missing folder is made; a file of that name is no folder to write into.
+    if (!QFileInfo::exists(folder))
+        QDir().mkpath(folder);
+    if (!QFileInfo(folder).isDir()) {
+        showMessage(this, kFolderMessage);
+        return;
+    }
+    outputFolder = folder;
+    writeSettingsFile(folder);
+    if (prepareEngine(WorkerKind::Merge))
+        startRun(WorkerKind::Merge);
+}
+
+// Fills checkedRows; false, after the message, when there are no rows or too few checked.
+bool CMorvaneDlg::checkRows(int minimumChecked, const QString& tooFewMessage) {
+    const int rows = list->GetItemCount();
+    if (rows == 0) {
+        showMessage(this, QStringLiteral("Please add video files!"), MessageIcon::Warning);
+        return false;
+    }
+    checkedRows.assign(rows, -1);
+    int checked = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (list->GetCheck(row)) {
+            ++checked;
+            checkedRows[row] = row;
+        }
+    }
+    if (checked < minimumChecked) {
+        showMessage(this, tooFewMessage, MessageIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+// One task per row; an unchecked row's task keeps empty names, so the worker passes over
+// it. A range that reaches the file's length (in whole seconds) runs to the true end, so
+// the fraction of a second after the last whole second is kept.
+bool CMorvaneDlg::prepareEngine(WorkerKind kind) {
+    AVConvert& e = engine();
+    const int rows = list->GetItemCount();
+    completedCount = 0;
+    e.setTaskCount(rows);
+    e.totalTasks = static_cast<int>(
+        std::count_if(checkedRows.begin(), checkedRows.end(), [](int row) { return row >= 0; }));
+    e.progressPercent = -1;
+    if (kind == WorkerKind::Merge)
+        e.mergeTotalSeconds = 0;
+    const std::string extension =
+        extensionFromSelectorText(profileBox->currentText().toStdString());
+    const std::string folder = localName(outputFolder);
+    for (int j = 0; j < rows; ++j) {
+        if (checkedRows[j] < 0)
+            continue;
+        const QString input = list->GetItemText(j, TaskColumn::SourceFile);
+        const double start = static_cast<double>(
+            secondsFromTimeText(list->GetItemText(j, TaskColumn::StartTime).toStdString()));
+        const double end = static_cast<double>(
+            secondsFromTimeText(list->GetItemText(j, TaskColumn::EndTime).toStdString()));
+        const bool toEnd = end >= list->GetItemText(j, TaskColumn::Duration).toLongLong();
+        e.inputNames[j] = localName(input);
+        e.clipStart[j] = start;
+        e.clipEnd[j] = toEnd ? kClipToEnd : end;
+        e.clipDuration[j] = toEnd ? kClipToEnd : end - start;
+        if (kind == WorkerKind::Merge)
+            e.mergeTotalSeconds += static_cast<int>(end - start);
+        e.outputNames[j] = outputNameFor(folder, e.inputNames[j], extension);
+    }
+    transferToEngine(conversionSettings(), e);
+    return true;
+}
+
+void CMorvaneDlg::startRun(WorkerKind kind) {
+    AVConvert& e = engine();
+    e.currentTask = -1;
+    e.stopRequested = false;
+    e.progressPercent = 0;
+    running = true;
+    stopRequestedByUser = false;
+    e.startWorker(kind);
+    progressTimer.start();
+    if (!progress.isVisible())
+        progress.exec();
+    running = false;
+    const bool powerOff = shutdownRequested && !stopRequestedByUser;
+    shutdownRequested = false;
+    emit runFinished();
+    if (powerOff && PowerOffCountdown::confirm(powerOffCountdownSeconds, this))
+        PowerOff::current().request();
+}
+
+void CMorvaneDlg::progressTick() {
+    AVConvert& e = engine();
+    sweepStatuses();
+    showProgress();
+    if (e.currentTask.load() >= e.taskCount || !e.workerRunning())
+        endRun();
+}
+
+// Every task that has ended shows its status in its row; completed rows are unchecked.
+// completedCount is the number of tasks that really completed.
+void CMorvaneDlg::sweepStatuses() {
+    AVConvert& e = engine();
+    const int tasks = std::min<int>(e.taskCount, static_cast<int>(checkedRows.size()));
+    int completed = 0;
+    for (int k = 0; k < tasks; ++k) {
+        const int row = checkedRows[k];
+        if (row < 0 || row >= list->GetItemCount())
+            continue;
+        const std::uint8_t status = e.taskStatus[k].load();
+        if (status == kTaskFailed) {
+            list->SetItemText(row, TaskColumn::Status, QString::fromLatin1(kStatusFailure));
+        } else if (status == kTaskCompleted) {
+            ++completed;
+            list->SetItemText(row, TaskColumn::Status, QString::fromLatin1(kStatusCompleted));
+            if (list->GetCheck(row))
+                list->SetCheck(row, false);
+        }
+    }
+    completedCount = completed;
+}
+
+void CMorvaneDlg::showProgress() {
+    const AVConvert& e = engine();
+    const int task = e.currentTask.load();
+    const int percent = e.progressPercent.load();
+    const int rows = list->GetItemCount();
+    if (percent >= 0 && task >= 0 && task < rows) {
+        const QString name = fileNameOfPath(list->GetItemText(task, TaskColumn::SourceFile));
+        progress.SetCurrentLine(QStringLiteral("%1   %2% has completed").arg(name).arg(percent));
+    }
+    progress.SetTotalLine(QStringLiteral("%1 Task Completed / Total %2 Task(s)")
+                              .arg(completedCount)
+                              .arg(e.totalTasks));
+    progress.SetTotalPercent(e.totalTasks > 0 ? completedCount * 100 / e.totalTasks : 0);
+    if (percent >= 0 && percent <= 100)
+        progress.SetCurrentPercent(percent);
+}
+
+// The worker has done every task: its outputs are closed once it has returned.
+void CMorvaneDlg::endRun() {
+    progressTimer.stop();
+    engine().waitForWorker();
+    sweepStatuses();
+    showProgress();
+    progress.finish();
+}
+
+// Stop (the dialog's button or its close box): the worker is asked to stop and finalises
+// its current output; the dialog closes once it has, with every ended task swept.
+void CMorvaneDlg::stopRun() {
+    if (!running || stopRequestedByUser)
+        return;
+    stopRequestedByUser = true;
+    engine().stopRequested = true;
+    progressTimer.stop();
+    stopWatch.start();
+    stopPoll.start();
+}
+
+void CMorvaneDlg::finishStop() {
+    AVConvert& e = engine();
+    if (e.workerRunning()) {
+        if (stopWatch.elapsed() >= kStoppingNoticeMs && !progress.isStopping())
+            progress.ShowStopping();
+        return;
+    }
+    stopPoll.stop();
+    e.waitForWorker();
+    sweepStatuses();
+    showProgress();
+    progress.finish();
+}

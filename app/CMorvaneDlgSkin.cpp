@@ -1,0 +1,118 @@
+// The window's skin: background 290 across the whole window, the hand cursor over the
+// command buttons, the tooltips, moving the frameless window by dragging its surface, and
+// the system menu a right click on the title band (or Alt+Space) opens.
+
+#include "CControlButton.h"
+#include "CMorvaneDlg.h"
+#include "MainWindowGeometry.h"
+#include "SkinImage.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+namespace {
+
+constexpr int kBackground = 290;
+constexpr int kHandCursor = 262;
+
+struct Tip {
+    int id;
+    const char* text;
+};
+
+// The preview panel gives its own buttons their tips.
+constexpr Tip kTooltips[] = {
+    {1000, "Add File"},
+    {1001, "Clip Video"},
+    {1004, "Start Converting"},
+    {1005, "Open output files"},
+    {1076, "Set output files"},
+    {1090, "Help"},
+    {1092, "Remove"},
+    {1095, "Clear All"},
+    {1096, "Close"},
+    {1097, "Minimize"},
+    {1098, "About"},
+    {1099, " Merge into a file"},
+    {1102, "File Information"},
+    {1115, "Conversion Settings"},
+};
+
+// The pointing hand's hot spot is the tip of its finger: the first opaque pixel from the top.
+QCursor handCursor() {
+    const QImage picture = skinImage(kHandCursor).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) > 128)
+                return QCursor(QPixmap::fromImage(picture), x, y);
+    return QCursor(Qt::PointingHandCursor);
+}
+
+} // namespace
+
+// Every command button shows the hand, disabled ones too; the preview panel's do not.
+void CMorvaneDlg::setUpTooltipsAndCursor() {
+    const QCursor hand = handCursor();
+    for (const Tip& tip : kTooltips) {
+        CControlButton* b = button(tip.id);
+        b->setToolTip(QString::fromLatin1(tip.text));
+        b->setCursor(hand);
+    }
+}
+
+void CMorvaneDlg::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(rect(), skinPixmap(kBackground));
+}
+
+bool CMorvaneDlg::onTitleBand(const QPoint& pos) const {
+    return MainWindowGeometry::titleBand.contains(pos);
+}
+
+// A press on the window's own surface (not on a control) moves the window, as a caption
+// would; the window manager does the moving where it can.
+void CMorvaneDlg::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton && onTitleBand(event->position().toPoint())) {
+        showSystemMenu(event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton) {
+        QDialog::mousePressEvent(event);
+        return;
+    }
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    dragging = true;
+    dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void CMorvaneDlg::mouseMoveEvent(QMouseEvent* event) {
+    if (dragging && (event->buttons() & Qt::LeftButton))
+        move(event->globalPosition().toPoint() - dragOffset);
+    QDialog::mouseMoveEvent(event);
+}
+
+void CMorvaneDlg::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        dragging = false;
+    QDialog::mouseReleaseEvent(event);
+}
+
+// The window's own menu, as a framed window has one: Minimize; Close, shown but doing
+// nothing here (the Close button ends the program); then About as "Sorvanta...".
+void CMorvaneDlg::showSystemMenu(const QPoint& globalPos) {
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("systemMenu"));
+    QAction* minimize = menu.addAction(QStringLiteral("Minimize"));
+    menu.addAction(QStringLiteral("Close"))->setEnabled(false);
+    menu.addSeparator();
+    QAction* about = menu.addAction(QStringLiteral("Sorvanta..."));
+    about->setData(16);
+    const QAction* chosen = menu.exec(globalPos);
+    if (chosen == about)
+        openAboutBox();
+    else if (chosen == minimize)
+        minimizeWindow();
+}

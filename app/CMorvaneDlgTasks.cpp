@@ -1,0 +1,301 @@
+// The task list commands: Add, Drop, Remove, Cut, Clear, a click, the context menu, Clip,
+// and the profile selector that rewrites every row's output format.
+
+#include "AVConvert.h"
+#include "ButtonFaces.h"
+#include "CCheckListCtrl.h"
+#include "CControlButton.h"
+#include "CMorvaneDlg.h"
+#include "ConversionSettings.h"
+#include "FileChooser.h"
+#include "FileInfoFormat.h"
+#include "MediaFiles.h"
+#include "MessageBox.h"
+#include "TaskColumns.h"
+#include "TimeText.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QTimer>
+
+namespace {
+
+constexpr int kAddFilesCommand = 10001;
+constexpr int kRemoveCommand = 10002;
+constexpr int kClearAllCommand = 10003;
+constexpr int kClipCommand = 100010;
+constexpr int kFileInformationCommand = 10009;
+// A long add shows its progress once it has taken this long.
+constexpr int kAddProgressDelayMs = 500;
+
+std::string localName(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QStringList localPaths(const QMimeData* data) {
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    return paths;
+}
+
+} // namespace
+
+void CMorvaneDlg::addFromFileDialog() {
+    const std::optional<QStringList> chosen =
+        FileChooser::current().chooseFiles(this, addDialogFilter());
+    if (chosen)
+        insertFiles(*chosen, Placement::AppendChecked);
+    updateButtonsForRowCount();
+}
+
+void CMorvaneDlg::addFiles(const QStringList& paths) {
+    insertFiles(expandDroppedPaths(paths), Placement::AppendChecked);
+    updateButtonsForRowCount();
+}
+
+void CMorvaneDlg::dragEnterEvent(QDragEnterEvent* event) {
+    if (!running && !localPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+// The drop is answered at once and the files are added from the event loop afterwards, so
+// the program that dragged them is not kept waiting through probes and message boxes.
+void CMorvaneDlg::dropEvent(QDropEvent* event) {
+    const QStringList paths = localPaths(event->mimeData());
+    if (running || paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    QTimer::singleShot(0, this, [this, paths] { dropFiles(paths); });
+}
+
+void CMorvaneDlg::dropFiles(const QStringList& paths) {
+    insertFiles(expandDroppedPaths(paths), Placement::TopUnchecked);
+    if (list->GetItemCount() > 0) {
+        list->SetItemSelected(0, true);
+        list->SetFocusedItem(0);
+        list->setFocus();
+    }
+    updateButtonsForRowCount();
+}
+
+// Probes and inserts each file in turn; refused files are reported and skipped. Past half
+// a second an "Adding files..." box shows the count; its Cancel keeps the rows added so far.
+int CMorvaneDlg::insertFiles(const QStringList& paths, Placement placement) {
+    const int rowsBefore = list->GetItemCount();
+    const QString format =
+        placement == Placement::AppendChecked ? profileBox->currentText() : QString();
+    QProgressDialog adding(QStringLiteral("Adding files..."), QStringLiteral("Cancel"), 0,
+                           static_cast<int>(paths.size()), this);
+    adding.setWindowTitle(QStringLiteral("Sorvanta"));
+    adding.setWindowModality(Qt::WindowModal);
+    adding.setMinimumDuration(kAddProgressDelayMs);
+    adding.setAutoClose(false);
+    adding.setAutoReset(false);
+    int accepted = 0;
+    for (qsizetype i = 0; i < paths.size() && !adding.wasCanceled(); ++i) {
+        adding.setValue(static_cast<int>(i));
+        adding.setLabelText(
+            QStringLiteral("Adding files... %1 of %2").arg(i + 1).arg(paths.size()));
+        // Repaints and timers go on; clicks wait, until the box above takes them.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const QString path = cleanedPath(paths[i]);
+        if (!acceptFile(path))
+            continue;
+        ++accepted;
+        list->SetItemSelected(0, false);
+        if (placement == Placement::AppendChecked) {
+            insertTaskRow(rowsBefore + accepted - 1, path, true, format);
+            previewTasksAdded();
+        } else {
+            insertTaskRow(0, path, false, QString());
+        }
+    }
+    return accepted;
+}
+
+bool CMorvaneDlg::acceptFile(const QString& path) {
+    AVConvert& probe = engine();
+    probe.probePath = localName(path);
+    if (probe.probe() < 0 || probe.startSeconds < 0 || probe.durationSeconds < 0) {
+        showMessage(this,
+                    QStringLiteral("File:") + fileNameOfPath(path) + QStringLiteral(" is invalid!"),
+                    MessageIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+// A row from the probe that has just accepted `path`.
+void CMorvaneDlg::insertTaskRow(int row, const QString& path, bool checked, const QString& format) {
+    const AVConvert& probe = engine();
+    row = list->InsertItem(row, path);
+    list->SetItemText(row, TaskColumn::StartTime,
+                      QString::fromStdString(timeTextFromSeconds(probe.startSeconds)));
+    list->SetItemText(row, TaskColumn::EndTime,
+                      QString::fromStdString(timeTextFromSeconds(probe.durationSeconds)));
+    list->SetItemText(row, TaskColumn::OutputFormat, format);
+    list->SetItemText(row, TaskColumn::Status, QString::fromLatin1(kStatusReady));
+    list->SetItemText(row, TaskColumn::Duration,
+                      QString::number(probe.durationMicroseconds / 1000000));
+    if (checked)
+        list->SetCheck(row, true);
+    list->show();
+}
+
+void CMorvaneDlg::updateButtonsForRowCount() {
+    const int rows = list->GetItemCount();
+    if (rows == 0) {
+        list->hide();
+        for (int id : {1095, 1004, 1115, 1099, 1102})
+            showEnabled(button(id), false);
+        return;
+    }
+    list->show();
+    for (int id : {1095, 1004, 1001, 1092, 1102, 1115})
+        showEnabled(button(id), true);
+    showEnabled(button(1099), rows >= 2);
+}
+
+void CMorvaneDlg::removeSelectedTask() {
+    const int row = list->GetFirstSelectedItem();
+    if (row < 0)
+        return;
+    list->DeleteItem(row);
+    list->viewport()->repaint();
+    const int rows = list->GetItemCount();
+    if (rows == 0) {
+        list->hide();
+        for (int id : {1001, 1004, 1115, 1095, 1092, 1099, 1102})
+            showEnabled(button(id), false);
+        return;
+    }
+    if (rows == 1)
+        showEnabled(button(1099), false);
+    const int next = std::min(row, rows - 1);
+    list->SetItemSelected(next, true);
+    list->SetFocusedItem(next);
+    list->setFocus();
+}
+
+void CMorvaneDlg::cutSelectedTask() {
+    removeSelectedTask();
+    previewStop();
+}
+
+void CMorvaneDlg::clearTasks() {
+    list->DeleteAllItems();
+    list->hide();
+    for (int id : {1095, 1001, 1092, 1004, 1115, 1099, 1102})
+        showEnabled(button(id), false);
+    previewStop();
+}
+
+void CMorvaneDlg::listClicked() {
+    previewStop();
+    const int row = list->GetFirstSelectedItem();
+    if (row < 0) {
+        for (int id : {1001, 1092, 1099, 1102})
+            showEnabled(button(id), false);
+        return;
+    }
+    const QString path = list->GetItemText(row, TaskColumn::SourceFile);
+    AVConvert& probe = engine();
+    probe.probePath = localName(path);
+    if (probe.probe() < 0) {
+        showMessage(this, QStringLiteral("File:") + path + QStringLiteral(" invalid!"),
+                    MessageIcon::Warning);
+        return;
+    }
+    ProbedMedia media;
+    media.frameRateNum = probe.frameRateNum;
+    media.frameRateDen = probe.frameRateDen;
+    media.videoWidth = probe.videoWidth;
+    media.videoHeight = probe.videoHeight;
+    media.videoCodecId = probe.videoCodecId;
+    media.audioCodecId = probe.audioCodecId;
+    media.videoBitRate = probe.videoBitRate;
+    media.audioBitRate = probe.audioBitRate;
+    media.channels = probe.channels;
+    media.sampleRate = probe.sampleRate;
+    fileInfoTexts() = makeFileInfoTexts(
+        path.toStdString(), list->GetItemText(row, TaskColumn::EndTime).toStdString(), media);
+    for (int id : {1001, 1092, 1004, 1102})
+        showEnabled(button(id), true);
+    if (row != list->GetItemCount() - 1)
+        showEnabled(button(1099), true);
+}
+
+void CMorvaneDlg::showListMenu(const QPoint& globalPos) {
+    updateData(true);
+    const bool selected = list->GetFirstSelectedItem() >= 0;
+    for (int id : {1004, 1102, 1001, 1092})
+        if (selected || id != 1004)
+            showEnabled(button(id), selected);
+    QMenu menu(this);
+    const auto item = [&menu](const QString& text, int command, bool enabled) {
+        QAction* action = menu.addAction(text);
+        action->setData(command);
+        action->setEnabled(enabled);
+    };
+    item(QStringLiteral("Add Files.."), kAddFilesCommand, true);
+    menu.addSeparator();
+    item(QStringLiteral("Remove"), kRemoveCommand, selected);
+    item(QStringLiteral("Clear All"), kClearAllCommand, true);
+    menu.addSeparator();
+    item(QStringLiteral("Clip..."), kClipCommand, selected);
+    menu.addSeparator();
+    item(QStringLiteral("File Information..."), kFileInformationCommand, selected);
+    const QAction* chosen = menu.exec(globalPos);
+    switch (chosen ? chosen->data().toInt() : 0) {
+    case kAddFilesCommand:
+        addFromFileDialog();
+        break;
+    case kRemoveCommand:
+        removeSelectedTask();
+        break;
+    case kClearAllCommand:
+        clearTasks();
+        break;
+    case kClipCommand:
+        clipSelectedTasks();
+        break;
+    case kFileInformationCommand:
+        openFileInformation();
+        break;
+    default:
+        break;
+    }
+    updateData(true);
+}
+
+void CMorvaneDlg::clipSelectedTasks() {
+    int row = list->GetFirstSelectedItem();
+    while (row >= 0) {
+        // Found before the dialog opens, so what the dialog does to the selection does not
+        // change which rows follow.
+        const int next = list->GetNextSelectedItem(row);
+        currentTaskRow = row;
+        list->setFocus();
+        previewStop();
+        openClipDialog(row);
+        row = next;
+    }
+}
+
+void CMorvaneDlg::profileSelected(int position) {
+    if (!selectProfileAt(conversionSettings(), position))
+        return;
+    const QString format = profileBox->itemText(position);
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        list->SetItemText(row, TaskColumn::OutputFormat, format);
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The process-wide engine object: made the first time the task list needs it, then serving
+// every probe and every run until the process ends.
+
+class AVConvert;
+
+// The engine, made on first use.
+AVConvert& engineObject();
+// The engine if it has been made, otherwise null.
+AVConvert* existingEngineObject();

@@ -1,0 +1,42 @@
+#include "FileChooser.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+
+namespace {
+class SystemFileChooser : public FileChooser {
+  public:
+    std::optional<QStringList> chooseFiles(QWidget* parent, const QString& filter) override {
+        QFileDialog dialog(parent);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog.setNameFilter(filter);
+        if (!lastFolder.isEmpty())
+            dialog.setDirectory(lastFolder);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        lastFolder = dialog.directory().absolutePath();
+        return dialog.selectedFiles();
+    }
+
+    std::optional<QString> chooseFolder(QWidget*, const QString& title) override {
+        // Without an owner, rooted at the desktop, as the folder picker always was.
+        QFileDialog dialog(nullptr, title,
+                           QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        const QStringList chosen = dialog.selectedFiles();
+        return chosen.isEmpty() ? QString() : QDir::cleanPath(chosen.first());
+    }
+
+  private:
+    QString lastFolder;
+};
+} // namespace
+
+FileChooser& FileChooser::system() {
+    static SystemFileChooser chooser;
+    return chooser;
+}

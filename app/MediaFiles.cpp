@@ -1,0 +1,133 @@
+#include "MediaFiles.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+struct Filter {
+    const char* description;
+    const char* patterns;
+};
+
+// The Add dialog's filter list; the first entry is the active one.
+constexpr Filter kFilters[] = {
+    {"All files (*.*)", "*.*"},
+    {"All audio files", "*.aac;*.ac3;*.aiff;*.ape;*.cue;*.mpa;*.au;*.flac;*.mp3;*.ogg;*.ra;*.ram;"
+                        "*.wav;*.cda;*.m4a;*.wma"},
+    {"Advanced Audio Coding files(*.aac)", "*.aac"},
+    {"Advanced Interchage File Format(*.aiff)", "*.aiff"},
+    {"Audio Code 3 files(*.ac3)", "*.ac3"},
+    {"Monkey's Audio Files(*.ape;*.cue)", "*.ape;*.cue"},
+    {"Sun AU Format(*.au)", "*.au"},
+    {"Free Loseless Audio Codec(*.flac)", "*.flac"},
+    {"MP3 files(*.mp3)", "*.mp3"},
+    {"Ogg Vorbis Audio Files(*.ogg)", "*.ogg"},
+    {"Real Audio Files(*.ra;*.ram)", "*.ra;*.ram"},
+    {"WAV Audio Files(*.wav)", "*.wav"},
+    {"Window Media Audio Files(*.wma)", "*.wma"},
+    {"CD Audio(*.cda)", "*.cda"},
+    {"MPEG-4 Audio(*.m4a)", "*.m4a"},
+    {"All media files", "*.flv;*.swf;*.mov;*.qt;*.avi;*.mpg;*.mpeg;*.mod;*.tod;*.mts;*.ts;*.nut;"
+                        "*.h264;*.nsv;*.dv;*.rm;*.rmvb;*.m2t;*.vob;*.dat;*.mkv;*.mp4;*.m4v;*.3gp;"
+                        "*.3g2;*.3gpp;*.asf;*.wmv;*.wm"},
+    {"Flash files (*.flv)", "*.flv"},
+    {"Real Media Files(*.rm;*.rmvb)", "*.rm;*.rmvb"},
+    {"QuickTime files(*.mov;*.qt)", "*.qt;*.mov"},
+    {"AVI files(*.avi)", "*.avi"},
+    {"MPEG files(*.mpg;*.mpeg)", "*.mpg;*.mpeg"},
+    {"Unprotected VOB files(*.vob)", "*.vob"},
+    {"VCD files(*.dat)", "*.dat"},
+    {"Matroska Video files(*.mkv)", "*.mkv"},
+    {"MP4 files(*.mp4;*.m4v)", "*.mp4;*.m4v"},
+    {"3GP files(*.3gp;*.3g2;*.3gpp)", "*.3gp;*.3g2;*.3gpp"},
+    {"Windows Media files(*.asf;*.wmv)", "*.asf;*.wmv"},
+    {"MOD files(*.mod)", "*.mod"},
+    {"TOD files(*.tod)", "*.tod"},
+    {"High-Definition files(*.mts;*.ts;*.m2t)", "*.mts;*.ts;*.m2ts"},
+    {"Digital Video files(*.dv)", "*.dv"},
+    {"NUT files(*.nut)", "*.nut"},
+    {"Raw H.264 video files(*.h264)", "*.h264"},
+    {"Nullsoft Stream Video(*.nsv)", "*.nsv"},
+};
+
+QStringList patternsOf(const Filter& filter) {
+    return QString::fromLatin1(filter.patterns).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+QString addDialogFilter() {
+    QStringList entries;
+    for (const Filter& filter : kFilters) {
+        // Qt reads the patterns from the last parenthesised group; the dialog hides that
+        // group and shows the description as it stands.
+        entries.append(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(filter.description),
+                                                     patternsOf(filter).join(QLatin1Char(' '))));
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+QStringList mediaFilePatterns() {
+    QStringList patterns;
+    for (const Filter& filter : kFilters) {
+        for (const QString& pattern : patternsOf(filter))
+            if (pattern != QLatin1String("*.*") && !patterns.contains(pattern))
+                patterns.append(pattern);
+    }
+    return patterns;
+}
+
+bool isMediaFileName(const QString& fileName) {
+    static const QStringList extensions = [] {
+        QStringList result;
+        for (const QString& pattern : mediaFilePatterns())
+            result.append(pattern.mid(1)); // "*.mp3" -> ".mp3"
+        return result;
+    }();
+    for (const QString& extension : extensions)
+        if (fileName.endsWith(extension, Qt::CaseInsensitive) && fileName.size() > extension.size())
+            return true;
+    return false;
+}
+
+QStringList expandDroppedPaths(const QStringList& paths) {
+    QStringList result;
+    for (const QString& path : paths) {
+        if (!QFileInfo(path).isDir()) {
+            result.append(path);
+            continue;
+        }
+        QStringList inside;
+        QDirIterator it(path, QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (isMediaFileName(it.fileName()))
+                inside.append(file);
+        }
+        std::sort(inside.begin(), inside.end());
+        result.append(inside);
+    }
+    return result;
+}
+
+QString cleanedPath(const QString& path) {
+    const bool networkPath = path.startsWith(QLatin1String("//"));
+    QString result = networkPath ? QStringLiteral("//") : QString();
+    const qsizetype from = networkPath ? 2 : 0;
+    result.reserve(path.size());
+    for (qsizetype i = from; i < path.size(); ++i) {
+        result.append(path[i]);
+        // A pair becomes one; scanning goes on after the pair, so pairs never overlap.
+        if (path[i] == QLatin1Char('/') && i + 1 < path.size() && path[i + 1] == QLatin1Char('/'))
+            ++i;
+    }
+    return result;
+}
+
+QString fileNameOfPath(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? path : path.mid(slash + 1);
+}

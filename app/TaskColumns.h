@@ -1,0 +1,15 @@
+#pragma once
+// The columns of the task list; the rows are the only store of the tasks.
+
+namespace TaskColumn {
+inline constexpr int SourceFile = 0; // full path of the input
+inline constexpr int StartTime = 1;  // clip start, "HH:MM:SS"
+inline constexpr int EndTime = 2;    // clip end, "HH:MM:SS"
+inline constexpr int OutputFormat = 3;
+inline constexpr int Status = 4;
+inline constexpr int Duration = 5; // whole seconds, hidden
+} // namespace TaskColumn
+
+inline constexpr const char* kStatusReady = " Ready";
+inline constexpr const char* kStatusCompleted = "Completed";
+inline constexpr const char* kStatusFailure = "Failure";

@@ -1,0 +1,169 @@
+#include "CAVConvertDlg.h"
+
+#include "tools/skingen/SkinPalette.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+// 324 x 89 dialog units, laid out at the main window's 1.5 x 1.625 pixels per unit.
+constexpr QSize kClientSize{486, 172};
+constexpr int kLineWidth = 462;
+
+template <class Widget> Widget* placed(Widget* widget, int id, const QRect& where) {
+    widget->setProperty("controlId", id);
+    widget->setGeometry(where);
+    return widget;
+}
+
+QProgressBar* makeBar(QWidget* parent, int id, int y) {
+    auto* bar = placed(new QProgressBar(parent), id, QRect(12, y, kLineWidth, 16));
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    return bar;
+}
+
+QString progressStyleSheet() {
+    using namespace SkinPalette;
+    const auto rgb = [](QColor c) { return c.name(QColor::HexRgb); };
+    return QStringLiteral(
+               "CAVConvertDlg { background: %1; }"
+               "QLabel, QCheckBox { color: %2; }"
+               "QProgressBar { border: 1px solid %3; border-radius: 3px; background: %4; }"
+               "QProgressBar::chunk { border-radius: 2px; background: qlineargradient("
+               "x1:0, y1:0, x2:0, y2:1, stop:0 %5, stop:1 %6); }"
+               "QPushButton { color: %2; background: qlineargradient(x1:0, y1:0, x2:0, "
+               "y2:1, stop:0 %7, stop:1 %8); border: 1px solid %9; border-radius: 4px; "
+               "padding: 3px 12px; }"
+               "QPushButton:hover { border-color: %10; }"
+               "QPushButton:disabled { color: %11; background: %12; border-color: %13; }")
+        .arg(rgb(baseTop), rgb(text), rgb(panelBorder), rgb(listGreen), rgb(accentTop),
+             rgb(accentBottom), rgb(faceTop), rgb(faceBottom), rgb(faceBorder))
+        .arg(rgb(hoverBorder), rgb(disabledInk), rgb(disabledFace), rgb(disabledBorder));
+}
+
+} // namespace
+
+CAVConvertDlg::CAVConvertDlg(QWidget* owner) : QDialog(owner) {
+    setWindowTitle(QStringLiteral("Sorvanta"));
+    setModal(true);
+    setFixedSize(kClientSize);
+    setStyleSheet(progressStyleSheet());
+
+    auto* currentCaption = new QLabel(QStringLiteral("Current File Converting:"), this);
+    currentCaption->setGeometry(12, 10, kLineWidth, 18);
+    currentText = placed(new QLabel(this), kCurrentLine, QRect(12, 30, kLineWidth, 18));
+    currentBar = makeBar(this, kCurrentBar, 52);
+    auto* totalCaption = new QLabel(QStringLiteral("Total Progress:"), this);
+    totalCaption->setGeometry(12, 78, kLineWidth, 18);
+    totalText = placed(new QLabel(this), kTotalLine, QRect(12, 98, kLineWidth, 18));
+    totalBar = makeBar(this, kTotalBar, 120);
+    shutdownBox =
+        placed(new QCheckBox(QStringLiteral("Shut down computer when conversion completed"), this),
+               kShutdownBox, QRect(12, 142, 370, 22));
+    stopButton =
+        placed(new QPushButton(QStringLiteral("Stop"), this), kStopButton, QRect(394, 140, 80, 26));
+    stopButton->setToolTip(QStringLiteral("Stop converting"));
+    stopButton->setAutoDefault(false);
+
+    connect(stopButton, &QPushButton::clicked, this, &CAVConvertDlg::stop);
+    connect(shutdownBox, &QCheckBox::toggled, this, &CAVConvertDlg::shutdownToggled);
+}
+
+void CAVConvertDlg::SetCurrentLine(const QString& text) {
+    if (stopping)
+        return;
+    currentFull = text;
+    currentText->setText(currentText->fontMetrics().elidedText(text, Qt::ElideMiddle, kLineWidth));
+    currentText->setToolTip(text);
+}
+
+void CAVConvertDlg::SetTotalLine(const QString& text) {
+    totalText->setText(text);
+}
+
+void CAVConvertDlg::SetCurrentPercent(int percent) {
+    currentBar->setValue(percent);
+}
+
+void CAVConvertDlg::SetTotalPercent(int percent) {
+    totalBar->setValue(percent);
+}
+
+void CAVConvertDlg::ShowStopping() {
+    SetCurrentLine(QStringLiteral("Stopping..."));
+    stopping = true;
+    stopButton->setEnabled(false);
+}
+
+QString CAVConvertDlg::currentLine() const {
+    return currentFull;
+}
+
+QString CAVConvertDlg::totalLine() const {
+    return totalText->text();
+}
+
+int CAVConvertDlg::currentPercent() const {
+    return currentBar->value();
+}
+
+int CAVConvertDlg::totalPercent() const {
+    return totalBar->value();
+}
+
+void CAVConvertDlg::finish() {
+    finishing = true;
+    done(QDialog::Accepted);
+}
+
+// Each showing starts from the first look: the lines say "Converting...", the bars are
+// empty and the power-off box is clear, and so is the owner's request with it.
+void CAVConvertDlg::showEvent(QShowEvent* event) {
+    finishing = false;
+    stopping = false;
+    stopButton->setEnabled(true);
+    SetCurrentLine(QStringLiteral("Converting..."));
+    SetTotalLine(QStringLiteral("Converting..."));
+    SetCurrentPercent(0);
+    SetTotalPercent(0);
+    shutdownBox->setChecked(false);
+    emit shutdownToggled(false);
+    QDialog::showEvent(event);
+}
+
+void CAVConvertDlg::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+// The close box stops the run like the Stop button; the dialog closes when the owner
+// says the run is over.
+void CAVConvertDlg::closeEvent(QCloseEvent* event) {
+    if (finishing) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    stop();
+}
+
+void CAVConvertDlg::reject() {}
+
+void CAVConvertDlg::stop() {
+    if (!stopping)
+        emit stopPressed();
+}

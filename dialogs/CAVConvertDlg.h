@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+// The modal dialog of a conversion or merge run: the current file's line and bar, the
+// whole run's line and bar, Stop, and the request to power the machine off when the run
+// completes. It reads nothing from the engine: the owner's progress tick writes the lines
+// and bars, handles stopPressed (Stop or the close box) and closes it with finish().
+// Escape and Enter do nothing here, so a stray key never ends a run.
+class CAVConvertDlg : public QDialog {
+    Q_OBJECT
+
+  public:
+    static constexpr int kCurrentLine = 1018;
+    static constexpr int kTotalLine = 1019;
+    static constexpr int kCurrentBar = 1011;
+    static constexpr int kTotalBar = 1012;
+    static constexpr int kShutdownBox = 1148;
+    static constexpr int kStopButton = 1000;
+
+    explicit CAVConvertDlg(QWidget* owner = nullptr);
+
+    void SetCurrentLine(const QString& text);
+    void SetTotalLine(const QString& text);
+    void SetCurrentPercent(int percent);
+    void SetTotalPercent(int percent);
+    // The stop is under way but the current output is still being finalised.
+    void ShowStopping();
+    // Closes the dialog as with OK; the owner calls it when the run is over.
+    void finish();
+
+    QString currentLine() const;
+    QString totalLine() const;
+    int currentPercent() const;
+    int totalPercent() const;
+    bool isStopping() const { return stopping; }
+
+  signals:
+    void stopPressed();
+    void shutdownToggled(bool checked);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+  private:
+    void stop();
+
+    QLabel* currentText;
+    QProgressBar* currentBar;
+    QLabel* totalText;
+    QProgressBar* totalBar;
+    QCheckBox* shutdownBox;
+    QPushButton* stopButton;
+    QString currentFull;
+    bool finishing = false;
+    bool stopping = false;
+};

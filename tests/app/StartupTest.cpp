@@ -1,0 +1,119 @@
+// The window as it starts: controls, faces, the profile, the output folder and its
+// settings file; and the keys that must not end the program.
+
+#include "ButtonFaces.h"
+#include "ConversionSettings.h"
+#include "MainWindowGeometry.h"
+#include "WindowFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+} // namespace
+
+TEST_F(WindowTest, StartsWithHiddenListAndOnlyTheAlwaysAvailableCommands) {
+    EXPECT_EQ(window->windowTitle(), "Sorvanta");
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(window->size(), MainWindowGeometry::clientSize);
+    EXPECT_FALSE(window->windowIcon().isNull());
+    EXPECT_FALSE(list()->isVisible());
+    for (const ButtonSkin& skin : kMainButtonSkins) {
+        SCOPED_TRACE(skin.id);
+        CControlButton* b = button(skin.id);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->geometry(), MainWindowGeometry::rectOf(skin.id));
+        EXPECT_EQ(b->isEnabled(), skin.enabledAtStart);
+        const Face face = skin.enabledAtStart ? skin.enabled : skin.disabled;
+        EXPECT_EQ(b->hoverImageId(), face.hover);
+        EXPECT_EQ(b->normalImageId(), face.normal);
+        EXPECT_EQ(b->shapeId(), skin.shape);
+    }
+    EXPECT_EQ(window->profileSelector()->currentText(), "MP3-MPEG Layer-3 Audio(*.mp3)");
+    EXPECT_EQ(window->profileSelector()->count(), 2);
+    EXPECT_FALSE(window->profileSelector()->isEditable());
+    EXPECT_EQ(conversionSettings().profileId, 90106);
+    EXPECT_EQ(conversionSettings().audioBitRate, 128000);
+    EXPECT_EQ(conversionSettings().audioCodecText, "MP3");
+    EXPECT_EQ(button(1099)->toolTip(), " Merge into a file");
+}
+
+TEST_F(WindowTest, EveryControlCarriesItsId) {
+    for (const ControlRect& c : MainWindowGeometry::controls) {
+        SCOPED_TRACE(c.id);
+        int found = 0;
+        for (QWidget* w : window->findChildren<QWidget*>())
+            if (w->window() == window.get() && w->property("controlId").toInt() == c.id)
+                ++found;
+        EXPECT_EQ(found, 1);
+    }
+}
+
+TEST_F(WindowTest, FirstStartMakesTheDefaultOutputFolder) {
+    const QString folder = programFolder() + "/OutPut";
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(window->outputFolderBox()->currentText(), folder);
+    EXPECT_EQ(window->outputFolderBox()->count(), 1);
+    EXPECT_EQ(window->outputFolder, folder);
+    EXPECT_EQ(window->settingsFilePath, settingsFile());
+    EXPECT_FALSE(QFileInfo::exists(settingsFile()));
+}
+
+TEST_F(WindowTest, SettingsFileChoosesTheStartFolder) {
+    const QString defaultFolder = programFolder() + "/OutPut";
+    const struct {
+        const char* text;
+        QString folder;
+    } cases[] = {
+        {"[Info]\nPath=/srv/music\n", "/srv/music"},
+        {"[INFO]\r\npath=/srv/music out\r\n", "/srv/music out"},
+        {"[Info]\nOther=1\n", defaultFolder},      // no path key: the default folder
+        {"[Elsewhere]\nPath=/x\n", defaultFolder}, // no Info section
+        {"[Info]\nPath=\n", defaultFolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeFile(settingsFile(), c.text);
+        QDir(defaultFolder).removeRecursively();
+        auto second = startWindow();
+        EXPECT_EQ(second->outputFolderBox()->currentText(), c.folder);
+        EXPECT_EQ(second->outputFolder, c.folder);
+        // A folder the file names is not made at start-up.
+        EXPECT_EQ(QFileInfo(defaultFolder).isDir(), c.folder == defaultFolder);
+    }
+}
+
+TEST_F(WindowTest, EnterEscapeAndCloseRequestsLeaveTheWindowOpen) {
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    click(1096);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+}
+
+TEST_F(WindowTest, DeleteInTheFolderBoxRemovesTheSelectedTaskNotACharacter) {
+    addThroughDialog({tone("a.wav", 1), tone("b.wav", 1)});
+    ASSERT_EQ(list()->GetItemCount(), 2);
+    list()->SetItemSelected(0, true);
+    QLineEdit* edit = window->outputFolderBox()->lineEdit();
+    const QString text = edit->text();
+    edit->setFocus();
+    edit->setCursorPosition(0);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_EQ(edit->text(), text);
+    ASSERT_EQ(list()->GetItemCount(), 1);
+    EXPECT_EQ(cell(0, 0), mediaFile("b.wav"));
+}

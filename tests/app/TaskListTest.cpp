@@ -1,0 +1,266 @@
+// The task list: Add through the file dialog, Drop, the row commands and their button
+// rules, the context menu and the profile selector's rewrite.
+
+#include "CPreviewPanel.h"
+#include "ConversionSettings.h"
+#include "MediaFiles.h"
+#include "TaskColumns.h"
+#include "WindowFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+const QString kMp3Format = "MP3-MPEG Layer-3 Audio(*.mp3)";
+const QString kWmaFormat = "WMA-Windows Media Audio(*.wma)";
+
+// Drops `paths` on the window as the desktop would, then lets the window add them.
+void dropOn(QWidget* window, const QStringList& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& p : paths)
+        urls.append(QUrl::fromLocalFile(p));
+    data.setUrls(urls);
+    const QPoint where(300, 200);
+    QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(where), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+    ASSERT_TRUE(drop.isAccepted());
+    QApplication::processEvents();
+}
+
+// Chooses the menu item `text` of the next pop-up menu once it is open.
+void chooseFromNextMenu(const QString& text, QStringList* disabled = nullptr) {
+    QTimer::singleShot(0, [text, disabled] {
+        fixture::waitUntil([] { return QApplication::activePopupWidget() != nullptr; });
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction* chosen = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (disabled && !a->isSeparator() && !a->isEnabled())
+                disabled->append(a->text());
+            if (a->text() == text)
+                chosen = a;
+        }
+        if (chosen && chosen->isEnabled())
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        else
+            menu->close();
+    });
+}
+
+} // namespace
+
+TEST_F(WindowTest, AddAppendsCheckedReadyRowsInTheDialogsOrder) {
+    const QString a = tone("a.wav", 2), b = tone("b.flac", 3725.4, "-t 3725.4"),
+                  c = tone("c.mp3", 1);
+    addThroughDialog({a, b});
+    addThroughDialog({c});
+    EXPECT_EQ(chooser.fileRequests, 2);
+    EXPECT_TRUE(
+        chooser.lastFilter.startsWith("All files (*.*) (*.*);;All audio files (*.aac *.ac3"));
+    EXPECT_EQ(rows(), QStringList({a + "|00:00:00|00:00:02|" + kMp3Format + "| Ready|2|checked",
+                                   b + "|00:00:00|01:02:05|" + kMp3Format + "| Ready|3725|checked",
+                                   c + "|00:00:00|00:00:01|" + kMp3Format + "| Ready|1|checked"}));
+    EXPECT_TRUE(list()->isVisible());
+    EXPECT_TRUE(messages.messages.isEmpty());
+    for (int id : {1095, 1004, 1001, 1092, 1102, 1115, 1099})
+        EXPECT_TRUE(button(id)->isEnabled()) << id;
+    EXPECT_EQ(button(1004)->normalImageId(), 186);
+    EXPECT_EQ(button(1099)->normalImageId(), 295);
+    EXPECT_EQ(list()->GetHeaderImage(), CCheckListCtrl::kHeaderChecked);
+}
+
+TEST_F(WindowTest, RefusedFilesAreReportedAndTheRestAdded) {
+    const QString good = tone("good.wav", 1);
+    QFile text(mediaFile("notes.mp3"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a media file at all");
+    text.close();
+    addThroughDialog({mediaFile("notes.mp3"), good, mediaFile("missing.wav")});
+    ASSERT_EQ(list()->GetItemCount(), 1);
+    EXPECT_EQ(cell(0, 0), good);
+    EXPECT_EQ(messages.texts(),
+              QStringList({"File:notes.mp3 is invalid!", "File:missing.wav is invalid!"}));
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
+}
+
+TEST_F(WindowTest, CancelledAddChangesNothing) {
+    click(1000); // the script has no answer: cancelled
+    EXPECT_EQ(list()->GetItemCount(), 0);
+    EXPECT_FALSE(list()->isVisible());
+    EXPECT_FALSE(button(1004)->isEnabled());
+}
+
+TEST_F(WindowTest, DropInsertsAtTheTopUncheckedWithoutFormat) {
+    const QString a = tone("a.wav", 1), b = tone("b.wav", 2), c = tone("c.wav", 3);
+    addThroughDialog({a});
+    dropOn(window.get(), {b, c});
+    EXPECT_EQ(rows(), QStringList({c + "|00:00:00|00:00:03|| Ready|3|unchecked",
+                                   b + "|00:00:00|00:00:02|| Ready|2|unchecked",
+                                   a + "|00:00:00|00:00:01|" + kMp3Format + "| Ready|1|checked"}));
+    EXPECT_TRUE(list()->IsItemSelected(0));
+    EXPECT_TRUE(button(1099)->isEnabled());
+}
+
+TEST_F(WindowTest, DroppedFolderAddsItsMediaFilesSortedAndSkipsTheRest) {
+    QDir(QString::fromStdString(media.path().string())).mkpath("album/disc 2");
+    const QString one = tone("album/01 intro.mp3", 1), two = tone("album/disc 2/02.ogg", 1),
+                  three = tone("album/03.WAV", 1), loose = tone("loose.wav", 1);
+    for (const char* other : {"album/cover.jpg", "album/notes.txt"}) {
+        QFile f(mediaFile(other));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    dropOn(window.get(), {mediaFile("album"), loose});
+    // Each dropped entry goes to the top in turn, so the list reads in reverse.
+    QStringList paths;
+    for (int r = 0; r < list()->GetItemCount(); ++r)
+        paths.append(cell(r, 0));
+    EXPECT_EQ(paths, QStringList({loose, two, three, one}));
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(WindowTest, MediaFileNamesFollowTheFilterList) {
+    const struct {
+        const char* name;
+        bool media;
+    } cases[] = {{"a.mp3", true},      {"A.FLAC", true},     {"clip.m2ts", true}, {"x.3gpp", true},
+                 {"cover.jpg", false}, {"notes.txt", false}, {".mp3", false},     {"mp3", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(isMediaFileName(c.name), c.media) << c.name;
+    EXPECT_EQ(cleanedPath("/home//ana///a.mp3"), "/home/ana//a.mp3");
+    EXPECT_EQ(cleanedPath("//server/share//a.mp3"), "//server/share/a.mp3");
+    EXPECT_EQ(fileNameOfPath("/x/y/track.xyz"), "track.xyz");
+    EXPECT_EQ(fileNameOfPath("track"), "track");
+}
+
+TEST_F(WindowTest, RemoveDeletesOnlyTheFirstSelectedRowAndFollowsTheRowCount) {
+    const QString a = tone("a.wav", 1), b = tone("b.wav", 1), c = tone("c.wav", 1);
+    addThroughDialog({a, b, c});
+    list()->SetItemSelected(0, true);
+    list()->SetItemSelected(2, true);
+    QTest::keyClick(list(), Qt::Key_Delete);
+    ASSERT_EQ(list()->GetItemCount(), 2);
+    EXPECT_EQ(cell(0, 0), b);
+    EXPECT_TRUE(list()->IsItemSelected(0));
+    list()->clearSelection();
+    list()->SetItemSelected(1, true);
+    click(1092); // Cut: the last row; the remaining one is selected and Merge goes off
+    ASSERT_EQ(list()->GetItemCount(), 1);
+    EXPECT_TRUE(list()->IsItemSelected(0));
+    EXPECT_FALSE(button(1099)->isEnabled());
+    EXPECT_EQ(button(1099)->normalImageId(), 296);
+    click(1092);
+    EXPECT_EQ(list()->GetItemCount(), 0);
+    EXPECT_FALSE(list()->isVisible());
+    for (int id : {1001, 1004, 1115, 1095, 1092, 1099, 1102})
+        EXPECT_FALSE(button(id)->isEnabled()) << id;
+    click(1092); // disabled: nothing
+}
+
+TEST_F(WindowTest, ClearEmptiesTheListAndDisablesTheRowCommands) {
+    addThroughDialog({tone("a.wav", 1), tone("b.wav", 1)});
+    click(1095);
+    EXPECT_EQ(list()->GetItemCount(), 0);
+    EXPECT_FALSE(list()->isVisible());
+    for (int id : {1095, 1001, 1092, 1004, 1115, 1099, 1102})
+        EXPECT_FALSE(button(id)->isEnabled()) << id;
+    EXPECT_EQ(button(1095)->normalImageId(), 212);
+    EXPECT_TRUE(button(1000)->isEnabled());
+}
+
+TEST_F(WindowTest, ClickProbesTheRowAndSetsTheRowCommands) {
+    const QString a = tone("a.wav", 1), b = tone("b.wav", 1);
+    addThroughDialog({a, b});
+    // A click on empty space below the rows clears the selection.
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, QPoint(300, 200));
+    for (int id : {1001, 1092, 1099, 1102})
+        EXPECT_FALSE(button(id)->isEnabled()) << id;
+    const QRect second = list()->visualRect(list()->model()->index(1, 1));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, second.center());
+    ASSERT_TRUE(list()->IsItemSelected(1));
+    for (int id : {1001, 1092, 1004, 1102})
+        EXPECT_TRUE(button(id)->isEnabled()) << id;
+    EXPECT_FALSE(button(1099)->isEnabled()); // the last row leaves Merge as it was
+    const QRect first = list()->visualRect(list()->model()->index(0, 1));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_TRUE(button(1099)->isEnabled());
+    // The row's file has gone since it was added.
+    ASSERT_TRUE(QFile::remove(a));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(messages.texts(), QStringList({"File:" + a + " invalid!"}));
+}
+
+TEST_F(WindowTest, ContextMenuGreysTheRowItemsWithoutASelection) {
+    addThroughDialog({tone("a.wav", 1), tone("b.wav", 1)});
+    list()->clearSelection();
+    QStringList disabled;
+    chooseFromNextMenu("Remove", &disabled);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(50, 50),
+                                list()->mapToGlobal(QPoint(50, 50)));
+    QApplication::sendEvent(list()->viewport(), &menuEvent);
+    EXPECT_EQ(disabled, QStringList({"Remove", "Clip...", "File Information..."}));
+    EXPECT_EQ(list()->GetItemCount(), 2);
+    EXPECT_FALSE(button(1001)->isEnabled());
+
+    list()->SetItemSelected(1, true);
+    chooseFromNextMenu("Remove");
+    QApplication::sendEvent(list()->viewport(), &menuEvent);
+    EXPECT_EQ(list()->GetItemCount(), 1);
+
+    chooseFromNextMenu("Clear All");
+    QApplication::sendEvent(list()->viewport(), &menuEvent);
+    EXPECT_EQ(list()->GetItemCount(), 0);
+
+    chooser.fileAnswers.push_back(QStringList{tone("c.wav", 1)});
+    chooseFromNextMenu("Add Files..");
+    list()->show();
+    QApplication::sendEvent(list()->viewport(), &menuEvent);
+    EXPECT_EQ(list()->GetItemCount(), 1);
+}
+
+TEST_F(WindowTest, ProfileChangeRewritesEveryRowsOutputFormat) {
+    addThroughDialog({tone("a.wav", 1)});
+    dropOn(window.get(), {tone("b.wav", 1)});
+    window->profileSelector()->setCurrentIndex(1);
+    EXPECT_EQ(cell(0, 3), kWmaFormat);
+    EXPECT_EQ(cell(1, 3), kWmaFormat);
+    EXPECT_EQ(conversionSettings().profileId, 90110);
+    EXPECT_EQ(conversionSettings().audioCodecText, "WMA8");
+    addThroughDialog({tone("c.wav", 1)});
+    EXPECT_EQ(cell(2, 3), kWmaFormat);
+    window->profileSelector()->setCurrentIndex(0);
+    EXPECT_EQ(cell(2, 3), kMp3Format);
+    EXPECT_EQ(conversionSettings().audioCodecText, "MP3");
+}
+
+TEST_F(WindowTest, AddingFilesEnablesThePreview) {
+    addThroughDialog({tone("a.wav", 1)});
+    auto* play = window->findChild<CControlButton*>();
+    for (CControlButton* b : window->findChildren<CControlButton*>())
+        if (b->property("controlId").toInt() == CPreviewPanel::kPlayButton)
+            play = b;
+    EXPECT_TRUE(play->isEnabled());
+    EXPECT_EQ(play->normalImageId(), 302);
+}
+
+TEST_F(WindowTest, ClipOpensTheDialogOncePerSelectedRowInOrder) {
+    addThroughDialog({tone("a.wav", 1), tone("b.wav", 1), tone("c.wav", 1)});
+    list()->SetItemSelected(2, true);
+    list()->SetItemSelected(0, true);
+    click(1001);
+    // The dialog of another part opens nothing yet; the loop ends on the last selected row.
+    EXPECT_EQ(window->currentTaskRow, 2);
+}

@@ -1,0 +1,50 @@
+#include "WindowFixture.h"
+
+#include "TaskColumns.h"
+
+#include <QTest>
+
+void WindowTest::SetUp() {
+    window = startWindow();
+}
+
+void WindowTest::TearDown() {
+    window.reset();
+}
+
+QString WindowTest::programFolder() const {
+    return QString::fromStdString(program.path().string());
+}
+
+std::unique_ptr<CMorvaneDlg> WindowTest::startWindow() {
+    auto w = std::make_unique<CMorvaneDlg>(programFolder());
+    w->setPowerOffCountdown(0);
+    w->show();
+    return w;
+}
+
+void WindowTest::click(int id) {
+    CControlButton* b = button(id);
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+}
+
+void WindowTest::addThroughDialog(const QStringList& paths) {
+    chooser.fileAnswers.push_back(paths);
+    click(1000);
+}
+
+QStringList WindowTest::rows() const {
+    QStringList result;
+    for (int r = 0; r < list()->GetItemCount(); ++r) {
+        QStringList texts;
+        for (int c = 0; c <= TaskColumn::Duration; ++c)
+            texts.append(cell(r, c));
+        texts.append(list()->GetCheck(r) ? "checked" : "unchecked");
+        result.append(texts.join('|'));
+    }
+    return result;
+}
+
+QString WindowTest::tone(const std::string& name, double seconds, const std::string& extra) {
+    return QString::fromStdString(fixture::tone(media, name, seconds, 44100, 2, extra));
+}

@@ -1,0 +1,60 @@
+#pragma once
+// A main window in a program folder of its own, with every outside party replaced: the
+// file dialogs answer from a script, messages are recorded, nothing is opened on the
+// desktop and the machine is never powered off.
+
+#include "CCheckListCtrl.h"
+#include "CControlButton.h"
+#include "CMorvaneDlg.h"
+#include "DesktopOpener.h"
+#include "FileChooser.h"
+#include "MediaFixture.h"
+#include "MessageBox.h"
+#include "PowerOff.h"
+
+#include <QComboBox>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new window over the same program folder (a second start of the program).
+    std::unique_ptr<CMorvaneDlg> startWindow();
+    QString programFolder() const;
+    QString settingsFile() const { return programFolder() + "/bin/Path_Registration.ini"; }
+
+    CControlButton* button(int id) const { return window->button(id); }
+    CCheckListCtrl* list() const { return window->taskList(); }
+    // A real click in the middle of the button; a disabled button ignores it.
+    void click(int id);
+    // Adds through the Add button, the chooser answering `paths`.
+    void addThroughDialog(const QStringList& paths);
+    // Rows as "path|start|end|format|status|duration|checked".
+    QStringList rows() const;
+    QString cell(int row, int column) const { return list()->GetItemText(row, column); }
+
+    // A tone file in the media folder.
+    QString tone(const std::string& name, double seconds, const std::string& extra = "");
+    QString mediaFile(const std::string& name) const {
+        return QString::fromStdString(media.file(name));
+    }
+
+    fixture::TempFolder media;
+    fixture::TempFolder program;
+    MessageRecorder messages;
+    RecordingDesktopOpener opened;
+    ScriptedFileChooser chooser;
+    RecordingPowerOff powerOff;
+    std::unique_ptr<CMorvaneDlg> window;
+};
