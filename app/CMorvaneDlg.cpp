@@ -8,6 +8,7 @@
 #include "EngineObject.h"
 #include "MainWindowGeometry.h"
 #include "OutputProfile.h"
+#include "ProgramPages.h"
 #include "SkinImage.h"
 #include "TaskColumns.h"
 
@@ -41,8 +42,7 @@ template <class Widget> Widget* placed(Widget* widget, int id) {
 } // namespace
 
 CMorvaneDlg::CMorvaneDlg(const QString& programFolder, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint),
-      helpFilePath(QCoreApplication::applicationDirPath() + QStringLiteral("/help.html")),
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), helpFilePath(helpPagePath()),
       programFolderPath(programFolder), progress(this) {
     setFixedSize(Geometry::clientSize);
     setAcceptDrops(true);
