@@ -9,6 +9,7 @@
 #include "ConversionSettings.h"
 #include "FileChooser.h"
 #include "FileInfoFormat.h"
+#include "FileInfoProbe.h"
 #include "MediaFiles.h"
 #include "MessageBox.h"
 #include "TaskColumns.h"
@@ -126,7 +127,8 @@ int CMorvaneDlg::insertFiles(const QStringList& paths, Placement placement) {
 bool CMorvaneDlg::acceptFile(const QString& path) {
     AVConvert& probe = engine();
     probe.probePath = localName(path);
-    if (probe.probe() < 0 || probe.startSeconds < 0 || probe.durationSeconds < 0) {
+    if (probe.probe() < 0 || probe.mediaInfo.startSeconds < 0 ||
+        probe.mediaInfo.durationSeconds < 0) {
         showMessage(this,
                     QStringLiteral("File:") + fileNameOfPath(path) + QStringLiteral(" is invalid!"),
                     MessageIcon::Warning);
@@ -137,7 +139,7 @@ bool CMorvaneDlg::acceptFile(const QString& path) {
 
 // A row from the probe that has just accepted `path`.
 void CMorvaneDlg::insertTaskRow(int row, const QString& path, bool checked, const QString& format) {
-    const AVConvert& probe = engine();
+    const MediaInfo& probe = engine().mediaInfo;
     row = list->InsertItem(row, path);
     list->SetItemText(row, TaskColumn::StartTime,
                       QString::fromStdString(timeTextFromSeconds(probe.startSeconds)));
@@ -209,26 +211,14 @@ void CMorvaneDlg::listClicked() {
         return;
     }
     const QString path = list->GetItemText(row, TaskColumn::SourceFile);
-    AVConvert& probe = engine();
-    probe.probePath = localName(path);
-    if (probe.probe() < 0) {
+    const std::optional<FileInfoTexts> texts =
+        probeFileInfo(engine(), path, list->GetItemText(row, TaskColumn::EndTime));
+    if (!texts) {
         showMessage(this, QStringLiteral("File:") + path + QStringLiteral(" invalid!"),
                     MessageIcon::Warning);
         return;
     }
-    ProbedMedia media;
-    media.frameRateNum = probe.frameRateNum;
-    media.frameRateDen = probe.frameRateDen;
-    media.videoWidth = probe.videoWidth;
-    media.videoHeight = probe.videoHeight;
-    media.videoCodecId = probe.videoCodecId;
-    media.audioCodecId = probe.audioCodecId;
-    media.videoBitRate = probe.videoBitRate;
-    media.audioBitRate = probe.audioBitRate;
-    media.channels = probe.channels;
-    media.sampleRate = probe.sampleRate;
-    fileInfoTexts() = makeFileInfoTexts(
-        path.toStdString(), list->GetItemText(row, TaskColumn::EndTime).toStdString(), media);
+    fileInfoTexts() = *texts;
     for (int id : {1001, 1092, 1004, 1102})
         showEnabled(button(id), true);
     if (row != list->GetItemCount() - 1)
