@@ -22,7 +22,9 @@ std::vector<Line> splitLines(std::string_view text) {
         line.begin = begin;
         line.end = newline == std::string_view::npos ? text.size() : newline + 1;
         line.contentEnd = newline == std::string_view::npos ? text.size() : newline;
-        if (line.contentEnd > begin && text[line.contentEnd - 1] == '\r')
+        // "\r" ends a line only before "\n": a last line ending in a lone "\r" has no end.
+        if (newline != std::string_view::npos && line.contentEnd > begin &&
+            text[line.contentEnd - 1] == '\r')
             --line.contentEnd;
         lines.push_back(line);
         begin = line.end;

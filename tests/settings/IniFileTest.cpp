@@ -76,6 +76,7 @@ TEST(IniTextWithValue, ChangesOneLineAndKeepsTheRest) {
         {"keeps the UTF-8 mark", "\xEF\xBB\xBF[Info]\nPath=/old\n",
          "\xEF\xBB\xBF[Info]\nPath=/x\n"},
         {"only the first entry", "[Info]\nPath=/a\nPath=/b\n", "[Info]\nPath=/x\nPath=/b\n"},
+        {"last line ends in a lone CR", "[Info]\nA=1\r", "[Info]\nA=1\r\nPath=/x\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(iniTextWithValue(c.before, "Info", "Path", "/x"), c.after) << c.what;

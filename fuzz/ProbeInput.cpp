@@ -1,0 +1,41 @@
+#include "FuzzInputs.h"
+#include "MediaInput.h"
+
+#include "AVConvert.h"
+#include "FileInfoFormat.h"
+#include "TimeText.h"
+
+using namespace fuzzing;
+
+// The probe as Add and File Information use it: the codes, then every field as text.
+void fuzzProbe(const std::uint8_t* data, std::size_t size) {
+    MediaInput input;
+    if (!readMediaInput(data, size, input))
+        return;
+    const std::string path = writeScratchFile("input" + input.extension, input.file).string();
+    {
+        AVConvert engine;
+        engine.probePath = path;
+        const int result = engine.probe();
+        check(result == kProbeOk || result == kProbeCannotOpen || result == kProbeNoStreamInfo ||
+                  result == kProbeNoVideoDecoder || result == kProbeVideoDecoderFailed,
+              "the probe returns one of its codes");
+        if (result == kProbeOk) {
+            ProbedMedia media;
+            media.frameRateNum = engine.frameRateNum;
+            media.frameRateDen = engine.frameRateDen;
+            media.videoWidth = engine.videoWidth;
+            media.videoHeight = engine.videoHeight;
+            media.videoCodecId = engine.videoCodecId;
+            media.audioCodecId = engine.audioCodecId;
+            media.videoBitRate = engine.videoBitRate;
+            media.audioBitRate = engine.audioBitRate;
+            media.channels = engine.channels;
+            media.sampleRate = engine.sampleRate;
+            const std::string length = timeTextFromSeconds(engine.durationSeconds);
+            const FileInfoShown shown = formatFileInfo(makeFileInfoTexts(path, length, media));
+            check(!shown.fileName.empty(), "the file information names the file");
+        }
+    }
+    clearScratchFolder();
+}
