@@ -18,6 +18,10 @@ struct Target {
     Harness harness;
 };
 
+void PrintTo(const Target& target, std::ostream* out) {
+    *out << target.name;
+}
+
 class FuzzReplay : public testing::TestWithParam<Target> {};
 
 TEST_P(FuzzReplay, KeptInputsRunCleanly) {
