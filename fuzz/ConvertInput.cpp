@@ -70,15 +70,16 @@ void fuzzConvert(const std::uint8_t* data, std::size_t size) {
     {
         AVConvert engine;
         engine.probePath = path;
-        if (engine.probe() == kProbeOk && engine.durationSeconds >= 0) {
-            const std::int64_t length = engine.durationSeconds;
+        const MediaInfo& info = engine.mediaInfo;
+        if (engine.probe() == kProbeOk && info.durationSeconds >= 0) {
+            const std::int64_t length = info.durationSeconds;
             const double start = input.clipStartSeconds;
             const double end = start + (input.clipLengthSeconds ? input.clipLengthSeconds : 3);
             // A range that reaches the file's length runs to its true end, as in the window;
             // only on files that say they are short, so every run stays short.
             const bool toEnd =
                 length <= 3 && (input.clipLengthSeconds == 0 || end >= double(length));
-            if (start == 0 || start * 1e6 < double(engine.durationMicroseconds)) {
+            if (start == 0 || start * 1e6 < double(info.durationMicroseconds)) {
                 engine.setTaskCount(1);
                 engine.totalTasks = 1;
                 engine.inputNames[0] = path;

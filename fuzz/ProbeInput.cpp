@@ -21,18 +21,19 @@ void fuzzProbe(const std::uint8_t* data, std::size_t size) {
                   result == kProbeNoVideoDecoder || result == kProbeVideoDecoderFailed,
               "the probe returns one of its codes");
         if (result == kProbeOk) {
+            const MediaInfo& info = engine.mediaInfo;
             ProbedMedia media;
-            media.frameRateNum = engine.frameRateNum;
-            media.frameRateDen = engine.frameRateDen;
-            media.videoWidth = engine.videoWidth;
-            media.videoHeight = engine.videoHeight;
-            media.videoCodecId = engine.videoCodecId;
-            media.audioCodecId = engine.audioCodecId;
-            media.videoBitRate = engine.videoBitRate;
-            media.audioBitRate = engine.audioBitRate;
-            media.channels = engine.channels;
-            media.sampleRate = engine.sampleRate;
-            const std::string length = timeTextFromSeconds(engine.durationSeconds);
+            media.frameRateNum = info.frameRateNum;
+            media.frameRateDen = info.frameRateDen;
+            media.videoWidth = info.videoWidth;
+            media.videoHeight = info.videoHeight;
+            media.videoCodecId = info.videoCodecId;
+            media.audioCodecId = info.audioCodecId;
+            media.videoBitRate = info.videoBitRate;
+            media.audioBitRate = info.audioBitRate;
+            media.channels = info.channels;
+            media.sampleRate = info.sampleRate;
+            const std::string length = timeTextFromSeconds(info.durationSeconds);
             const FileInfoShown shown = formatFileInfo(makeFileInfoTexts(path, length, media));
             check(!shown.fileName.empty(), "the file information names the file");
         }
