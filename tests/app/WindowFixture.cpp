@@ -2,7 +2,9 @@
 
 #include "TaskColumns.h"
 
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 void WindowTest::SetUp() {
     window = startWindow();
@@ -47,4 +49,26 @@ QStringList WindowTest::rows() const {
 
 QString WindowTest::tone(const std::string& name, double seconds, const std::string& extra) {
     return QString::fromStdString(fixture::tone(media, name, seconds, 44100, 2, extra));
+}
+
+void WindowTest::runWith(int id, const std::function<bool(CAVConvertDlg&)>& step) {
+    QTimer poll;
+    bool done = false;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!done && window->progressDialog().isVisible())
+            done = step(window->progressDialog());
+    });
+    poll.start();
+    click(id);
+    poll.stop();
+}
+
+void WindowTest::typeOutputFolder(const QString& folder) {
+    QLineEdit* edit = window->outputFolderBox()->lineEdit();
+    edit->selectAll();
+    if (folder.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(edit, folder);
 }

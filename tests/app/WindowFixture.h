@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -44,6 +45,14 @@ class WindowTest : public ::testing::Test {
     QStringList rows() const;
     QString cell(int row, int column) const { return list()->GetItemText(row, column); }
 
+    // Runs `step` every few milliseconds while the progress dialog is up, until it answers
+    // true; then clicks the command button `id` and returns when the run has ended.
+    void runWith(int id, const std::function<bool(CAVConvertDlg&)>& step);
+    // The output folder box set to `folder`, as if typed.
+    void typeOutputFolder(const QString& folder);
+    QString outputFolder() const { return QString::fromStdString(out.path().string()); }
+    QString outputFile(const QString& name) const { return outputFolder() + "/" + name; }
+
     // A tone file in the media folder.
     QString tone(const std::string& name, double seconds, const std::string& extra = "");
     QString mediaFile(const std::string& name) const {
@@ -52,6 +61,7 @@ class WindowTest : public ::testing::Test {
 
     fixture::TempFolder media;
     fixture::TempFolder program;
+    fixture::TempFolder out;
     MessageRecorder messages;
     RecordingDesktopOpener opened;
     ScriptedFileChooser chooser;

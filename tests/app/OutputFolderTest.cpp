@@ -1,0 +1,125 @@
+// The output folder box with Browse, Find Target and Help; the window's own menu; the
+// power-off countdown.
+
+#include "PowerOffCountdown.h"
+#include "WindowFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+TEST_F(WindowTest, BrowseAddsTheChosenFolderInItsSortedPlace) {
+    const QString start = window->outputFolderBox()->currentText();
+    QDir().mkpath(outputFolder() + "/b");
+    QDir().mkpath(outputFolder() + "/a");
+    chooser.folderAnswers = {outputFolder() + "/b", outputFolder() + "/a", outputFolder() + "/b"};
+    click(1076);
+    click(1076);
+    click(1076);
+    EXPECT_EQ(chooser.lastTitle, "Please select output folder:");
+    QStringList items;
+    for (int i = 0; i < window->outputFolderBox()->count(); ++i)
+        items.append(window->outputFolderBox()->itemText(i));
+    QStringList expected = {start, outputFolder() + "/a", outputFolder() + "/b",
+                            outputFolder() + "/b"};
+    std::sort(expected.begin(), expected.end(), [](const QString& x, const QString& y) {
+        return x.compare(y, Qt::CaseInsensitive) < 0;
+    });
+    EXPECT_EQ(items, expected);
+    EXPECT_EQ(window->outputFolderBox()->currentText(), outputFolder() + "/b");
+    EXPECT_EQ(window->outputFolder, outputFolder() + "/b");
+    // Browse does not write the settings file; a run does.
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+}
+
+TEST_F(WindowTest, BrowseRefusesAPathThatDoesNotExistAndAsksAgain) {
+    const QString before = window->outputFolderBox()->currentText();
+    chooser.folderAnswers = {outputFolder() + "/not there", QString()}; // then cancelled
+    click(1076);
+    EXPECT_EQ(chooser.folderRequests, 3);
+    EXPECT_EQ(messages.texts(), QStringList({"The output folder name is invalid!",
+                                             "The output folder name is invalid!"}));
+    EXPECT_EQ(window->outputFolderBox()->currentText(), before);
+    EXPECT_EQ(window->outputFolderBox()->count(), 1);
+}
+
+TEST_F(WindowTest, FindTargetOpensOnlyAnExistingFolder) {
+    click(1005);
+    typeOutputFolder(outputFolder());
+    click(1005);
+    typeOutputFolder(outputFolder() + "/nowhere");
+    click(1005);
+    typeOutputFolder("--help");
+    click(1005);
+    ASSERT_EQ(opened.opened.size(), 2);
+    EXPECT_EQ(opened.opened[0], QUrl::fromLocalFile(programFolder() + "/OutPut"));
+    EXPECT_EQ(opened.opened[1], QUrl::fromLocalFile(outputFolder()));
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(WindowTest, HelpOpensThePageBesideTheProgramOrSaysItIsMissing) {
+    window->helpFilePath = programFolder() + "/help.html";
+    click(1090);
+    EXPECT_EQ(messages.texts(), QStringList({"Can not find help file!"}));
+    QFile page(window->helpFilePath);
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html></html>");
+    page.close();
+    click(1090);
+    ASSERT_EQ(opened.opened.size(), 1);
+    EXPECT_EQ(opened.opened[0], QUrl::fromLocalFile(window->helpFilePath));
+}
+
+TEST_F(WindowTest, TheTitleBandsMenuMinimisesAndItsCloseDoesNothing) {
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        fixture::waitUntil([] { return QApplication::activePopupWidget() != nullptr; });
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            texts.append(a->text() + (a->isEnabled() ? "" : " (off)"));
+            if (a->text() == "Minimize")
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        }
+    });
+    QTest::mouseClick(window.get(), Qt::RightButton, {}, QPoint(300, 20));
+    EXPECT_EQ(texts, QStringList({"Minimize", "Close (off)", "Sorvanta..."}));
+    EXPECT_TRUE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(WindowTest, DraggingTheSurfaceMovesTheWindow) {
+    const QPoint before = window->pos();
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, QPoint(300, 20));
+    QMouseEvent move(QEvent::MouseMove, QPointF(340, 45), window->mapToGlobal(QPointF(340, 45)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &move);
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, QPoint(340, 45));
+    EXPECT_EQ(window->pos(), before + QPoint(40, 25));
+}
+
+TEST(PowerOffCountdown, CountsDownAndCancelKeepsTheMachineOn) {
+    EXPECT_EQ(PowerOffCountdown::text(7), "The computer will power off in 7 seconds.");
+    EXPECT_TRUE(PowerOffCountdown::confirm(0));
+    bool cancelled = false;
+    QTimer::singleShot(0, [&] {
+        fixture::waitUntil([] { return QApplication::activeModalWidget() != nullptr; });
+        auto* box = qobject_cast<PowerOffCountdown*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QPushButton* b : box->findChildren<QPushButton*>())
+            if (b->text().contains("Cancel")) {
+                b->click();
+                cancelled = true;
+            }
+    });
+    EXPECT_FALSE(PowerOffCountdown::confirm(10));
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(PowerOffCountdown::confirm(1));
+}

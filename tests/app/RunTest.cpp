@@ -1,0 +1,257 @@
+// Convert and Merge through the window, end to end on generated media: the checks and
+// their messages, the outputs (decoded), the rows' statuses and checks, the progress
+// dialog, Stop, and the power-off request.
+
+#include "AVConvert.h"
+#include "TaskColumns.h"
+#include "WindowFixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QString settingsText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+template <class T> T* controlOf(QWidget* dialog, int id) {
+    for (T* w : dialog->findChildren<T*>())
+        if (w->property("controlId").toInt() == id)
+            return w;
+    return nullptr;
+}
+
+// Leaves the dialog alone: the run goes to its end.
+bool untouched(CAVConvertDlg&) {
+    return true;
+}
+
+} // namespace
+
+TEST_F(WindowTest, ConvertWritesOneOutputPerCheckedRow) {
+    const QString a = tone("a.wav", 1.5), b = tone("b.wav", 1), c = tone("c.flac", 2.25);
+    addThroughDialog({a, b, c});
+    list()->SetCheck(1, false);
+    typeOutputFolder(outputFolder());
+    runWith(1004, untouched);
+
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.texts().join(", ").toStdString();
+    EXPECT_EQ(cell(0, TaskColumn::Status), "Completed");
+    EXPECT_EQ(cell(1, TaskColumn::Status), " Ready");
+    EXPECT_EQ(cell(2, TaskColumn::Status), "Completed");
+    EXPECT_FALSE(list()->GetCheck(0));
+    EXPECT_FALSE(list()->GetCheck(1));
+    EXPECT_FALSE(list()->GetCheck(2));
+    const fixture::Decoded outA = fixture::decode(outputFile("a.mp3").toStdString());
+    const fixture::Decoded outC = fixture::decode(outputFile("c.mp3").toStdString());
+    ASSERT_TRUE(outA.ok);
+    ASSERT_TRUE(outC.ok);
+    EXPECT_EQ(outA.codec, "mp3float");
+    EXPECT_EQ(outA.sampleRate, 44100);
+    EXPECT_EQ(outA.channels, 2);
+    // The whole file, fraction of the last second included.
+    EXPECT_NEAR(outA.seconds(), 1.5, 0.03);
+    EXPECT_NEAR(outC.seconds(), 2.25, 0.03);
+    EXPECT_FALSE(QFileInfo::exists(outputFile("b.mp3")));
+    EXPECT_EQ(window->completedCount, 2);
+    EXPECT_EQ(window->progressDialog().totalLine(), "2 Task Completed / Total 2 Task(s)");
+    EXPECT_EQ(window->progressDialog().totalPercent(), 100);
+    EXPECT_FALSE(window->progressDialog().isVisible());
+    EXPECT_FALSE(window->engine().workerRunning());
+    // The folder of the run is remembered for the next start.
+    EXPECT_EQ(settingsText(settingsFile()), "[Info]\nPath=" + outputFolder() + "\n");
+    auto next = startWindow();
+    EXPECT_EQ(next->outputFolderBox()->currentText(), outputFolder());
+    EXPECT_EQ(powerOff.requests, 0);
+}
+
+TEST_F(WindowTest, AFailingTaskInTheMiddleShowsFailureAndStaysChecked) {
+    const QString a = tone("a.wav", 1), b = tone("b.wav", 1), c = tone("c.wav", 1);
+    addThroughDialog({a, b, c});
+    ASSERT_TRUE(QFile::remove(b));
+    typeOutputFolder(outputFolder());
+    runWith(1004, untouched);
+    EXPECT_EQ(cell(0, TaskColumn::Status), "Completed");
+    EXPECT_EQ(cell(1, TaskColumn::Status), "Failure");
+    EXPECT_EQ(cell(2, TaskColumn::Status), "Completed");
+    EXPECT_TRUE(list()->GetCheck(1));
+    EXPECT_EQ(window->progressDialog().totalLine(), "2 Task Completed / Total 3 Task(s)");
+    EXPECT_FALSE(QFileInfo::exists(outputFile("b.mp3")));
+}
+
+TEST_F(WindowTest, WmaProfileWritesWmaFiles) {
+    addThroughDialog({tone("song.ogg", 1, "-c:a libvorbis")});
+    window->profileSelector()->setCurrentIndex(1);
+    typeOutputFolder(outputFolder());
+    runWith(1004, untouched);
+    const fixture::Decoded out = fixture::decode(outputFile("song.wma").toStdString());
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.codec, "wmav2");
+    EXPECT_EQ(out.container, "asf");
+}
+
+TEST_F(WindowTest, ExistingOutputsAreNeverOverwrittenAndNamesWithoutDotKeepTheirName) {
+    QDir(QString::fromStdString(media.path().string())).mkpath("plain");
+    const QString readme = tone("plain/README", 1, "-f wav");
+    const QString song = tone("song.wav", 1);
+    QFile existing(outputFile("song.mp3"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("keep me");
+    existing.close();
+    addThroughDialog({readme, song});
+    typeOutputFolder(outputFolder());
+    runWith(1004, untouched);
+    EXPECT_TRUE(fixture::decode(outputFile("README.mp3").toStdString()).ok);
+    EXPECT_TRUE(fixture::decode(outputFile("song(0).mp3").toStdString()).ok);
+    EXPECT_EQ(settingsText(outputFile("song.mp3")), "keep me");
+}
+
+TEST_F(WindowTest, MergeWritesTheCheckedRowsIntoTheFirstRowsFile) {
+    const QString a = tone("first.wav", 1), b = tone("skipped.wav", 1),
+                  c = tone("last.mp3", 2, "-ar 22050 -ac 1");
+    addThroughDialog({a, b, c});
+    list()->SetCheck(1, false);
+    const QString folder = outputFolder() + "/made by merge";
+    typeOutputFolder(folder);
+    runWith(1099, untouched);
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.texts().join(", ").toStdString();
+    const fixture::Decoded merged = fixture::decode((folder + "/first.mp3").toStdString());
+    ASSERT_TRUE(merged.ok);
+    EXPECT_EQ(merged.sampleRate, 44100);
+    EXPECT_EQ(merged.channels, 2);
+    EXPECT_NEAR(merged.seconds(), 3.0, 0.1);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(cell(0, TaskColumn::Status), "Completed");
+    EXPECT_EQ(cell(1, TaskColumn::Status), " Ready");
+    EXPECT_EQ(cell(2, TaskColumn::Status), "Completed");
+    EXPECT_FALSE(list()->GetCheck(0));
+    EXPECT_EQ(settingsText(settingsFile()), "[Info]\nPath=" + folder + "\n");
+}
+
+TEST_F(WindowTest, RunChecksRefuseWithTheirMessages) {
+    runWith(1004, untouched); // disabled without rows: nothing at all
+    EXPECT_TRUE(messages.messages.isEmpty());
+
+    addThroughDialog({tone("a.wav", 1), tone("b.wav", 1)});
+    const QString missing = outputFolder() + "/missing";
+    const struct {
+        const char* what;
+        int command;
+        std::vector<bool> checks;
+        QString folder;
+        QString message; // empty: none
+    } cases[] = {
+        {"convert, none checked",
+         1004,
+         {false, false},
+         outputFolder(),
+         "Please select at least one task to convert!"},
+        {"merge, one checked",
+         1099,
+         {true, false},
+         outputFolder(),
+         "Merge is effective when two or more files are chosen!"},
+        {"convert, missing folder",
+         1004,
+         {true, true},
+         missing,
+         "The folder that you selected does not exit.Please specify a different folder!"},
+        {"convert, empty folder",
+         1004,
+         {true, true},
+         "",
+         "The folder that you selected does not exit.Please specify a different folder!"},
+        {"convert, the root", 1004, {true, true}, "/", ""},
+        {"merge, the root", 1099, {true, true}, "/", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.messages.clear();
+        for (int r = 0; r < 2; ++r)
+            list()->SetCheck(r, c.checks[r]);
+        typeOutputFolder(c.folder);
+        runWith(c.command, [](CAVConvertDlg&) {
+            ADD_FAILURE() << "a run started";
+            return true;
+        });
+        EXPECT_EQ(messages.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_FALSE(QFileInfo::exists(missing));
+        EXPECT_FALSE(QFileInfo::exists(settingsFile()));
+    }
+}
+
+TEST_F(WindowTest, ProgressDialogShowsTheRunAndIgnoresEnterAndEscape) {
+    addThroughDialog({tone("one.wav", 90), tone("two.wav", 1)});
+    typeOutputFolder(outputFolder());
+    QStringList lines;
+    runWith(1004, [&](CAVConvertDlg& dialog) {
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        if (dialog.currentLine().contains("% has completed") && lines.isEmpty())
+            lines.append(dialog.currentLine());
+        EXPECT_TRUE(dialog.isVisible());
+        return !lines.isEmpty();
+    });
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines[0].startsWith("one.wav   ")) << lines[0].toStdString();
+    EXPECT_EQ(cell(0, TaskColumn::Status), "Completed");
+    EXPECT_EQ(cell(1, TaskColumn::Status), "Completed");
+    EXPECT_EQ(window->progressDialog().windowTitle(), "Sorvanta");
+    auto* stop = controlOf<QPushButton>(&window->progressDialog(), 1000);
+    ASSERT_NE(stop, nullptr);
+    EXPECT_EQ(stop->toolTip(), "Stop converting");
+}
+
+TEST_F(WindowTest, StopFinalisesTheCurrentOutputSweepsTheRowsAndNeverPowersOff) {
+    addThroughDialog({tone("short.wav", 1), tone("long.wav", 240), tone("later.wav", 1)});
+    typeOutputFolder(outputFolder());
+    bool workerEndedBeforeClose = true;
+    bool boxChecked = false;
+    QObject::connect(&window->progressDialog(), &QDialog::finished,
+                     [&] { workerEndedBeforeClose = !window->engine().workerRunning(); });
+    runWith(1004, [&](CAVConvertDlg& dialog) {
+        if (!boxChecked) {
+            controlOf<QCheckBox>(&dialog, 1148)->click();
+            boxChecked = true;
+        }
+        const AVConvert& e = window->engine();
+        if (e.currentTask >= 1 && e.progressPercent >= 3) {
+            dialog.close(); // the close box stops like Stop
+            return true;
+        }
+        return false;
+    });
+    EXPECT_TRUE(workerEndedBeforeClose);
+    EXPECT_EQ(cell(0, TaskColumn::Status), "Completed");
+    EXPECT_EQ(cell(1, TaskColumn::Status), " Ready");
+    EXPECT_EQ(cell(2, TaskColumn::Status), " Ready");
+    EXPECT_TRUE(list()->GetCheck(1));
+    EXPECT_EQ(window->completedCount, 1);
+    // The stopped task's output is whole up to where it stopped.
+    const fixture::Decoded partial = fixture::decode(outputFile("long.mp3").toStdString());
+    ASSERT_TRUE(partial.ok);
+    EXPECT_GT(partial.seconds(), 1.0);
+    EXPECT_LT(partial.seconds(), 239.0);
+    EXPECT_FALSE(QFileInfo::exists(outputFile("later.mp3")));
+    EXPECT_EQ(powerOff.requests, 0);
+    EXPECT_FALSE(window->shutdownRequested);
+}
+
+TEST_F(WindowTest, ACompletedRunWithThePowerOffBoxAsksOnceAndTheNextRunDoesNot) {
+    addThroughDialog({tone("a.wav", 1)});
+    typeOutputFolder(outputFolder());
+    runWith(1004, [](CAVConvertDlg& dialog) {
+        controlOf<QCheckBox>(&dialog, 1148)->click();
+        return true;
+    });
+    EXPECT_EQ(powerOff.requests, 1);
+    list()->SetCheck(0, true);
+    runWith(1004, untouched);
+    EXPECT_EQ(powerOff.requests, 1);
+}
