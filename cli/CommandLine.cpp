@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -48,6 +49,7 @@ const option longOptions[] = {
     {"channels", required_argument, nullptr, 'c'},
     {"start", required_argument, nullptr, 's'},
     {"end", required_argument, nullptr, 't'},
+    {"jobs", required_argument, nullptr, 'j'},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -73,6 +75,7 @@ const char* usageText() {
            "  -r, --sample-rate HZ    22050 24000 32000 44100 48000 (default 44100)\n"
            "  -c, --channels N        1 or 2 (default 2)\n"
            "  -s, --start HH:MM:SS, -t, --end HH:MM:SS   clip range for every input of convert\n"
+           "  -j, --jobs N            convert N files at once (default: one per core)\n"
            "Exit status: 0 every task completed, 1 a task failed or an input was invalid,\n"
            "2 usage error.\n";
 }
@@ -102,7 +105,7 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
     bool optionsGiven = false;
     std::string profileText = "mp3";
     int choice;
-    while ((choice = getopt_long(count, arguments, ":o:p:e:b:r:c:s:t:h", longOptions, nullptr)) !=
+    while ((choice = getopt_long(count, arguments, ":o:p:e:b:r:c:s:t:j:h", longOptions, nullptr)) !=
            -1) {
         const std::string value = optarg ? optarg : "";
         switch (choice) {
@@ -148,8 +151,18 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
         case 't':
             if (!isTimeText(value))
                 return failure("'" + value + "' is not a time HH:MM:SS");
+            if (secondsFromTimeText(value) == INT64_MAX)
+                return failure("the time '" + value + "' is out of range");
             (choice == 's' ? line.startText : line.endText) = value;
             break;
+        case 'j': {
+            const bool digits = !value.empty() && value.size() <= 4 &&
+                                value.find_first_not_of("0123456789") == std::string::npos;
+            line.jobs = digits ? std::stoi(value) : 0;
+            if (line.jobs < 1)
+                return failure("'" + value + "' is not a number of jobs from 1 to 9999");
+            break;
+        }
         case ':':
             return failure(std::string("option ") + arguments[optind - 1] + " needs a value");
         default:
@@ -179,6 +192,8 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
     }
     if (line.command == CliCommand::Merge && (line.startText || line.endText))
         return failure("-s and -t apply to convert only");
+    if (line.command == CliCommand::Merge && line.jobs != 0)
+        return failure("-j applies to convert only; a merge writes its inputs in order");
     if (line.endText && secondsFromTimeText(*line.endText) <=
                             (line.startText ? secondsFromTimeText(*line.startText) : 0))
         return failure("the end time must come after the start time");

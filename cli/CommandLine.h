@@ -18,6 +18,7 @@ struct CommandLine {
     std::string channelText = "2 Channel Stereo";
     std::optional<std::string> startText;
     std::optional<std::string> endText;
+    int jobs = 0; // tasks converted at once; 0: one per core
     std::vector<std::string> files;
 };
 

@@ -9,6 +9,7 @@
 #include "OutputName.h"
 #include "OutputProfile.h"
 #include "SavedDialogChoices.h"
+#include "TaskReport.h"
 #include "TimeText.h"
 
 extern "C" {
@@ -23,6 +24,7 @@ extern "C" {
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -67,7 +69,7 @@ bool probeInput(AVConvert& engine, const std::string& path) {
     engine.probePath = path;
     if (engine.probe() < 0 || engine.mediaInfo.startSeconds < 0 ||
         engine.mediaInfo.durationSeconds < 0) {
-        std::cerr << "File:" << fileNameOf(path) << " is invalid!\n";
+        std::cerr << "File:" << escapedName(fileNameOf(path)) << " is invalid!\n";
         return false;
     }
     return true;
@@ -87,13 +89,29 @@ void applySettings(const CommandLine& line) {
     acceptDialogChoices(shown, settings, savedDialogChoices());
 }
 
-void showProgress(const AVConvert& engine, int taskCount) {
+// The progress line of a terminal: the whole run's progress, as tasks may run at once.
+void showProgress(const AVConvert& engine, WorkerKind kind, int taskCount) {
     const int task = engine.currentTask.load();
-    const int percent = engine.progressPercent.load();
-    if (task < 0 || task >= taskCount || percent < 0)
+    if (task < 0 || taskCount == 0)
         return;
-    std::fprintf(stderr, "\r%s   %d%% has completed  (task %d of %d)\033[K",
-                 fileNameOf(engine.inputNames[task]).c_str(), percent, task + 1, taskCount);
+    if (kind == WorkerKind::Merge) {
+        const int percent = engine.progressPercent.load();
+        if (task >= taskCount || percent < 0)
+            return;
+        std::fprintf(stderr, "\r%s   %d%% has completed  (input %d of %d)\033[K",
+                     escapedName(fileNameOf(engine.inputNames[task])).c_str(), percent, task + 1,
+                     taskCount);
+    } else {
+        long long sum = 0;
+        int ended = 0;
+        for (int j = 0; j < taskCount; ++j) {
+            const bool done = engine.taskStatus[j] != kTaskPending;
+            ended += done ? 1 : 0;
+            sum += done ? 100 : std::max(engine.taskProgress[j].load(), 0);
+        }
+        std::fprintf(stderr, "\r%lld%% has completed  (%d of %d tasks done)\033[K", sum / taskCount,
+                     ended, taskCount);
+    }
     std::fflush(stderr);
 }
 
@@ -110,12 +128,35 @@ void runWorker(AVConvert& engine, WorkerKind kind) {
         if (interrupted)
             engine.stopRequested = true;
         if (terminal)
-            showProgress(engine, taskCount);
+            showProgress(engine, kind, taskCount);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     engine.waitForWorker();
     if (terminal)
         std::fputs("\r\033[K", stderr);
+}
+
+// One line per task on stdout; the reason of each failure on stderr.
+int reportTasks(const AVConvert& engine, const std::vector<ProbedInput>& inputs,
+                const std::vector<std::string>& outputs) {
+    bool allCompleted = true;
+    for (std::size_t j = 0; j < inputs.size(); ++j) {
+        const std::uint8_t status = engine.taskStatus[j];
+        if (status == kTaskCompleted) {
+            std::cout << "Completed: " << escapedName(outputs[j]) << '\n';
+            continue;
+        }
+        allCompleted = false;
+        // A task stopped after its file was created keeps the finalised partial output.
+        if (status == kTaskPending && engine.taskProgress[j] >= 0 && !outputs[j].empty()) {
+            std::cout << "Stopped: " << escapedName(outputs[j]) << '\n';
+            continue;
+        }
+        std::cout << "Failure: " << escapedName(inputs[j].path) << '\n';
+        std::cerr << "sorvanta-cli: " << escapedName(inputs[j].path) << ": "
+                  << failureReason(engine.taskError[j]) << '\n';
+    }
+    return allCompleted ? kExitCompleted : kExitFailed;
 }
 
 int convertFiles(AVConvert& engine, const CommandLine& line, const std::vector<ProbedInput>& inputs,
@@ -126,10 +167,6 @@ int convertFiles(AVConvert& engine, const CommandLine& line, const std::vector<P
     engine.totalTasks = count;
     for (int j = 0; j < count; ++j) {
         const ProbedInput& input = inputs[j];
-        // A start at or past the end leaves nothing to convert: the task keeps empty
-        // names, so the worker fails it instead of writing an empty file.
-        if (start > 0 && start * 1e6 >= static_cast<double>(input.durationMicroseconds))
-            continue;
         engine.inputNames[j] = input.path;
         engine.clipStart[j] = start;
         // A range that reaches the length of the file (whole seconds) runs to its true
@@ -141,22 +178,39 @@ int convertFiles(AVConvert& engine, const CommandLine& line, const std::vector<P
         engine.outputNames[j] = outputNameFor(line.outputFolder, input.path, extension);
         transferToEngine(conversionSettings(), engine);
     }
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    engine.jobs = std::min(line.jobs > 0 ? line.jobs : cores, count);
     runWorker(engine, WorkerKind::Convert);
+    return reportTasks(engine, inputs, engine.outputNames);
+}
 
-    bool allCompleted = true;
-    for (int j = 0; j < count; ++j) {
-        if (engine.taskStatus[j] == kTaskCompleted) {
-            std::cout << "Completed: " << engine.outputNames[j] << '\n';
-        } else {
-            std::cout << "Failure: " << inputs[j].path << '\n';
-            allCompleted = false;
-        }
+// Creates `folder` and its missing parents; the ones created go into `created`, deepest
+// last.
+bool createFolders(const std::filesystem::path& folder,
+                   std::vector<std::filesystem::path>& created) {
+    std::vector<std::filesystem::path> missing;
+    for (std::filesystem::path p = folder; !p.empty() && !exists(p.string()); p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path())
+            break;
     }
-    return allCompleted ? kExitCompleted : kExitFailed;
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (mkdir(it->c_str(), 0777) != 0 && errno != EEXIST) {
+            std::cerr << "sorvanta-cli: cannot create the output folder "
+                      << escapedName(folder.string()) << ": " << std::strerror(errno) << '\n';
+            return false;
+        }
+        created.push_back(*it);
+    }
+    return true;
 }
 
 int mergeFiles(AVConvert& engine, const CommandLine& line, const std::vector<ProbedInput>& inputs,
                const std::string& extension) {
+    std::vector<std::filesystem::path> createdFolders;
+    if (!isDirectory(line.outputFolder) && !createFolders(line.outputFolder, createdFolders))
+        return kExitFailed;
+
     const int count = static_cast<int>(inputs.size());
     engine.setTaskCount(count);
     engine.totalTasks = count;
@@ -188,27 +242,21 @@ int mergeFiles(AVConvert& engine, const CommandLine& line, const std::vector<Pro
         if (!existedBefore[j] && exists(startNames[j]))
             mergedName = startNames[j];
     }
-
-    bool allCompleted = true;
-    for (int j = 0; j < count; ++j) {
-        if (engine.taskStatus[j] == kTaskCompleted && !mergedName.empty()) {
-            std::cout << "Completed: " << mergedName << '\n';
-        } else {
-            std::cout << "Failure: " << inputs[j].path << '\n';
-            allCompleted = false;
-        }
-    }
-    return allCompleted ? kExitCompleted : kExitFailed;
+    // A merge that left no file leaves no folder it made either.
+    if (mergedName.empty())
+        for (auto it = createdFolders.rbegin(); it != createdFolders.rend(); ++it)
+            rmdir(it->c_str());
+    return reportTasks(engine, inputs, std::vector<std::string>(count, mergedName));
 }
 
 int runConversion(const CommandLine& line) {
     const bool merge = line.command == CliCommand::Merge;
-    if (merge) {
-        if (exists(line.outputFolder) && !isDirectory(line.outputFolder))
-            return usageError("the output folder " + line.outputFolder + " is not a folder");
-    } else if (!isDirectory(line.outputFolder)) {
-        return usageError("the output folder " + line.outputFolder + " does not exist");
-    }
+    if (exists(line.outputFolder) && !isDirectory(line.outputFolder))
+        return usageError("the output folder " + escapedName(line.outputFolder) +
+                          " is not a folder");
+    if (!merge && !isDirectory(line.outputFolder))
+        return usageError("the output folder " + escapedName(line.outputFolder) +
+                          " does not exist");
 
     applySettings(line);
     const OutputProfile* profile = profileAtPosition(line.profilePosition);
@@ -226,12 +274,6 @@ int runConversion(const CommandLine& line) {
     }
     if (inputs.empty())
         return kExitFailed;
-
-    if (merge && !isDirectory(line.outputFolder) && mkdir(line.outputFolder.c_str(), 0777) != 0) {
-        std::cerr << "sorvanta-cli: cannot create the output folder " << line.outputFolder << ": "
-                  << std::strerror(errno) << '\n';
-        return kExitFailed;
-    }
 
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);

@@ -1,9 +1,15 @@
 // Runs the built sorvanta-cli on media generated for the test.
 
+#include "MediaFixture.h"
+
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +18,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using fixture::runFfmpeg;
 
 namespace {
 
@@ -38,37 +45,27 @@ std::vector<std::string> lines(const std::string& text) {
 
 class CliTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sorvanta-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // Runs a shell command line in the test folder; true when it exited with 0.
     bool shell(const std::string& command) {
         return std::system(("cd '" + dir.string() + "' && " + command).c_str()) == 0;
     }
 
-    // Audio made with ffmpeg's sine source: `seconds` long, at `rate` Hz and `channels`.
+    // A tone file in the test folder; `codec` goes before the output name.
     std::string makeAudio(const std::string& name, double seconds, int rate = 44100,
                           int channels = 2, const std::string& codec = "") {
-        const std::string command =
-            "ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=frequency=440:"
-            "sample_rate=" +
-            std::to_string(rate) + ":duration=" + std::to_string(seconds) + " -ac " +
-            std::to_string(channels) + " " + codec + " '" + name + "'";
-        EXPECT_TRUE(shell(command)) << command;
-        return (dir / name).string();
+        const std::string path = fixture::tone(folder, name, seconds, rate, channels, codec);
+        EXPECT_TRUE(fs::exists(path)) << name;
+        return path;
     }
 
-    CliRun cli(const std::string& arguments) {
+    // Runs sorvanta-cli in the test folder; `prefix` is shell text before it (limits).
+    CliRun cli(const std::string& arguments, const std::string& prefix = "") {
         CliRun run;
         const fs::path out = dir / "stdout.txt";
         const fs::path err = dir / "stderr.txt";
-        const std::string command = "cd '" + dir.string() + "' && '" SORVANTA_CLI "' " + arguments +
-                                    " > '" + out.string() + "' 2> '" + err.string() +
-                                    "' < /dev/null";
+        const std::string command = "cd '" + dir.string() + "' && " + prefix +
+                                    " '" SORVANTA_CLI "' " + arguments + " > '" + out.string() +
+                                    "' 2> '" + err.string() + "' < /dev/null";
         const int status = std::system(command.c_str());
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.out = readAll(out);
@@ -78,24 +75,12 @@ class CliTest : public ::testing::Test {
         return run;
     }
 
-    // "key=value" lines of ffprobe for the audio stream and the container.
-    std::string probeAudio(const std::string& path) {
-        const fs::path out = dir / "ffprobe.txt";
-        shell("ffprobe -v error -select_streams a:0 -show_entries "
-              "stream=codec_name,sample_rate,channels:format=duration -of default=nw=1 '" +
-              path + "' > '" + out.string() + "'");
-        const std::string text = readAll(out);
-        fs::remove(out);
-        return text;
+    fixture::Decoded decoded(const std::string& relative) {
+        return fixture::decode((dir / relative).string());
     }
 
-    double durationOf(const std::string& path) {
-        const std::string text = probeAudio(path);
-        const std::size_t at = text.find("duration=");
-        return at == std::string::npos ? -1 : std::atof(text.c_str() + at + 9);
-    }
-
-    fs::path dir;
+    fixture::TempFolder folder;
+    const fs::path dir = folder.path();
 };
 
 TEST_F(CliTest, ConvertWritesOneOutputPerInputWithTheChosenSettings) {
@@ -103,13 +88,14 @@ TEST_F(CliTest, ConvertWritesOneOutputPerInputWithTheChosenSettings) {
     const struct {
         const char* options;
         const char* extension;
-        const char* expected; // ffprobe's codec, rate and channels
+        const char* codec; // decoder of the output
+        int rate, channels;
     } cases[] = {
-        {"", ".mp3", "codec_name=mp3\nsample_rate=44100\nchannels=2\n"},
-        {"-b 64 -r 22050 -c 1", ".mp3", "codec_name=mp3\nsample_rate=22050\nchannels=1\n"},
-        {"-p wma", ".wma", "codec_name=wmav2\nsample_rate=44100\nchannels=2\n"},
+        {"", ".mp3", "mp3float", 44100, 2},
+        {"-b 64 -r 22050 -c 1", ".mp3", "mp3float", 22050, 1},
+        {"-p wma", ".wma", "wmav2", 44100, 2},
         {"--profile wma --encoder WMA7 --bitrate 96 --sample-rate 32000 --channels 1", ".wma",
-         "codec_name=wmav1\nsample_rate=32000\nchannels=1\n"},
+         "wmav1", 32000, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options);
@@ -119,9 +105,11 @@ TEST_F(CliTest, ConvertWritesOneOutputPerInputWithTheChosenSettings) {
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, "Completed: " + output + "\n");
         EXPECT_EQ(run.err, ""); // no progress line when stderr is not a terminal
-        const std::string probed = probeAudio((dir / output).string());
-        EXPECT_EQ(probed.substr(0, probed.find("duration=")), c.expected);
-        EXPECT_NEAR(durationOf((dir / output).string()), 2.0, 0.1);
+        const fixture::Decoded d = decoded(output);
+        EXPECT_EQ(d.codec, c.codec);
+        EXPECT_EQ(d.sampleRate, c.rate);
+        EXPECT_EQ(d.channels, c.channels);
+        EXPECT_NEAR(d.seconds(), 2.0, std::string(c.extension) == ".mp3" ? 0.001 : 0.1);
         fs::remove_all(dir / "out");
     }
 }
@@ -136,13 +124,13 @@ TEST_F(CliTest, ConvertSkipsInvalidInputsAndNamesOutputsLikeTheMainWindow) {
     EXPECT_EQ(run.out, "Completed: ./a(0).mp3\nCompleted: ./README.mp3\n");
     EXPECT_EQ(run.err, "File:notes.txt is invalid!\nFile:missing.wav is invalid!\n");
     EXPECT_EQ(readAll(dir / "a.mp3"), "already here\n"); // never overwritten
-    EXPECT_NEAR(durationOf((dir / "a(0).mp3").string()), 1.0, 0.1);
+    EXPECT_NEAR(decoded("a(0).mp3").seconds(), 1.0, 0.001);
 }
 
 TEST_F(CliTest, ConvertReportsATaskTheEngineFails) {
     // A video without sound probes well but has nothing to convert.
-    ASSERT_TRUE(shell("ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=10 "
-                      "-t 1 -c:v mpeg4 silent.mp4"));
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i testsrc=size=160x120:rate=10 -t 1 -c:v mpeg4 '" +
+                          folder.file("silent.mp4") + "'"));
     makeAudio("b.wav", 1);
     const CliRun run = cli("convert silent.mp4 b.wav");
     EXPECT_EQ(run.exitCode, 1);
@@ -159,12 +147,12 @@ TEST_F(CliTest, ClipRangeGoesToEveryInput) {
     // short.wav ends where the clip starts: nothing to convert, no empty file.
     EXPECT_EQ(run.out, "Completed: ./long.mp3\nFailure: short.wav\nCompleted: ./other.mp3\n");
     EXPECT_FALSE(fs::exists(dir / "short.mp3"));
-    EXPECT_NEAR(durationOf((dir / "long.mp3").string()), 2.0, 0.06);
-    EXPECT_NEAR(durationOf((dir / "other.mp3").string()), 2.0, 0.06);
+    EXPECT_NEAR(decoded("long.mp3").seconds(), 2.0, 0.001);
+    EXPECT_NEAR(decoded("other.mp3").seconds(), 2.0, 0.001);
 
     // Only a start: from there to the true end of each input.
     ASSERT_EQ(cli("convert -o . -s 00:00:02 long.wav").exitCode, 0);
-    EXPECT_NEAR(durationOf((dir / "long(0).mp3").string()), 2.0, 0.06);
+    EXPECT_NEAR(decoded("long(0).mp3").seconds(), 2.0, 0.001);
 }
 
 TEST_F(CliTest, ConvertRefusesAMissingFolderAndMergeCreatesIt) {
@@ -180,9 +168,10 @@ TEST_F(CliTest, ConvertRefusesAMissingFolderAndMergeCreatesIt) {
     EXPECT_EQ(merged.exitCode, 0) << merged.err;
     EXPECT_EQ(merged.out, "Completed: new/a.mp3\nCompleted: new/a.mp3\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "new"), fs::directory_iterator()), 1);
-    EXPECT_NEAR(durationOf((dir / "new/a.mp3").string()), 5.0, 0.1);
-    EXPECT_EQ(probeAudio((dir / "new/a.mp3").string()).substr(0, 43),
-              "codec_name=mp3\nsample_rate=44100\nchannels=2");
+    const fixture::Decoded file = decoded("new/a.mp3");
+    EXPECT_NEAR(file.seconds(), 5.0, 0.001);
+    EXPECT_EQ(file.sampleRate, 44100);
+    EXPECT_EQ(file.channels, 2);
 }
 
 TEST_F(CliTest, MergeSkipsAnInvalidInputAndNamesTheFileAfterTheFirstMerged) {
@@ -194,15 +183,15 @@ TEST_F(CliTest, MergeSkipsAnInvalidInputAndNamesTheFileAfterTheFirstMerged) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "File:junk.mp3 is invalid!\n");
     EXPECT_EQ(run.out, "Completed: ./x(0).wma\nCompleted: ./x(0).wma\n");
-    EXPECT_NEAR(durationOf((dir / "x(0).wma").string()), 2.0, 0.15);
+    EXPECT_NEAR(decoded("x(0).wma").seconds(), 2.0, 0.15);
 }
 
 TEST_F(CliTest, InfoShowsTheFileInformationTexts) {
     makeAudio("tone.mp3", 2, 44100, 2, "-c:a libmp3lame -b:a 128k");
     makeAudio("mono.wav", 1, 22050, 1);
-    ASSERT_TRUE(
-        shell("ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=640x480:rate=30000/1001 "
-              "-f lavfi -i sine=sample_rate=48000 -t 1 -c:v mpeg4 -c:a aac -ac 6 clip.mp4"));
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i testsrc=size=640x480:rate=30000/1001 -f lavfi -i "
+                          "sine=sample_rate=48000 -t 1 -c:v mpeg4 -c:a aac -ac 6 '" +
+                          folder.file("clip.mp4") + "'"));
     const CliRun run = cli("info tone.mp3 mono.wav clip.mp4");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> shown = lines(run.out);
@@ -256,6 +245,126 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndOneLine) {
     const CliRun help = cli("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("sorvanta-cli merge   [options] FILE..."), std::string::npos);
+}
+
+TEST_F(CliTest, FailuresSayWhyOnStderr) {
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i testsrc=size=160x120:rate=10 -t 1 -c:v mpeg4 '" +
+                          folder.file("silent.mp4") + "'"));
+    makeAudio("long.flac", 120);
+    makeAudio("ok.wav", 1);
+    // A file-size limit plays a full disk: writes past it fail with "File too large".
+    const CliRun run =
+        cli("convert -j 1 silent.mp4 long.flac ok.wav", "ulimit -f 200 && trap '' XFSZ &&");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "Failure: silent.mp4\nFailure: long.flac\nCompleted: ./ok.mp3\n");
+    EXPECT_EQ(run.err, "sorvanta-cli: silent.mp4: no audio stream\n"
+                       "sorvanta-cli: long.flac: File too large\n");
+    EXPECT_FALSE(fs::exists(dir / "long.mp3"));
+
+    std::ofstream(dir / "taken") << "a file";
+    const CliRun notFolder = cli("convert -o taken ok.wav");
+    EXPECT_EQ(notFolder.exitCode, 2);
+    EXPECT_NE(notFolder.err.find("the output folder taken is not a folder"), std::string::npos)
+        << notFolder.err;
+}
+
+TEST_F(CliTest, NamesWithControlCharactersStayOnOneLine) {
+    makeAudio("two\nlines.wav", 1);
+    makeAudio("back\\slash.wav", 1);
+    const CliRun run = cli("convert 'two\nlines.wav' 'back\\slash.wav'");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "Completed: ./two\\nlines.mp3\nCompleted: ./back\\\\slash.mp3\n");
+    EXPECT_TRUE(fs::exists(dir / "two\nlines.mp3"));
+}
+
+TEST_F(CliTest, MergeCreatesMissingParentsAndLeavesNoFolderWhenAllFail) {
+    makeAudio("a.wav", 1);
+    makeAudio("b.wav", 1);
+    const CliRun merged = cli("merge -o deep/er/folder a.wav b.wav");
+    EXPECT_EQ(merged.exitCode, 0) << merged.err;
+    EXPECT_NEAR(decoded("deep/er/folder/a.mp3").seconds(), 2.0, 0.001);
+
+    for (const char* name : {"v1.mp4", "v2.mp4"})
+        ASSERT_TRUE(runFfmpeg("-f lavfi -i testsrc=size=64x64:rate=10 -t 1 -c:v mpeg4 '" +
+                              folder.file(name) + "'"));
+    const CliRun failed = cli("merge -o new/folder v1.mp4 v2.mp4");
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.out, "Failure: v1.mp4\nFailure: v2.mp4\n");
+    EXPECT_FALSE(fs::exists(dir / "new"));
+}
+
+TEST_F(CliTest, JobsConvertSeveralFilesAtOnceWithTheSameResults) {
+    const std::vector<double> lengths = {3, 1, 2, 0.5, 2.5};
+    std::string files;
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        makeAudio("in" + std::to_string(i) + ".wav", lengths[i]);
+        files += " in" + std::to_string(i) + ".wav";
+    }
+    makeAudio("same.wav", 1);
+    fs::create_directory(dir / "other");
+    makeAudio("other/same.wav", 2);
+    files += " same.wav other/same.wav";
+    const CliRun run = cli("convert --jobs 4" + files);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    // Lines in task order; of two inputs with one name the earlier gets the plain name.
+    EXPECT_EQ(run.out, "Completed: ./in0.mp3\nCompleted: ./in1.mp3\nCompleted: ./in2.mp3\n"
+                       "Completed: ./in3.mp3\nCompleted: ./in4.mp3\nCompleted: ./same.mp3\n"
+                       "Completed: ./same(0).mp3\n");
+    for (std::size_t i = 0; i < lengths.size(); ++i)
+        EXPECT_NEAR(decoded("in" + std::to_string(i) + ".mp3").seconds(), lengths[i], 0.001);
+    EXPECT_NEAR(decoded("same.mp3").seconds(), 1, 0.001);
+    EXPECT_NEAR(decoded("same(0).mp3").seconds(), 2, 0.001);
+
+    for (const char* arguments :
+         {"convert -j 0 in0.wav", "convert -j x in0.wav", "convert -j 99999 in0.wav",
+          "merge -j 2 in0.wav in1.wav", "convert -s 9999999999999999:00:00 in0.wav"}) {
+        SCOPED_TRACE(arguments);
+        const CliRun refused = cli(arguments);
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_EQ(lines(refused.err).size(), 1u) << refused.err;
+    }
+    EXPECT_NE(cli("convert -t 9999999999999999:00:00 in0.wav").err.find("out of range"),
+              std::string::npos);
+}
+
+TEST_F(CliTest, CtrlCKeepsTheFinalisedPartialOutputAndSaysStopped) {
+    makeAudio("long.wav", 300);
+    makeAudio("next.wav", 1);
+    const fs::path out = dir / "stdout.txt";
+    const fs::path err = dir / "stderr.txt";
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string output = "-o" + dir.string();
+    const std::string longInput = folder.file("long.wav");
+    const std::string nextInput = folder.file("next.wav");
+    char* arguments[] = {const_cast<char*>(SORVANTA_CLI),
+                         const_cast<char*>("convert"),
+                         const_cast<char*>("-j1"),
+                         const_cast<char*>(output.c_str()),
+                         const_cast<char*>(longInput.c_str()),
+                         const_cast<char*>(nextInput.c_str()),
+                         nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, SORVANTA_CLI, &files, nullptr, arguments, environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    const fs::path partial = dir / "long.mp3";
+    const bool grew =
+        fixture::waitUntil([&] { return fs::exists(partial) && fs::file_size(partial) > 100000; },
+                           std::chrono::seconds(60));
+    kill(child, SIGINT);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(grew) << readAll(out) << readAll(err);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_EQ(readAll(out),
+              "Stopped: " + partial.string() + "\nFailure: " + folder.file("next.wav") + "\n");
+    const fixture::Decoded d = fixture::decode(partial.string());
+    EXPECT_GT(d.seconds(), 5);
+    EXPECT_LT(d.seconds(), 299);
+    EXPECT_FALSE(fs::exists(dir / "next.mp3"));
 }
 
 } // namespace
