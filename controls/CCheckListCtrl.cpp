@@ -1,6 +1,7 @@
 #include "CCheckListCtrl.h"
 
 #include "CCheckHeadCtrl.h"
+#include "CheckBoxStyle.h"
 #include "CheckListModel.h"
 #include "SkinImage.h"
 
@@ -70,8 +71,13 @@ CCheckListCtrl::~CCheckListCtrl() = default;
 bool CCheckListCtrl::InitCheckHeader(int headerBitmapId) {
     if (initialised)
         return true;
-    header->SetImageList(headerImages(headerBitmapId));
+    const QList<QPixmap> images = headerImages(headerBitmapId);
+    header->SetImageList(images);
     header->SetItemImage(0, kHeaderUnchecked);
+    // The rows' boxes take the header box's pictures, so the list has one look.
+    auto* rowStyle = new CheckBoxStyle(images);
+    rowStyle->setParent(this);
+    setStyle(rowStyle);
     initialised = true;
     return true;
 }

@@ -19,6 +19,11 @@ QVariant CheckListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return index.column() < row.texts.size() ? row.texts[index.column()] : QString();
+    case Qt::ToolTipRole:
+        // The item text, whole, for a path cut to the column's width.
+        if (index.column() == 0 && !row.texts.isEmpty())
+            return row.texts[0];
+        return {};
     case Qt::CheckStateRole:
         if (index.column() == 0)
             return row.checked ? Qt::Checked : Qt::Unchecked;

@@ -218,3 +218,37 @@ TEST_F(CheckListCtrlTest, ClicksAnywhereAndRightClicksAreReported) {
     QApplication::sendEvent(list.viewport(), &menu);
     EXPECT_EQ(rightClicks.count(), 1);
 }
+
+TEST_F(CheckListCtrlTest, RowBoxesAreDrawnFromTheHeaderPicturesAndStillToggleOnAClick) {
+    ASSERT_TRUE(list.InitCheckHeader(9292));
+    addRows({true, false});
+    list.show();
+    QApplication::processEvents();
+    const auto boxColours = [this](int row) {
+        const QRect cell = list.visualRect(list.model()->index(row, 0));
+        const QImage shot = list.viewport()->grab(cell).toImage();
+        int red = 0, blue = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                red += c == kCheckedBox;
+                blue += c == kEmptyBox;
+            }
+        return std::pair(red, blue);
+    };
+    EXPECT_EQ(boxColours(0), std::pair(100, 0));
+    EXPECT_EQ(boxColours(1), std::pair(0, 100));
+
+    // A click on the drawn box toggles the row.
+    const QRect cell = list.visualRect(list.model()->index(1, 0));
+    const QImage shot = list.viewport()->grab(cell).toImage();
+    QPoint box;
+    for (int y = 0; y < shot.height() && box.isNull(); ++y)
+        for (int x = 0; x < shot.width() && box.isNull(); ++x)
+            if (shot.pixelColor(x, y) == kEmptyBox)
+                box = cell.topLeft() + QPoint(x + 4, y + 4);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, box);
+    EXPECT_EQ(checks(), (std::vector<bool>{true, true}));
+    // The row's text is its tooltip, for a text cut to the column.
+    EXPECT_EQ(list.model()->index(1, 0).data(Qt::ToolTipRole).toString(), "row");
+}
