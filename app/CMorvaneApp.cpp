@@ -2,6 +2,7 @@
 
 #include "CMorvaneDlg.h"
 #include "ProgramFolder.h"
+#include "ProgramLook.h"
 #include "SkinImage.h"
 
 #include <QScreen>
@@ -15,6 +16,7 @@ CMorvaneApp::CMorvaneApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationDisplayName(QStringLiteral("Sorvanta"));
     setDesktopFileName(QStringLiteral("sorvanta"));
     setWindowIcon(QIcon(skinPixmap(266)));
+    applyProgramLook(*this);
     // The program reports through its own messages; FFmpeg's diagnostics would only
     // clutter a terminal it was started from.
     av_log_set_level(AV_LOG_QUIET);
