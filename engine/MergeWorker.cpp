@@ -1,5 +1,6 @@
 #include "AVConvert.h"
 #include "ClipCursor.h"
+#include "EngineErrors.h"
 #include "InputSteps.h"
 #include "OutputSteps.h"
 #include "RunLedger.h"
@@ -103,7 +104,15 @@ class Merge {
                 writeError = result;
             return kTaskFailed;
         }
-        return pipeline.stopped() ? kTaskPending : kTaskCompleted;
+        if (pipeline.stopped())
+            return kTaskPending;
+        // An input whose audio stream gives no sound adds nothing to the merged file; it
+        // fails as it would when converted alone.
+        if (pipeline.clip.samplesQueued == 0) {
+            pipeline.fail(kErrorNothingInRange);
+            return kTaskFailed;
+        }
+        return kTaskCompleted;
     }
 
     // Finalises the merged file; false when that fails (writeError says why).

@@ -56,9 +56,20 @@ void decodeOutput(const std::string& path) {
     }
 }
 
+std::size_t filesIn(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+
 } // namespace
 
-// One convert as the main window runs it: Add (the probe), a clip range, Convert.
+// One run as the main window makes it: Add (the probe), a clip range, then Convert, or
+// Merge of the file with itself (two tasks into one output).
 void fuzzConvert(const std::uint8_t* data, std::size_t size) {
     MediaInput input;
     if (!readMediaInput(data, size, input))
@@ -70,44 +81,53 @@ void fuzzConvert(const std::uint8_t* data, std::size_t size) {
     {
         AVConvert engine;
         engine.probePath = path;
+        const int probed = engine.probe();
         const MediaInfo& info = engine.mediaInfo;
-        if (engine.probe() == kProbeOk && info.durationSeconds >= 0) {
-            const std::int64_t length = info.durationSeconds;
-            const double start = input.clipStartSeconds;
-            const double end = start + (input.clipLengthSeconds ? input.clipLengthSeconds : 3);
-            // A range that reaches the file's length runs to its true end, as in the window;
-            // only on files that say they are short, so every run stays short.
-            const bool toEnd =
-                length <= 3 && (input.clipLengthSeconds == 0 || end >= double(length));
-            if (start == 0 || start * 1e6 < double(info.durationMicroseconds)) {
-                engine.setTaskCount(1);
-                engine.totalTasks = 1;
-                engine.inputNames[0] = path;
-                engine.clipStart[0] = start;
-                engine.clipEnd[0] = toEnd ? kClipToEnd : end;
-                engine.clipDuration[0] = toEnd ? kClipToEnd : end - start;
-                const OutputProfile* profile = profileById(input.wma ? kProfileWma : kProfileMp3);
-                const std::string startName =
+        const std::int64_t length = info.durationSeconds;
+        const double start = input.clipStartSeconds;
+        const double end = start + (input.clipLengthSeconds ? input.clipLengthSeconds : 3);
+        // A range that reaches the file's length runs to its true end, as in the window;
+        // only on files that say they are short, so every run stays short.
+        const bool toEnd = length <= 3 && (input.clipLengthSeconds == 0 || end >= double(length));
+        if (probed == kProbeOk && length >= 0 &&
+            (start == 0 || start * 1e6 < double(info.durationMicroseconds))) {
+            // A merge takes whole files: only short ones, so the run stays short.
+            const bool merge = input.merge && length <= 3;
+            const int tasks = merge ? 2 : 1;
+            engine.setTaskCount(tasks);
+            engine.totalTasks = tasks;
+            engine.mergeTotalSeconds = int(length * tasks);
+            const OutputProfile* profile = profileById(input.wma ? kProfileWma : kProfileMp3);
+            for (int task = 0; task < tasks; ++task) {
+                engine.inputNames[task] = path;
+                engine.clipStart[task] = start;
+                engine.clipEnd[task] = toEnd ? kClipToEnd : end;
+                engine.clipDuration[task] = toEnd ? kClipToEnd : end - start;
+                engine.outputNames[task] =
                     outputNameFor(outputFolder.string(), path, std::string(profile->extension));
-                engine.outputNames[0] = startName;
-                transferToEngine(settingsFor(input), engine);
-                engine.currentTask = -1;
-                engine.stopRequested = false;
-                engine.progressPercent = 0;
-                engine.startWorker(WorkerKind::Convert);
-                engine.waitForWorker();
+            }
+            transferToEngine(settingsFor(input), engine);
+            engine.currentTask = -1;
+            engine.stopRequested = false;
+            engine.progressPercent = 0;
+            engine.startWorker(merge ? WorkerKind::Merge : WorkerKind::Convert);
+            engine.waitForWorker();
 
-                const std::uint8_t status = engine.taskStatus[0];
+            int completed = 0;
+            for (int task = 0; task < tasks; ++task) {
+                const std::uint8_t status = engine.taskStatus[task];
                 check(status == kTaskCompleted || status == kTaskFailed,
                       "a task that ran has completed or failed");
-                const bool anyOutput = !std::filesystem::is_empty(outputFolder, error);
-                if (status == kTaskFailed)
-                    check(!anyOutput, "a failed task leaves no file");
-                if (status == kTaskCompleted) {
-                    check(std::filesystem::is_regular_file(engine.outputNames[0]),
-                          "a completed task names its output");
-                    decodeOutput(engine.outputNames[0]);
-                }
+                completed += status == kTaskCompleted;
+            }
+            // One file per completed task (one for a whole merge), none for failed ones.
+            const std::size_t expectedFiles = merge ? (completed > 0) : completed;
+            check(filesIn(outputFolder) == expectedFiles,
+                  "outputs exist for completed tasks and only for them");
+            if (completed > 0) {
+                check(std::filesystem::is_regular_file(engine.outputNames[0]),
+                      "a completed task names its output");
+                decodeOutput(engine.outputNames[0]);
             }
         }
     }

@@ -52,6 +52,7 @@ bool readMediaInput(const std::uint8_t* data, std::size_t size, MediaInput& inpu
     input.wma7 = data[3] & 4;
     input.sampleRate = sampleRates[(data[3] >> 3) & 3];
     input.bitRate = data[3] & 32 ? 32000 : 64000;
+    input.merge = data[3] & 64;
     input.file = {data + kControlBytes, size - kControlBytes};
     return true;
 }

@@ -5,7 +5,7 @@
 //   byte 1: clip start in whole seconds (modulo 3);
 //   byte 2: clip length in whole seconds (modulo 3); 0 is the whole file;
 //   byte 3: output choices: bit 0 WMA (else MP3), bit 1 mono, bit 2 WMA7 (else WMA8),
-//           bits 3-4 the sample rate, bit 5 the lower bit rate.
+//           bits 3-4 the sample rate, bit 5 the lower bit rate, bit 6 Merge (else Convert).
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +30,7 @@ struct MediaInput {
     bool wma7 = false;
     int sampleRate = 44100;
     int bitRate = 64000;
+    bool merge = false;
     std::span<const std::uint8_t> file;
 };
 

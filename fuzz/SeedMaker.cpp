@@ -72,14 +72,14 @@ void write(const fs::path& path, std::string_view text) {
     write(path, Bytes(text.begin(), text.end()));
 }
 
-// The media seed: control bytes (extension, clip 0, whole file, MP3 or WMA) and the file.
+// The media seed: control bytes (extension, clip 0, whole file, `choices`) and the file.
 void writeMediaSeed(const fs::path& folder, const std::string& name, std::string_view extension,
-                    const Bytes& file, bool wma) {
+                    const Bytes& file, std::uint8_t choices) {
     const auto extensions = fuzzing::inputExtensions();
     const auto found = std::find(extensions.begin(), extensions.end(), extension);
     Bytes seed{std::uint8_t(found == extensions.end() ? extensions.size() - 1
                                                       : found - extensions.begin()),
-               0, 0, std::uint8_t(wma ? 1 : 0)};
+               0, 0, choices};
     seed.insert(seed.end(), file.begin(), file.end());
     write(folder / name, seed);
 }
@@ -106,13 +106,13 @@ int main(int argc, char** argv) {
         if (entry.is_regular_file())
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    bool wma = false;
-    for (const fs::path& file : files) {
+    // In turn: Convert to MP3, Convert to WMA, Merge to MP3, Merge to WMA.
+    const std::uint8_t choices[] = {0, 1, 64, 65};
+    std::size_t turn = 0;
+    for (const fs::path& file : files)
         writeMediaSeed(corpus / "media", file.filename().string(), file.extension().string(),
-                       readFile(file), wma);
-        wma = !wma;
-    }
-    writeMediaSeed(corpus / "media", "module.mod", ".mod", trackerModule(), false);
+                       readFile(file), choices[turn++ % 4]);
+    writeMediaSeed(corpus / "media", "module.mod", ".mod", trackerModule(), 0);
 
     using namespace std::string_literals;
     const std::pair<const char*, std::string> texts[] = {

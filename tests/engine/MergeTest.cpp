@@ -1,3 +1,4 @@
+#include "EngineErrors.h"
 #include "EngineRun.h"
 #include "MediaFixture.h"
 
@@ -161,4 +162,37 @@ TEST(Merge, StopDuringTheFirstInputKeepsTheFinalisedPartialFile) {
     ASSERT_TRUE(d.ok);
     EXPECT_GT(d.seconds(), 5);
     EXPECT_LT(d.seconds(), 119);
+}
+
+TEST(Merge, AnInputWhoseAudioGivesNoSoundFailsAndAddsNothing) {
+    Inputs in;
+    // A Matroska file with a Vorbis track that holds no packets.
+    const std::string silent = in.folder.file("silent.mkv");
+    ASSERT_TRUE(fixture::runFfmpeg(
+        "-f lavfi -i testsrc=size=16x16:rate=5:duration=0.5 -f lavfi -i sine=duration=0.5 "
+        "-filter_complex [1]atrim=end_sample=0[a] -map 0 -map [a] -c:v mpeg4 -c:a libvorbis " +
+        silent));
+    {
+        AVConvert engine;
+        prepareRun(engine,
+                   {{silent, in.folder.file("silent.mp3")}, {silent, in.folder.file("x.mp3")}},
+                   Target{});
+        runAndWait(engine, WorkerKind::Merge);
+        EXPECT_EQ(engine.taskStatus[0], kTaskFailed);
+        EXPECT_EQ(engine.taskStatus[1], kTaskFailed);
+        EXPECT_EQ(engine.taskError[0], kErrorNothingInRange);
+        EXPECT_FALSE(fs::exists(in.folder.file("silent.mp3")));
+    }
+    {
+        // Beside an input with sound, the merged file holds just that sound.
+        AVConvert engine;
+        prepareRun(engine, {{silent, in.folder.file("first.mp3")}, {in.c, in.folder.file("c.mp3")}},
+                   Target{});
+        runAndWait(engine, WorkerKind::Merge);
+        EXPECT_EQ(engine.taskStatus[0], kTaskFailed);
+        EXPECT_EQ(engine.taskStatus[1], kTaskCompleted);
+        const Decoded d = fixture::decode(engine.outputNames[0]);
+        ASSERT_TRUE(d.ok);
+        EXPECT_NEAR(d.seconds(), 1.5, 0.002);
+    }
 }
