@@ -2,6 +2,7 @@
 
 extern "C" {
 #include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 }
 
@@ -18,10 +19,14 @@ namespace {
 using namespace std::chrono_literals;
 
 // About a second of sound and a handful of pictures are decoded ahead of the clock.
+constexpr double soundAheadSeconds = 1.0;
 constexpr size_t picturesAhead = 8;
-// When the sound runs dry (the file puts its pictures far ahead of its sound) more pictures
-// may queue so the demuxer can reach the sound; beyond this the oldest is dropped.
+// When the sound runs short while playing (the file may store its sound after its
+// pictures) up to this many pictures, and this many bytes of them, may queue.
 constexpr size_t picturesMost = 64;
+constexpr size_t pictureBudget = size_t(64) << 20;
+// Time stamps of sound this close to where the queued sound ends are taken as continuous.
+constexpr double placementTolerance = 0.02;
 constexpr auto pollInterval = 10ms;
 
 // Streams of the text-art demuxer turn plain text files into "video"; they are not media.
@@ -34,6 +39,7 @@ bool isTextArt(AVCodecID codec) {
 
 std::shared_ptr<PlaybackSession> PlaybackSession::open(const std::string& path,
                                                        const std::atomic<int>* volume,
+                                                       bool withDevice,
                                                        FinishedHandler onFinished) {
     std::shared_ptr<PlaybackSession> session(new PlaybackSession);
     session->volume = volume;
@@ -41,28 +47,74 @@ std::shared_ptr<PlaybackSession> PlaybackSession::open(const std::string& path,
     if (!session->openInput(path))
         return nullptr;
     if (session->audioStream >= 0)
-        session->openAudioDevice();
-    session->decodeThread = std::thread([self = session] {
-        pthread_setname_np(pthread_self(), "PlayerDecode");
-        // Out of memory the thread just stops feeding; nothing may escape it.
-        try {
-            self->decodeLoop();
-        } catch (...) {
-        }
-    });
+        session->openAudioDevice(withDevice);
+    session->decodeThread = std::thread([self = session] { self->decodeThreadMain(); });
     return session;
 }
 
 PlaybackSession::~PlaybackSession() {
-    if (device != 0)
-        SDL_CloseAudioDevice(device);
-    if (audioSubsystem)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    closeAudioDevice();
     if (decodeThread.joinable())
         decodeThread.detach();
     av_channel_layout_uninit(&resamplerLayout);
 }
 
+void PlaybackSession::decodeThreadMain() {
+    pthread_setname_np(pthread_self(), "PlayerDecode");
+    // Out of memory the thread just stops feeding; nothing may escape it.
+    try {
+        decodeLoop();
+    } catch (...) {
+    }
+    closeAudioDevice();
+    releaseMedia();
+    // SDL keeps per-thread data (its error text) for threads it did not create until told.
+    SDL_TLSCleanup();
+    released = true;
+}
+
+// Frees what only the decode thread uses, and the queues, so a closed session holds nothing.
+void PlaybackSession::releaseMedia() {
+    std::deque<SoundPiece> oldSound;
+    std::deque<Picture> oldPictures;
+    ffmpeg::FramePtr oldShown;
+    {
+        std::lock_guard lock(mutex);
+        oldSound.swap(sound);
+        oldPictures.swap(pictures);
+        oldShown = std::move(shownPicture);
+        pictureBytes = 0;
+    }
+    packet.reset();
+    audioFrame.reset();
+    resampler.reset();
+    audioCodec.reset();
+    videoCodec.reset();
+    input.reset();
+}
+
+void PlaybackSession::shutdown() {
+    {
+        std::lock_guard lock(mutex);
+        closing = true;
+    }
+    wake.notify_all();
+}
+
+bool PlaybackSession::threadInCallback() const {
+    std::lock_guard lock(mutex);
+    return inCallback;
+}
+
+void PlaybackSession::join() {
+    if (decodeThread.joinable() && decodeThread.get_id() != std::this_thread::get_id())
+        decodeThread.join();
+}
+
+void PlaybackSession::detach() {
+    if (decodeThread.joinable())
+        decodeThread.detach();
+}
 bool PlaybackSession::openInput(const std::string& path) {
     // Only the local file itself: a name never reaches a network or composite protocol.
     AVDictionary* options = nullptr;
@@ -151,12 +203,9 @@ bool PlaybackSession::openDecoder(int stream, ffmpeg::CodecContextPtr& codec) {
     return true;
 }
 
-void PlaybackSession::openAudioDevice() {
+void PlaybackSession::openAudioDevice(bool withDevice) {
     const int sourceChannels = audioCodec->ch_layout.nb_channels;
-    // SDL re-reads its driver choice at each initialisation, so a sound server that appears
-    // later is used by the next file.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        audioSubsystem = true;
+    if (withDevice) {
         SDL_AudioSpec wanted{};
         wanted.freq = audioCodec->sample_rate;
         wanted.format = AUDIO_S16SYS;
@@ -172,9 +221,7 @@ void PlaybackSession::openAudioDevice() {
             useDevice = true;
             outRate = obtained.freq;
             outChannels = obtained.channels;
-        } else {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            audioSubsystem = false;
+            deviceFrames = obtained.samples;
         }
     }
     // Without a device playback runs silently on the wall clock.
@@ -182,8 +229,18 @@ void PlaybackSession::openAudioDevice() {
         outRate = audioCodec->sample_rate;
         outChannels = std::min(sourceChannels, 2);
     }
-    ringCapacity = size_t(outRate);
-    ring.assign(ringCapacity * size_t(outChannels), 0);
+}
+
+// Closing waits for SDL to drain the device (two buffers), so only the decode thread, on its
+// way out, and the destructor do it.
+void PlaybackSession::closeAudioDevice() {
+    SDL_AudioDeviceID closed = 0;
+    {
+        std::lock_guard lock(deviceMutex);
+        std::swap(closed, device);
+    }
+    if (closed != 0)
+        SDL_CloseAudioDevice(closed);
 }
 
 void PlaybackSession::fillAudio(void* session, Uint8* stream, int length) {
@@ -192,47 +249,80 @@ void PlaybackSession::fillAudio(void* session, Uint8* stream, int length) {
               length / int(sizeof(int16_t)) / self->outChannels);
 }
 
+// The device asks for the next `frames`: the sound due at the clock, silence where the time
+// line has none (a gap, or sound that has ended), and late sound is skipped. The clock only
+// waits while the first sound after opening or seeking is still being decoded.
 void PlaybackSession::mix(int16_t* out, int frames) {
-    const size_t wanted = size_t(frames);
-    size_t copied = 0;
+    const size_t channels = size_t(outChannels);
+    int64_t given = 0;
     {
         std::lock_guard lock(mutex);
+        const int64_t before = handedFrames;
         if (running && !seekRequested && !finished && !closing) {
             const int32_t level = volume->load(std::memory_order_relaxed);
-            const size_t channels = size_t(outChannels);
-            while (copied < wanted && ringFrames > 0) {
-                const size_t run =
-                    std::min({wanted - copied, ringFrames, ringCapacity - ringStart});
-                const int16_t* from = ring.data() + ringStart * channels;
-                int16_t* to = out + copied * channels;
-                for (size_t i = 0; i < run * channels; ++i)
-                    to[i] = int16_t(int32_t(from[i]) * level / 65535);
-                ringStart = (ringStart + run) % ringCapacity;
-                ringFrames -= run;
-                copied += run;
+            int64_t at = handedFrames;
+            while (given < frames) {
+                if (sound.empty()) {
+                    if (!waitingForSound) {
+                        std::memset(out + given * channels, 0,
+                                    size_t(frames - given) * channels * sizeof(int16_t));
+                        at += frames - given;
+                        given = frames;
+                    }
+                    break;
+                }
+                SoundPiece& piece = sound.front();
+                const int64_t next = piece.start + int64_t(piece.used);
+                const int64_t left = piece.frames(outChannels) - int64_t(piece.used);
+                if (next < at) {
+                    piece.used += size_t(std::min(left, at - next));
+                } else if (next > at) {
+                    const int64_t run = std::min<int64_t>(frames - given, next - at);
+                    std::memset(out + given * channels, 0,
+                                size_t(run) * channels * sizeof(int16_t));
+                    given += run;
+                    at += run;
+                } else {
+                    const int64_t run = std::min<int64_t>(frames - given, left);
+                    const int16_t* from = piece.samples.data() + piece.used * channels;
+                    int16_t* to = out + given * channels;
+                    for (size_t i = 0; i < size_t(run) * channels; ++i)
+                        to[i] = int16_t(int32_t(from[i]) * level / 65535);
+                    piece.used += size_t(run);
+                    given += run;
+                    at += run;
+                }
+                if (int64_t(piece.used) >= piece.frames(outChannels))
+                    sound.pop_front();
             }
-            consumedFrames += int64_t(copied);
-            // Once all sound is out, the clock keeps going over silence so pictures that
-            // outlast the sound are shown and the end is reached.
-            if (drained)
-                consumedFrames += int64_t(wanted - copied);
+            handedFrames = at;
         }
+        playedAtRequest = before;
+        givenAtRequest = handedFrames - before;
+        requestTime = Clock::now();
     }
-    std::memset(out + copied * size_t(outChannels), 0,
-                (wanted - copied) * size_t(outChannels) * sizeof(int16_t));
+    std::memset(out + given * channels, 0, size_t(frames - given) * channels * sizeof(int16_t));
     wake.notify_all();
 }
 
 void PlaybackSession::Start() {
     {
         std::lock_guard lock(mutex);
+        if (closing)
+            return;
         if (!running) {
             running = true;
             runStart = Clock::now();
+            playedAtRequest = handedFrames;
+            givenAtRequest = 0;
+            requestTime = runStart;
         }
     }
-    if (device != 0)
-        SDL_PauseAudioDevice(device, 0);
+    {
+        std::lock_guard lock(deviceMutex);
+        if (device != 0)
+            SDL_PauseAudioDevice(device, 0);
+    }
     wake.notify_all();
 }
 
@@ -244,8 +334,11 @@ void PlaybackSession::Pause() {
             running = false;
         }
     }
-    if (device != 0)
-        SDL_PauseAudioDevice(device, 1);
+    {
+        std::lock_guard lock(deviceMutex);
+        if (device != 0)
+            SDL_PauseAudioDevice(device, 1);
+    }
     wake.notify_all();
 }
 
@@ -262,18 +355,28 @@ void PlaybackSession::SetPos(double fraction) {
         std::lock_guard lock(mutex);
         seekRequested = true;
         seekTarget = fraction * durationSeconds;
-        ringStart = 0;
-        ringFrames = 0;
         pictures.clear();
-        basePts = seekTarget;
-        audioNextPts = seekTarget;
-        consumedFrames = 0;
-        wallAccumulated = 0;
-        runStart = Clock::now();
-        drained = false;
+        pictureBytes = 0;
+        restartClockLocked(seekTarget);
         finished = false;
     }
     wake.notify_all();
+}
+
+// The clock starts again at `at`, waiting for sound.
+void PlaybackSession::restartClockLocked(double at) {
+    basePts = at;
+    sound.clear();
+    soundEnd = 0;
+    handedFrames = 0;
+    playedAtRequest = 0;
+    givenAtRequest = 0;
+    requestTime = Clock::now();
+    waitingForSound = true;
+    soundMissing = false;
+    wallAccumulated = 0;
+    runStart = requestTime;
+    drained = false;
 }
 
 double PlaybackSession::position() const {
@@ -297,30 +400,6 @@ ffmpeg::FramePtr PlaybackSession::currentPicture() {
     return picture;
 }
 
-void PlaybackSession::shutdown() {
-    bool threadInCallback = false;
-    {
-        std::lock_guard lock(mutex);
-        closing = true;
-        threadInCallback = inCallback;
-    }
-    wake.notify_all();
-    if (device != 0) {
-        SDL_CloseAudioDevice(device);
-        device = 0;
-    }
-    if (audioSubsystem) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        audioSubsystem = false;
-    }
-    if (!decodeThread.joinable())
-        return;
-    if (threadInCallback || decodeThread.get_id() == std::this_thread::get_id())
-        decodeThread.detach();
-    else
-        decodeThread.join();
-}
-
 double PlaybackSession::secondsOf(int64_t timestamp, int stream) const {
     const AVRational base = input->streams[stream]->time_base;
     return double(timestamp) * av_q2d(base) - double(startTime) / AV_TIME_BASE;
@@ -332,36 +411,64 @@ double PlaybackSession::wallElapsedLocked() const {
     return wallAccumulated + std::chrono::duration<double>(Clock::now() - runStart).count();
 }
 
+// What is heard now. The device plays what it was given at its last request over the time
+// until its next one, so the clock moves on from what it had played then, by the time since,
+// up to what it was given.
 double PlaybackSession::clockLocked() const {
+    if (!useDevice)
+        return basePts + wallElapsedLocked();
+    int64_t heard = handedFrames;
+    if (running) {
+        const double since = std::chrono::duration<double>(Clock::now() - requestTime).count();
+        heard = playedAtRequest + std::min(givenAtRequest, int64_t(since * outRate));
+    }
+    return basePts + double(heard) / outRate;
+}
+
+// The frame of the sound time line the device takes next.
+int64_t PlaybackSession::deviceFrameLocked() const {
     if (useDevice)
-        return basePts + double(consumedFrames) / outRate;
-    return basePts + wallElapsedLocked();
+        return handedFrames;
+    return int64_t(wallElapsedLocked() * outRate);
 }
 
 // Drops what the clock has passed: sound on the wall clock (no device plays it) and pictures.
 void PlaybackSession::followClockLocked() {
+    if (!useDevice && audioStream >= 0)
+        dropSoundBeforeLocked(deviceFrameLocked());
     const double now = clockLocked();
-    if (!useDevice && ringFrames > 0) {
-        const double ringStartPts = audioNextPts - double(ringFrames) / outRate;
-        if (now > ringStartPts) {
-            const size_t passed =
-                std::min(ringFrames, size_t(std::ceil((now - ringStartPts) * outRate)));
-            ringStart = (ringStart + passed) % ringCapacity;
-            ringFrames -= passed;
-        }
-    }
     while (!pictures.empty() && pictures.front().pts <= now) {
+        pictureBytes -= pictures.front().bytes;
         shownPicture = std::move(pictures.front().frame);
         pictures.pop_front();
     }
 }
 
-bool PlaybackSession::audioStarvingLocked() const {
-    return audioStream >= 0 && ringFrames < size_t(outRate / 4);
+void PlaybackSession::dropSoundBeforeLocked(int64_t frame) {
+    while (!sound.empty()) {
+        SoundPiece& piece = sound.front();
+        const int64_t end = piece.start + piece.frames(outChannels);
+        if (end <= frame) {
+            sound.pop_front();
+            continue;
+        }
+        if (piece.start + int64_t(piece.used) < frame)
+            piece.used = size_t(frame - piece.start);
+        break;
+    }
 }
 
-size_t PlaybackSession::freeRingFramesLocked() const {
-    return ringCapacity - ringFrames;
+bool PlaybackSession::soundStarvingLocked() const {
+    return audioStream >= 0 && !drained && !soundMissing &&
+           soundEnd - deviceFrameLocked() < outRate / 4;
+}
+
+// While playing and short of sound, more pictures may queue so the demuxer can reach sound
+// that the file stores after its pictures; otherwise a handful is enough.
+size_t PlaybackSession::pictureLimitLocked(size_t bytesEach) const {
+    if (!running || !soundStarvingLocked())
+        return picturesAhead;
+    return std::clamp(pictureBudget / std::max<size_t>(bytesEach, 1), picturesAhead, picturesMost);
 }
 
 void PlaybackSession::decodeLoop() {
@@ -377,11 +484,14 @@ void PlaybackSession::decodeLoop() {
             if (seekRequested) {
                 seekRequested = false;
                 target = seekTarget;
-                awaitingFirstAudio = true;
                 awaitingFirstPicture = true;
                 videoEndPts = target;
             } else if (drained) {
                 waitForEnd(lock);
+                continue;
+            } else if (endOfInput) {
+                // The end was not queued (a seek came meanwhile): wait for that seek.
+                wake.wait_for(lock, pollInterval);
                 continue;
             }
         }
@@ -390,8 +500,6 @@ void PlaybackSession::decodeLoop() {
             endOfInput = false;
             continue;
         }
-        if (endOfInput)
-            continue;
         if (av_read_frame(input.get(), packet.get()) < 0) {
             endOfInput = true;
             finishInput();
@@ -479,62 +587,53 @@ bool PlaybackSession::convertAudio(const AVFrame* frame) {
     const int room = swr_get_out_samples(resampler.get(), inFrames);
     if (room <= 0)
         return true;
-    converted.resize(size_t(room) * size_t(outChannels));
-    uint8_t* out = reinterpret_cast<uint8_t*>(converted.data());
+    // What the resampler still holds comes out first, from before this frame's time stamp.
+    const int64_t held = swr_get_delay(resampler.get(), outRate);
+    std::vector<int16_t> samples(size_t(room) * size_t(outChannels));
+    uint8_t* out = reinterpret_cast<uint8_t*>(samples.data());
     const int made =
         swr_convert(resampler.get(), &out, room,
                     frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr, inFrames);
     if (made <= 0)
         return true;
+    samples.resize(size_t(made) * size_t(outChannels));
 
     double pts = -1;
     if (frame && frame->best_effort_timestamp != AV_NOPTS_VALUE)
-        pts = secondsOf(frame->best_effort_timestamp, audioStream);
-    const int16_t* samples = converted.data();
-    int frames = made;
-    if (pts >= 0 && pts < skipUntil) {
-        // After a seek the sound starts exactly at the asked place, not at the packet before.
-        const int early = int(std::min<double>(frames, std::llround((skipUntil - pts) * outRate)));
-        samples += size_t(early) * size_t(outChannels);
-        frames -= early;
-        pts = skipUntil;
-        if (frames <= 0)
-            return true;
-    }
-    return queueAudio(samples, frames, pts);
+        pts = secondsOf(frame->best_effort_timestamp, audioStream) - double(held) / outRate;
+    return queueSound(std::move(samples), pts);
 }
 
-bool PlaybackSession::queueAudio(const int16_t* samples, int frames, double pts) {
-    const size_t channels = size_t(outChannels);
-    size_t left = size_t(frames);
-    while (left > 0) {
-        std::unique_lock lock(mutex);
-        for (;;) {
-            if (closing || seekRequested)
-                return false;
-            followClockLocked();
-            if (freeRingFramesLocked() > 0)
-                break;
-            wake.wait_for(lock, pollInterval);
-        }
-        if (awaitingFirstAudio) {
-            awaitingFirstAudio = false;
-            if (pts >= 0) {
-                audioNextPts = pts;
-                // The device clock starts where the sound does, not where the seek aimed.
-                if (useDevice && consumedFrames == 0 && ringFrames == 0)
-                    basePts = pts;
-            }
-        }
-        const size_t run = std::min(
-            {left, freeRingFramesLocked(), ringCapacity - (ringStart + ringFrames) % ringCapacity});
-        const size_t at = (ringStart + ringFrames) % ringCapacity;
-        std::copy_n(samples, run * channels, ring.data() + at * channels);
-        ringFrames += run;
-        audioNextPts += double(run) / outRate;
-        samples += run * channels;
-        left -= run;
+// Places a piece of sound on the time line at its time stamp: a gap before it stays silent
+// and a part that overlaps sound already queued (or lies before a seek's target) is dropped.
+// Small differences are taken as continuous sound. Pieces of any length are taken whole, so
+// one long packet never holds up the pictures.
+bool PlaybackSession::queueSound(std::vector<int16_t> samples, double pts) {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        if (closing || seekRequested)
+            return false;
+        followClockLocked();
+        if (soundEnd - deviceFrameLocked() < int64_t(outRate) * soundAheadSeconds)
+            break;
+        wake.wait_for(lock, pollInterval);
     }
+    const int64_t frames = int64_t(samples.size()) / outChannels;
+    int64_t start = soundEnd;
+    if (pts > -1) {
+        const int64_t stamped = std::llround((pts - basePts) * outRate);
+        if (std::abs(stamped - soundEnd) > std::llround(placementTolerance * outRate))
+            start = stamped;
+    }
+    SoundPiece piece{start, std::move(samples)};
+    if (start < soundEnd)
+        piece.used = size_t(std::min(frames, soundEnd - start));
+    if (int64_t(piece.used) >= frames)
+        return true;
+    soundEnd = start + frames;
+    sound.push_back(std::move(piece));
+    waitingForSound = false;
+    soundMissing = false;
     return true;
 }
 
@@ -563,17 +662,23 @@ bool PlaybackSession::decodeVideo(const AVPacket* data) {
 }
 
 bool PlaybackSession::queuePicture(ffmpeg::FramePtr frame, double pts, double length) {
+    const int bytes =
+        av_image_get_buffer_size(AVPixelFormat(frame->format), frame->width, frame->height, 1);
+    const size_t bytesEach = bytes > 0 ? size_t(bytes) : 0;
     std::unique_lock lock(mutex);
     for (;;) {
         if (closing || seekRequested)
             return false;
         followClockLocked();
-        if (pictures.size() < picturesAhead)
+        const size_t limit = pictureLimitLocked(bytesEach);
+        if (pictures.size() < limit)
             break;
-        if (audioStarvingLocked()) {
-            if (pictures.size() >= picturesMost)
-                pictures.pop_front();
-            break;
+        // Playing with this many pictures queued and still no sound: the file has none
+        // here (it ended, or starts later), so the clock runs on over silence.
+        if (running && audioStream >= 0 && limit > picturesAhead && sound.empty()) {
+            soundMissing = true;
+            waitingForSound = false;
+            continue;
         }
         wake.wait_for(lock, pollInterval);
     }
@@ -583,7 +688,8 @@ bool PlaybackSession::queuePicture(ffmpeg::FramePtr frame, double pts, double le
         awaitingFirstPicture = false;
         shownPicture = std::move(frame);
     } else {
-        pictures.push_back({std::move(frame), pts});
+        pictures.push_back({std::move(frame), pts, bytesEach});
+        pictureBytes += bytesEach;
     }
     return true;
 }
@@ -599,19 +705,22 @@ bool PlaybackSession::finishInput() {
     if (closing || seekRequested)
         return false;
     drained = true;
-    endPts = std::max(audioStream >= 0 ? audioNextPts : 0.0, videoEndPts);
+    waitingForSound = false;
+    endPts = videoEndPts;
+    if (audioStream >= 0)
+        endPts = std::max(endPts, basePts + double(soundEnd) / outRate);
     return true;
 }
 
-// Everything is queued: wait until it has played, then report the end once. The callback is
-// called without the lock, so the user-interface thread can Stop, SetPos or Close meanwhile.
+// Everything is queued: wait until it has been heard, then report the end once. The
+// callback is called without the lock, so any thread can Stop, SetPos or Close meanwhile.
 void PlaybackSession::waitForEnd(std::unique_lock<std::mutex>& lock) {
     if (finished) {
         wake.wait(lock, [this] { return closing || seekRequested; });
         return;
     }
     followClockLocked();
-    if (!running || ringFrames > 0 || clockLocked() + 1e-6 < endPts) {
+    if (!running || !sound.empty() || clockLocked() + 1e-6 < endPts) {
         wake.wait_for(lock, pollInterval);
         return;
     }

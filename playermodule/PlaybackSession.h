@@ -1,7 +1,8 @@
 #pragma once
 // One open file of the player: the demuxer and decoders, the decode thread that fills a
-// bounded sound ring and a short picture queue, the clock, and the SDL audio device that
-// drains the ring. The user-interface thread creates it, drives it and shuts it down.
+// short queue of sound pieces and a short picture queue, the clock, and the SDL audio device
+// that plays the sound. Any thread may drive it; the decode thread releases the file and
+// the device when the session is shut down.
 
 #include "FFmpegPtr.h"
 
@@ -24,9 +25,12 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
     using FinishedHandler = std::function<void()>;
 
     // Reads the headers of a local file and starts the decode thread, paused at 0. Null when
-    // the file is missing, is not media, or has neither sound nor pictures.
-    static std::shared_ptr<PlaybackSession>
-    open(const std::string& path, const std::atomic<int>* volume, FinishedHandler onFinished);
+    // the file is missing, is not media, or has neither sound nor pictures. Without
+    // `withDevice` (SDL's audio is not running) the sound is not played and the clock runs
+    // on the wall clock.
+    static std::shared_ptr<PlaybackSession> open(const std::string& path,
+                                                 const std::atomic<int>* volume, bool withDevice,
+                                                 FinishedHandler onFinished);
     ~PlaybackSession();
     PlaybackSession(const PlaybackSession&) = delete;
     PlaybackSession& operator=(const PlaybackSession&) = delete;
@@ -45,10 +49,14 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
     // A new reference to the picture due now, or null before the first one is decoded.
     ffmpeg::FramePtr currentPicture();
 
-    // Ends playback for good. Never waits for a decode thread that is inside the finished
-    // callback (it may be waiting for the very thread calling this); such a thread is left
-    // to finish the callback and release the file by itself.
+    // Ends playback for good and returns at once: the decode thread closes the device and
+    // the file on its way out (closing an SDL device waits for it to drain).
     void shutdown();
+    // True once the decode thread has released everything; join() then returns at once.
+    bool threadFinished() const { return released.load(); }
+    bool threadInCallback() const;
+    void join();
+    void detach();
 
   private:
     PlaybackSession() = default;
@@ -57,31 +65,45 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
     struct Picture {
         ffmpeg::FramePtr frame;
         double pts;
+        size_t bytes;
+    };
+    // Decoded sound of the output format, placed on the time line in frames from basePts.
+    struct SoundPiece {
+        int64_t start;
+        std::vector<int16_t> samples;
+        size_t used = 0; // frames already played or dropped
+        int64_t frames(int channels) const { return int64_t(samples.size()) / channels; }
     };
 
     bool openInput(const std::string& path);
     bool openDecoder(int stream, ffmpeg::CodecContextPtr& codec);
-    void openAudioDevice();
+    void openAudioDevice(bool withDevice);
+    void closeAudioDevice();
     static void fillAudio(void* session, Uint8* stream, int length);
     void mix(int16_t* out, int frames);
 
+    void decodeThreadMain();
     void decodeLoop();
+    void releaseMedia();
     void decodeCover();
     void seekInput(double target);
     bool decodeAudio(const AVPacket* packet);
     bool decodeVideo(const AVPacket* packet);
     bool convertAudio(const AVFrame* frame);
-    bool queueAudio(const int16_t* samples, int frames, double pts);
+    bool queueSound(std::vector<int16_t> samples, double pts);
     bool queuePicture(ffmpeg::FramePtr frame, double pts, double length);
     bool finishInput();
     void waitForEnd(std::unique_lock<std::mutex>& lock);
 
     double secondsOf(int64_t timestamp, int stream) const;
     double clockLocked() const;
+    int64_t deviceFrameLocked() const;
     double wallElapsedLocked() const;
     void followClockLocked();
-    bool audioStarvingLocked() const;
-    size_t freeRingFramesLocked() const;
+    void dropSoundBeforeLocked(int64_t frame);
+    bool soundStarvingLocked() const;
+    size_t pictureLimitLocked(size_t bytesEach) const;
+    void restartClockLocked(double at);
 
     // Fixed once open() returns.
     const std::atomic<int>* volume = nullptr;
@@ -95,14 +117,16 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
     int height = 0;
     int outRate = 0;
     int outChannels = 0;
+    int deviceFrames = 0; // frames the device asks for at a time
     bool useDevice = false;
 
-    // User-interface thread only.
+    // The device is paused and resumed from any thread and closed by the decode thread.
+    std::mutex deviceMutex;
     SDL_AudioDeviceID device = 0;
-    bool audioSubsystem = false;
     std::thread decodeThread;
+    std::atomic<bool> released{false};
 
-    // Decode thread only (the user-interface thread until the thread starts).
+    // Decode thread only (the opening thread until the thread starts).
     ffmpeg::InputContextPtr input;
     ffmpeg::CodecContextPtr audioCodec;
     ffmpeg::CodecContextPtr videoCodec;
@@ -112,26 +136,30 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
     int resamplerRate = 0;
     ffmpeg::PacketPtr packet;
     ffmpeg::FramePtr audioFrame;
-    std::vector<int16_t> converted;
     double skipUntil = 0;
     double nextVideoPts = 0;
 
     // Shared, guarded by mutex; wake tells the decode thread that something changed.
     mutable std::mutex mutex;
     std::condition_variable wake;
-    std::vector<int16_t> ring;
-    size_t ringCapacity = 0; // frames
-    size_t ringStart = 0;    // frame index of the oldest queued frame
-    size_t ringFrames = 0;
-    double audioNextPts = 0; // time just after the last queued frame
-    double basePts = 0;      // clock of the device at consumedFrames 0
-    int64_t consumedFrames = 0;
+    double basePts = 0; // the time at frame 0 of the sound time line (the last seek)
+    std::deque<SoundPiece> sound;
+    int64_t soundEnd = 0; // frame just after the last queued piece
+    // The device clock: frames handed to the device, and for the position, what it had
+    // played at its last request and how much that request gave it.
+    int64_t handedFrames = 0;
+    int64_t playedAtRequest = 0;
+    int64_t givenAtRequest = 0;
+    Clock::time_point requestTime{};
+    // Right after opening or seeking, the clock waits for the first sound, unless the file
+    // has none here.
+    bool waitingForSound = true;
+    bool soundMissing = false;
     bool running = false;
     Clock::time_point runStart{};
     double wallAccumulated = 0;
     bool seekRequested = false;
     double seekTarget = 0;
-    bool awaitingFirstAudio = true;
     bool awaitingFirstPicture = true;
     bool drained = false;
     double endPts = 0;
@@ -140,5 +168,6 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
     bool closing = false;
     bool inCallback = false;
     std::deque<Picture> pictures;
+    size_t pictureBytes = 0;
     ffmpeg::FramePtr shownPicture;
 };

@@ -2,6 +2,8 @@
 
 #include "PlaybackSession.h"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -39,6 +41,13 @@ std::string utf8FromUtf16(const char16_t* text, size_t length) {
     return result;
 }
 
+// SDL's audio also starts its event loop, which by default takes over SIGINT and SIGTERM:
+// the program must still end on Ctrl-C, kill and logging out.
+bool startAudio() {
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
 } // namespace
 
 Player& Player::instance() {
@@ -46,8 +55,31 @@ Player& Player::instance() {
     return player;
 }
 
+// The library is being unloaded: every session thread must be gone first, except one still
+// inside the finished callback, which may be waiting for the very thread unloading us.
 Player::~Player() {
-    Close();
+    std::vector<std::shared_ptr<PlaybackSession>> ending;
+    {
+        std::lock_guard lock(mutex);
+        closeLocked();
+        ending.swap(closed);
+    }
+    bool left = false;
+    for (const auto& old : ending) {
+        if (!old->threadFinished() && old->threadInCallback()) {
+            old->detach();
+            left = true;
+        } else {
+            old->join();
+        }
+    }
+    if (audioStarted && !left)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::shared_ptr<PlaybackSession> Player::current() const {
+    std::lock_guard lock(mutex);
+    return session;
 }
 
 void Player::Initialize(PlayerModuleFinishedCallback finished) {
@@ -55,29 +87,38 @@ void Player::Initialize(PlayerModuleFinishedCallback finished) {
 }
 
 void Player::SetFileName(const char16_t* name) {
-    fileName.clear();
-    if (!name)
-        return;
-    // The terminator must come within the capacity; nothing past it is read.
-    size_t length = 0;
-    while (length < size_t(fileNameCapacity) && name[length] != 0)
-        ++length;
-    if (length == 0 || length == size_t(fileNameCapacity))
-        return;
-    try {
-        fileName = utf8FromUtf16(name, length);
-    } catch (...) {
-        fileName.clear();
+    std::string named;
+    if (name) {
+        // The terminator must come within the capacity; nothing past it is read.
+        size_t length = 0;
+        while (length < size_t(fileNameCapacity) && name[length] != 0)
+            ++length;
+        if (length > 0 && length < size_t(fileNameCapacity)) {
+            try {
+                named = utf8FromUtf16(name, length);
+            } catch (...) {
+                named.clear();
+            }
+        }
     }
+    std::lock_guard lock(mutex);
+    fileName.swap(named);
 }
 
+// Opening holds the lock, so calls from other threads wait for the new file rather than
+// meet none.
 int Player::Open() {
-    Close();
+    std::lock_guard lock(mutex);
+    closeLocked();
+    reapLocked();
     if (fileName.empty())
         return -1;
     // No exception may cross the C interface; running out of threads or memory fails Open.
     try {
-        session = PlaybackSession::open(fileName, &volume, [this] { callFinished(); });
+        if (!audioStarted)
+            audioStarted = startAudio();
+        session =
+            PlaybackSession::open(fileName, &volume, audioStarted, [this] { callFinished(); });
     } catch (...) {
         session.reset();
     }
@@ -91,55 +132,62 @@ void Player::callFinished() {
 }
 
 void Player::GetMideaType(int* hasPicture, int* hasSound) const {
+    const auto open = current();
     if (hasPicture)
-        *hasPicture = session && session->hasPictures() ? 1 : 0;
+        *hasPicture = open && open->hasPictures() ? 1 : 0;
     if (hasSound)
-        *hasSound = session && session->hasSound() ? 1 : 0;
+        *hasSound = open && open->hasSound() ? 1 : 0;
 }
 
 void Player::GetFrameSize(int* width, int* height) const {
+    const auto open = current();
     if (width)
-        *width = session ? session->pictureWidth() : 0;
+        *width = open ? open->pictureWidth() : 0;
     if (height)
-        *height = session ? session->pictureHeight() : 0;
+        *height = open ? open->pictureHeight() : 0;
 }
 
 void Player::Start() {
-    if (session)
-        session->Start();
+    if (const auto open = current())
+        open->Start();
 }
 
 void Player::Pause() {
-    if (session)
-        session->Pause();
+    if (const auto open = current())
+        open->Pause();
 }
 
 void Player::Stop() {
-    if (session)
-        session->Stop();
+    if (const auto open = current())
+        open->Stop();
 }
 
 float Player::GetPos() const {
-    return session ? float(session->position()) : 0.0f;
+    const auto open = current();
+    return open ? float(open->position()) : 0.0f;
 }
 
 void Player::SetPos(float position) {
-    if (session)
-        session->SetPos(position);
+    if (const auto open = current())
+        open->SetPos(position);
 }
 
 double Player::GetDuration() const {
-    return session ? session->duration() : 0.0;
+    const auto open = current();
+    return open ? open->duration() : 0.0;
 }
 
 void Player::GetFrame(unsigned char* buffer, int width, int height) {
     if (!buffer || width <= 0 || height <= 0)
         return;
+    const auto open = current();
     bool drawn = false;
     try {
-        if (session && session->hasPictures())
-            if (const ffmpeg::FramePtr picture = session->currentPicture())
+        if (open && open->hasPictures())
+            if (const ffmpeg::FramePtr picture = open->currentPicture()) {
+                std::lock_guard scaling(scalerMutex);
                 drawn = scaler.scale(picture.get(), buffer, width, height);
+            }
     } catch (...) {
         drawn = false;
     }
@@ -155,9 +203,26 @@ int Player::GetVolume() const {
     return volume.load();
 }
 
+// Returns at once: the session's own thread closes the device and the file.
 void Player::Close() {
+    std::lock_guard lock(mutex);
+    closeLocked();
+    reapLocked();
+}
+
+void Player::closeLocked() {
     if (!session)
         return;
     session->shutdown();
-    session.reset();
+    closed.push_back(std::move(session));
+}
+
+// Joins the threads that have finished releasing; a thread still at work is left for later.
+void Player::reapLocked() {
+    std::erase_if(closed, [](const std::shared_ptr<PlaybackSession>& old) {
+        if (!old->threadFinished())
+            return false;
+        old->join();
+        return true;
+    });
 }

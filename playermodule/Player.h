@@ -1,13 +1,17 @@
 #pragma once
-// The one player of the process behind the C interface. Every call comes from the
-// user-interface thread; only the finished callback runs elsewhere.
+// The one player of the process behind the C interface. Every call is safe from any thread,
+// the finished callback's own included: a lock guards the file name and the open session,
+// and each call works on its own reference to the session, so a Close or Open made
+// meanwhile cannot free it under the call.
 
 #include "PictureScaler.h"
 #include "PlayerModuleApi.h"
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 class PlaybackSession;
 
@@ -37,11 +41,22 @@ class Player {
 
   private:
     Player() = default;
+    std::shared_ptr<PlaybackSession> current() const;
     void callFinished();
+    void closeLocked();
+    void reapLocked();
 
-    std::string fileName; // UTF-8; empty when the last name was missing, too long or malformed
+    mutable std::mutex mutex; // guards the four members below
+    std::string fileName;     // UTF-8; empty when the last name was missing, too long or malformed
+    std::shared_ptr<PlaybackSession> session;
+    // Closed sessions whose threads are still releasing their file and device.
+    std::vector<std::shared_ptr<PlaybackSession>> closed;
+    // SDL's audio starts with the first Open and stays up while the library is loaded:
+    // starting and stopping it per file is slow and not safe beside another thread's device.
+    bool audioStarted = false;
+
     std::atomic<PlayerModuleFinishedCallback> finishedCallback{nullptr};
     std::atomic<int> volume{65535};
-    std::shared_ptr<PlaybackSession> session;
+    std::mutex scalerMutex;
     PictureScaler scaler;
 };

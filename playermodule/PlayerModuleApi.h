@@ -1,7 +1,9 @@
 #pragma once
 // The C interface of the preview player library (libPlayerModule.so). One player serves the
-// whole process and every call comes from the user-interface thread; the finished callback is
-// the only call made from the player's own thread.
+// whole process. Every function is safe to call from any thread, at any time, also while
+// another thread is inside one; the program calls them from its user-interface thread and
+// the player calls the finished callback from a thread of its own. No function waits for
+// the player's threads, so none blocks for longer than opening a file takes.
 
 #ifdef __cplusplus
 #include <cstdint>
@@ -18,9 +20,12 @@
 #define PLAYERMODULE_API PLAYERMODULE_EXTERN_C
 #endif
 
-// Called once each time playback reaches the end, from the player's thread, holding no lock:
-// it may block until the user-interface thread has handled the event, and that thread may
-// call any function below meanwhile.
+// Called once each time playback reaches the end, from the player's thread, holding no lock
+// of the player. It may call any function below itself, Open and Close included (Open then
+// plays the next file on a new thread; the finished file is released once the callback has
+// returned). It may also block until another thread, such as the user-interface thread, has
+// handled the event, and that thread may call any function below meanwhile. It must return
+// in the end: the finished file's thread ends only then.
 typedef void (*PlayerModuleFinishedCallback)(void);
 // Accepted for the interface's sake and never called.
 typedef void (*PlayerModuleValueCallback)(int32_t value);
@@ -51,5 +56,6 @@ PLAYERMODULE_API void PlayerModule_GetFrame(unsigned char* buffer, int width, in
 // 0 (silent) to 65535 (full level), linear; values outside are clamped.
 PLAYERMODULE_API void PlayerModule_SetVolume(int volume);
 PLAYERMODULE_API void PlayerModule_GetVolume(int* volume);
-// Releases the open file; harmless with none open.
+// Releases the open file and returns at once (the player's thread closes the file and the
+// sound device right after); harmless with none open.
 PLAYERMODULE_API void PlayerModule_Close(void);

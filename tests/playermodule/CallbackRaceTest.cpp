@@ -164,4 +164,48 @@ TEST_F(CallbackRaceTest, CloseAtTheEndOfTheFile) {
     }
 }
 
+// The callback itself opens the next file (or at last closes) on the player's own thread,
+// while the UI thread keeps querying and fetching pictures.
+std::u16string reopenName;
+std::atomic<int> reopensLeft{0};
+void reopenFromTheCallback() {
+    ++callbacks;
+    if (reopensLeft-- > 0) {
+        PlayerModule_SetFileName(reopenName.c_str());
+        if (PlayerModule_Open() == 0)
+            PlayerModule_Start();
+    } else {
+        PlayerModule_Close();
+    }
+}
+
+TEST_F(CallbackRaceTest, CallbackOpensAndClosesWhileTheUiThreadCalls) {
+    Watchdog watchdog(120s);
+    reopenName = fixture::utf16(
+        fixture::clockVideo(folder, "short.mkv", 0.2, "-f lavfi -i sine=d=0.2 -c:a pcm_s16le"));
+    constexpr int reopens = 30;
+    reopensLeft = reopens;
+    PlayerModule_Initialize(reopenFromTheCallback, nullptr, nullptr);
+    PlayerModule_SetFileName(reopenName.c_str());
+    ASSERT_EQ(PlayerModule_Open(), 0);
+    PlayerModule_Start();
+    unsigned char picture[8 * 6 * 3];
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            float at = 0;
+            double length = 0;
+            int a = 0, b = 0;
+            PlayerModule_GetPos(&at);
+            PlayerModule_GetDuration(&length);
+            PlayerModule_GetMideaType(&a, &b);
+            PlayerModule_GetFrameSize(&a, &b);
+            PlayerModule_GetFrame(picture, 8, 6);
+            PlayerModule_SetVolume(40000);
+            PlayerModule_GetVolume(&a);
+            return callbacks == reopens + 1;
+        },
+        100s));
+    EXPECT_EQ(duration(), 0.0) << "the last callback closed the file";
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 using fixture::waitUntil;
@@ -79,6 +80,44 @@ TEST_F(PlaybackTest, PositionAdvancesHoldsWhilePausedAndFollowsSeekAndStop) {
     EXPECT_EQ(firstCalls, 0);
 }
 
+// The position is the sound heard: what the device has played, not what it has been handed,
+// and it moves smoothly between the device's requests for more.
+TEST_F(PlaybackTest, PositionFollowsThePlayedSoundSmoothly) {
+    ASSERT_EQ(open(fixture::sine(folder, "tone.wav", 4)), 0);
+    using Clock = std::chrono::steady_clock;
+    struct Sample {
+        Clock::time_point before, after;
+        double seconds;
+    };
+    std::vector<Sample> samples;
+    const auto start = Clock::now();
+    PlayerModule_Start();
+    while (Clock::now() - start < 1s) {
+        Sample sample;
+        sample.before = Clock::now();
+        sample.seconds = position() * 4.0;
+        sample.after = Clock::now();
+        samples.push_back(sample);
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_GT(samples.back().seconds, 0.2);
+    const auto seconds = [](Clock::duration span) {
+        return std::chrono::duration<double>(span).count();
+    };
+    for (size_t i = 0; i < samples.size(); ++i) {
+        EXPECT_LE(samples[i].seconds, seconds(samples[i].after - start) + 0.003)
+            << "ahead of the time played, sample " << i;
+        if (i > 0) {
+            EXPECT_GE(samples[i].seconds, samples[i - 1].seconds) << "backwards, sample " << i;
+            EXPECT_LE(samples[i].seconds - samples[i - 1].seconds,
+                      seconds(samples[i].after - samples[i - 1].before) + 0.003)
+                << "a step, sample " << i;
+        }
+        if (HasFailure())
+            break;
+    }
+}
+
 // A sound file ends on the sound clock, a silent video on the wall clock, and a video whose
 // sound stops first goes on over silence to its last picture.
 class FinishedCallbackTest : public PlaybackTest,
@@ -133,6 +172,8 @@ TEST_F(PlaybackTest, OnlyTheLatestBoundCallbackIsCalledAlsoWhenReboundWhilePlayi
 
 TEST_F(PlaybackTest, WithoutAnyAudioDevicePlaybackRunsSilentlyOnTheWallClock) {
     fixture::AudioDriver none("no-such-driver");
+    if (!none.active())
+        GTEST_SKIP() << "SDL's audio already runs another driver in this process";
     PlayerModule_Initialize(countFirst, nullptr, nullptr);
     ASSERT_EQ(open(fixture::sine(folder, "second.wav", 1)), 0);
     expectAdvancesFrom(0);

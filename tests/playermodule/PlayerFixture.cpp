@@ -1,32 +1,18 @@
 #include "PlayerFixture.h"
 
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
-#include <random>
-#include <thread>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace fixture {
 
-TempFolder::TempFolder() {
-    std::random_device random;
-    folder = std::filesystem::temp_directory_path() /
-             ("sorvanta-player-" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directories(folder);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}
-
-void runFfmpeg(const std::string& arguments) {
-    const std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y " + arguments;
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
 std::string sine(const TempFolder& folder, const std::string& name, double seconds) {
     const std::string path = folder.file(name);
-    runFfmpeg("-f lavfi -i 'aevalsrc=0.5*sin(2*PI*440*t):s=44100:d=" + std::to_string(seconds) +
-              "' -c:a pcm_s16le '" + path + "'");
+    EXPECT_TRUE(runFfmpeg("-f lavfi -i 'aevalsrc=0.5*sin(2*PI*440*t):s=44100:d=" +
+                          std::to_string(seconds) + "' -c:a pcm_s16le '" + path + "'"));
     return path;
 }
 
@@ -36,24 +22,44 @@ std::string colourVideo(const TempFolder& folder, double soundSeconds) {
         soundSeconds > 0
             ? "-f lavfi -i sine=duration=" + std::to_string(soundSeconds) + " -c:a pcm_s16le "
             : "";
-    runFfmpeg("-f lavfi -i 'color=c=0x0000FF:s=64x48:r=25:d=1,"
-              "drawbox=x=0:y=0:w=32:h=24:color=0xFF0000:t=fill,"
-              "drawbox=x=32:y=0:w=32:h=24:color=0x00FF00:t=fill[a];"
-              "color=c=0xFFFF00:s=64x48:r=25:d=1[b];[a][b]concat=n=2:v=1:a=0"
-              "' " +
-              sound + "-pix_fmt yuv444p -c:v ffv1 '" + path + "'");
+    EXPECT_TRUE(runFfmpeg("-f lavfi -i 'color=c=0x0000FF:s=64x48:r=25:d=1,"
+                          "drawbox=x=0:y=0:w=32:h=24:color=0xFF0000:t=fill,"
+                          "drawbox=x=32:y=0:w=32:h=24:color=0x00FF00:t=fill[a];"
+                          "color=c=0xFFFF00:s=64x48:r=25:d=1[b];[a][b]concat=n=2:v=1:a=0"
+                          "' " +
+                          sound + "-pix_fmt yuv444p -c:v ffv1 '" + path + "'"));
     return path;
 }
 
 std::string mp3WithCover(const TempFolder& folder) {
     const std::string cover = folder.file("cover.png");
-    runFfmpeg("-f lavfi -i color=c=0xFF0000:s=40x30 -frames:v 1 '" + cover + "'");
+    EXPECT_TRUE(runFfmpeg("-f lavfi -i color=c=0xFF0000:s=40x30 -frames:v 1 '" + cover + "'"));
     const std::string path = folder.file("covered.mp3");
-    runFfmpeg("-f lavfi -i sine=frequency=440:duration=1 -i '" + cover +
-              "' -map 0:a -map 1:v -c:a libmp3lame -c:v copy -disposition:v attached_pic "
-              "-id3v2_version 3 '" +
-              path + "'");
+    EXPECT_TRUE(runFfmpeg("-f lavfi -i sine=frequency=440:duration=1 -i '" + cover +
+                          "' -map 0:a -map 1:v -c:a libmp3lame -c:v copy -disposition:v "
+                          "attached_pic -id3v2_version 3 '" +
+                          path + "'"));
     return path;
+}
+
+// Luma from 16 up by 200 over the whole video (video range), so a picture's grey level is
+// its time.
+double lumaPerSecond(double seconds) {
+    return 200 / seconds;
+}
+
+std::string clockVideo(const TempFolder& folder, const std::string& name, double seconds,
+                       const std::string& sound) {
+    const std::string path = folder.file(name);
+    const std::string maps = sound.empty() ? "" : "-map 0:v -map 1:a ";
+    EXPECT_TRUE(runFfmpeg("-f lavfi -i 'color=c=black:s=32x24:r=25:d=" + std::to_string(seconds) +
+                          ",format=yuv420p,geq=lum=16.5+" + std::to_string(lumaPerSecond(seconds)) +
+                          "*T:cb=128:cr=128' " + sound + " " + maps + "-c:v ffv1 '" + path + "'"));
+    return path;
+}
+
+double pictureSeconds(double value, double seconds) {
+    return value * 219.0 / 255.0 / lumaPerSecond(seconds);
 }
 
 std::u16string utf16(const std::string& utf8) {
@@ -76,17 +82,17 @@ std::u16string utf16(const std::string& utf8) {
     return result;
 }
 
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return done();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+std::vector<int16_t> recordedSamples(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
 }
 
 AudioDriver::AudioDriver(const char* driver, const std::string& diskFile) {
+    const char* current = SDL_WasInit(SDL_INIT_AUDIO) ? SDL_GetCurrentAudioDriver() : nullptr;
+    took = !SDL_WasInit(SDL_INIT_AUDIO) || (current && std::strcmp(current, driver) == 0);
     setenv("SDL_AUDIODRIVER", driver, 1);
     if (!diskFile.empty())
         setenv("SDL_DISKAUDIOFILE", diskFile.c_str(), 1);

@@ -1,34 +1,18 @@
 #pragma once
-// Media made at test time with the ffmpeg command, and a test base that leaves the process's
-// one player closed and unbound after every test.
+// Player-specific media made at test time with the ffmpeg command, the audio driver switch,
+// and a test base that leaves the process's one player closed and unbound after every test.
+// Temporary folders, running ffmpeg and polling come from the shared test helpers.
 
+#include "MediaFixture.h"
 #include "PlayerModuleApi.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <functional>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace fixture {
-
-// A fresh folder under the system temp folder, removed with the object.
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return folder; }
-    std::string file(const std::string& name) const { return (folder / name).string(); }
-
-  private:
-    std::filesystem::path folder;
-};
-
-// Runs ffmpeg with `arguments`; the test fails when it does.
-void runFfmpeg(const std::string& arguments);
 
 // A mono 440 Hz sine at half of full scale, 16-bit, 44,100 Hz.
 std::string sine(const TempFolder& folder, const std::string& name, double seconds);
@@ -41,18 +25,32 @@ std::string colourVideo(const TempFolder& folder, double soundSeconds = 0);
 // A 1 s MP3 carrying a 40 x 30 cover picture, solid red.
 std::string mp3WithCover(const TempFolder& folder);
 
+// A grey 32 x 24 video, 25 pictures a second, whose brightness tells the time of each
+// picture (see pictureSeconds), in Matroska: from black at 0 to white at its end. `sound` holds the
+// ffmpeg input and codec arguments of its sound track (empty: none).
+std::string clockVideo(const TempFolder& folder, const std::string& name, double seconds,
+                       const std::string& sound);
+// The time of a picture of a clock video `seconds` long from the blue, green or red value of
+// a pixel; to within about 1.5 / (200 / seconds) s.
+double pictureSeconds(double value, double seconds);
+
 std::u16string utf16(const std::string& utf8);
 
-// Polls until `done` holds or `limit` passes; the answer of the last poll.
-bool waitUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds limit = std::chrono::seconds(10));
-
-// Puts SDL on another audio driver for one test; the next Open initialises with it.
+// Puts SDL on another audio driver for one test. SDL's audio stays up once the player has
+// started it, so the switch works only in a process that has not played yet (CTest runs each
+// test in a process of its own); active() tells whether it took.
 class AudioDriver {
   public:
     explicit AudioDriver(const char* driver, const std::string& diskFile = {});
     ~AudioDriver();
+    bool active() const { return took; }
+
+  private:
+    bool took = false;
 };
+
+// What SDL's disk driver has written so far: 16-bit samples.
+std::vector<int16_t> recordedSamples(const std::string& path);
 
 } // namespace fixture
 

@@ -2,12 +2,10 @@
 
 #include "PlayerFixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 using fixture::waitUntil;
@@ -35,6 +33,8 @@ TEST_P(VolumeTest, ScalesTheSoundLinearly) {
     const std::string tone = fixture::sine(folder, "tone.wav", 0.5);
     {
         fixture::AudioDriver disk("disk", recording);
+        if (!disk.active())
+            GTEST_SKIP() << "SDL's audio already runs another driver in this process";
         finishedCalls = 0;
         PlayerModule_Initialize(countFinished, nullptr, nullptr);
         PlayerModule_SetVolume(level.volume);
@@ -47,11 +47,15 @@ TEST_P(VolumeTest, ScalesTheSoundLinearly) {
         PlayerModule_Close();
     }
 
-    // The device was asked for the file's own format: mono 16-bit at 44,100 Hz.
-    std::ifstream file(recording, std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
-    std::vector<int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    // The device was asked for the file's own format: mono 16-bit at 44,100 Hz. It is closed
+    // after Close returns, so its last writes may still be on their way.
+    std::vector<int16_t> samples;
+    EXPECT_TRUE(waitUntil([&] {
+        samples = fixture::recordedSamples(recording);
+        const auto first = std::find_if(samples.begin(), samples.end(),
+                                        [](int16_t sample) { return sample != 0; });
+        return level.volume == 0 || samples.end() - first >= rate / 2;
+    }));
     ASSERT_GE(samples.size(), size_t(rate * 0.45));
     int peak = 0;
     size_t first = samples.size(), last = 0;
