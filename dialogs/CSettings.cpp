@@ -8,6 +8,7 @@
 #include "SettingsLists.h"
 #include "SurfaceDrag.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -67,6 +68,8 @@ QComboBox* makeList(QWidget* parent, int id) {
     auto* list = new QComboBox(parent);
     list->setProperty("controlId", id);
     list->setGeometry(G::rectOf(id));
+    // The open list is a window of its own: give it the dialog's colours too.
+    list->view()->setPalette(parent->palette());
     return list;
 }
 

@@ -7,8 +7,24 @@
 #include "SavedDialogChoices.h"
 
 #include <QApplication>
+#include <QTextStream>
 
 namespace {
+
+FileInfoTexts sampleFileInfo() {
+    ProbedMedia media;
+    media.frameRateNum = 30000;
+    media.frameRateDen = 1001;
+    media.videoWidth = 640;
+    media.videoHeight = 480;
+    media.videoCodecId = 12;
+    media.videoBitRate = 1200000;
+    media.audioCodecId = 0x15001;
+    media.audioBitRate = 128000;
+    media.channels = 2;
+    media.sampleRate = 44100;
+    return makeFileInfoTexts("/home/ana/Videos/Concert 2026.mkv", "01:32:07", media);
+}
 
 QImage grabbedDialog(QWidget& dialog) {
     dialog.show();
@@ -28,23 +44,38 @@ QImage settingsDialogSheet(int profilePosition) {
 }
 
 QImage fileInformationSheet() {
-    ProbedMedia media;
-    media.frameRateNum = 30000;
-    media.frameRateDen = 1001;
-    media.videoWidth = 640;
-    media.videoHeight = 480;
-    media.videoCodecId = 12;
-    media.videoBitRate = 1200000;
-    media.audioCodecId = 0x15001;
-    media.audioBitRate = 128000;
-    media.channels = 2;
-    media.sampleRate = 44100;
-    CFileInfomation dialog(
-        makeFileInfoTexts("/home/ana/Videos/Concert 2026.mkv", "01:32:07", media));
+    CFileInfomation dialog(sampleFileInfo());
     return grabbedDialog(dialog);
 }
 
 QImage aboutSheet() {
     CAbout dialog([](const QString&) {});
     return grabbedDialog(dialog);
+}
+
+int showDialog(const QString& name) {
+    QTextStream out(stdout);
+    if (name == QStringLiteral("settings-mp3") || name == QStringLiteral("settings-wma")) {
+        ConversionSettings settings;
+        applyStartupDefaults(settings);
+        selectProfileAt(settings, name.endsWith(QStringLiteral("wma")) ? 1 : 0);
+        SavedDialogChoices saved;
+        CSettings dialog(settings, saved);
+        const int result = dialog.exec();
+        out << (result == QDialog::Accepted ? "accepted" : "cancelled") << ": "
+            << QString::fromStdString(settings.audioCodecText) << " " << settings.audioBitRate
+            << " " << settings.sampleRate << " " << settings.channels << "\n";
+        return 0;
+    }
+    if (name == QStringLiteral("file-information")) {
+        CFileInfomation dialog(sampleFileInfo());
+        dialog.exec();
+        return 0;
+    }
+    if (name == QStringLiteral("about")) {
+        CAbout dialog([&out](const QString& page) { out << "open " << page << "\n" << Qt::flush; });
+        dialog.exec();
+        return 0;
+    }
+    return 2;
 }

@@ -342,8 +342,12 @@ QImage otherPictures() {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QTextStream err(stderr);
+    // A dialog on its own, for trying it on a real display.
+    if (argc == 3 && QString::fromLatin1(argv[1]) == QStringLiteral("--show"))
+        return showDialog(QString::fromLocal8Bit(argv[2]));
     if (argc != 2) {
-        err << "usage: sorvanta-gallery OUTPUT_FOLDER\n";
+        err << "usage: sorvanta-gallery OUTPUT_FOLDER\n"
+               "       sorvanta-gallery --show settings-mp3|settings-wma|file-information|about\n";
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
