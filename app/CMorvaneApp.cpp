@@ -4,6 +4,7 @@
 #include "ProgramFolder.h"
 #include "ProgramLook.h"
 #include "SkinImage.h"
+#include "StartFiles.h"
 
 #include <QScreen>
 
@@ -27,6 +28,7 @@ int CMorvaneApp::run() {
     // Centred on the screen it opens on.
     if (const QScreen* screen = primaryScreen())
         window.move(screen->availableGeometry().center() - window.rect().center());
+    addFilesAtStart(window, filesFromArguments(arguments()));
     window.exec();
     return 0;
 }
