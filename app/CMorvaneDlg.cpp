@@ -47,7 +47,7 @@ CMorvaneDlg::CMorvaneDlg(const QString& programFolder, QWidget* parent)
     setFixedSize(Geometry::clientSize);
     setAcceptDrops(true);
     progressTimer.setInterval(kProgressTimerMs);
-    stopPoll.setInterval(20);
+    workerWatch.setInterval(20);
     createControls();
     initialiseWindow();
     connectMessageMap();
@@ -155,7 +155,7 @@ void CMorvaneDlg::connectMessageMap() {
     connect(list, &CCheckListCtrl::listRightClicked, this, &CMorvaneDlg::showListMenu);
     connect(profileBox, &QComboBox::currentIndexChanged, this, &CMorvaneDlg::profileSelected);
     connect(&progressTimer, &QTimer::timeout, this, &CMorvaneDlg::progressTick);
-    connect(&stopPoll, &QTimer::timeout, this, &CMorvaneDlg::finishStop);
+    connect(&workerWatch, &QTimer::timeout, this, &CMorvaneDlg::watchWorker);
     connect(&progress, &CAVConvertDlg::stopPressed, this, &CMorvaneDlg::stopRun);
     connect(&progress, &CAVConvertDlg::shutdownToggled, this,
             [this](bool checked) { shutdownRequested = checked; });

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPixmap>
 #include <QPoint>
 #include <QTimer>
 
@@ -16,6 +17,8 @@ class CPreviewPanel;
 class QComboBox;
 class QMenu;
 class QPushButton;
+struct MediaInfo;
+struct ProbeResult;
 enum class WorkerKind;
 
 // The main window: a fixed-size, frameless, skinned window holding the task list, the
@@ -110,8 +113,9 @@ class CMorvaneDlg : public QDialog {
     void addFromFileDialog();
     void dropFiles(const QStringList& paths);
     int insertFiles(const QStringList& paths, Placement placement);
-    bool acceptFile(const QString& path);
-    void insertTaskRow(int row, const QString& path, bool checked, const QString& format);
+    bool acceptFile(const QString& path, const ProbeResult& probe);
+    void insertTaskRow(int row, const QString& path, bool checked, const QString& format,
+                       const MediaInfo& probe);
     void updateButtonsForRowCount();
     void removeSelectedTask();
     void cutSelectedTask();
@@ -131,8 +135,8 @@ class CMorvaneDlg : public QDialog {
     void sweepStatuses();
     void showProgress();
     void stopRun();
-    void endRun();
-    void finishStop();
+    void watchWorker();
+    void finishRun();
 
     // Output folder (CMorvaneDlgOutput.cpp).
     void chooseStartFolder();
@@ -159,11 +163,12 @@ class CMorvaneDlg : public QDialog {
     QComboBox* folderBox = nullptr;
     QPushButton* removeButton = nullptr;
     QTimer progressTimer; // timer 1 of the window
-    QTimer stopPoll;      // watches a stopped worker finish its output
+    QTimer workerWatch;   // ends the run as soon as the worker has returned
     QElapsedTimer stopWatch;
     bool running = false;
     bool stopRequestedByUser = false;
     int powerOffCountdownSeconds = 10;
+    QPixmap background;
     QPoint dragOffset;
     bool dragging = false;
 };

@@ -142,6 +142,7 @@ void CMorvaneDlg::startRun(WorkerKind kind) {
     stopRequestedByUser = false;
     e.startWorker(kind);
     progressTimer.start();
+    workerWatch.start();
     if (!progress.isVisible())
         progress.exec();
     running = false;
@@ -157,7 +158,7 @@ void CMorvaneDlg::progressTick() {
     sweepStatuses();
     showProgress();
     if (e.currentTask.load() >= e.taskCount || !e.workerRunning())
-        endRun();
+        finishRun();
 }
 
 // Every task that has ended shows its status in its row; completed rows are unchecked.
@@ -200,15 +201,6 @@ void CMorvaneDlg::showProgress() {
         progress.SetCurrentPercent(percent);
 }
 
-// The worker has done every task: its outputs are closed once it has returned.
-void CMorvaneDlg::endRun() {
-    progressTimer.stop();
-    engine().waitForWorker();
-    sweepStatuses();
-    showProgress();
-    progress.finish();
-}
-
 // Stop (the dialog's button or its close box): the worker is asked to stop and finalises
 // its current output; the dialog closes once it has, with every ended task swept.
 void CMorvaneDlg::stopRun() {
@@ -218,18 +210,25 @@ void CMorvaneDlg::stopRun() {
     engine().stopRequested = true;
     progressTimer.stop();
     stopWatch.start();
-    stopPoll.start();
 }
 
-void CMorvaneDlg::finishStop() {
-    AVConvert& e = engine();
-    if (e.workerRunning()) {
-        if (stopWatch.elapsed() >= kStoppingNoticeMs && !progress.isStopping())
-            progress.ShowStopping();
+// Between ticks: the run ends as soon as the worker has returned, and a stop that takes
+// longer than a moment says so.
+void CMorvaneDlg::watchWorker() {
+    if (!engine().workerRunning()) {
+        finishRun();
         return;
     }
-    stopPoll.stop();
-    e.waitForWorker();
+    if (stopRequestedByUser && stopWatch.elapsed() >= kStoppingNoticeMs && !progress.isStopping())
+        progress.ShowStopping();
+}
+
+// The worker has returned, so its outputs are closed: the rows get every ended task's
+// status and the dialog closes.
+void CMorvaneDlg::finishRun() {
+    progressTimer.stop();
+    workerWatch.stop();
+    engine().waitForWorker();
     sweepStatuses();
     showProgress();
     progress.finish();

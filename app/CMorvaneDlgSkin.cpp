@@ -64,7 +64,9 @@ void CMorvaneDlg::setUpTooltipsAndCursor() {
 
 void CMorvaneDlg::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawPixmap(rect(), skinPixmap(kBackground));
+    if (background.isNull())
+        background = skinPixmap(kBackground);
+    painter.drawPixmap(rect(), background);
 }
 
 bool CMorvaneDlg::onTitleBand(const QPoint& pos) const {

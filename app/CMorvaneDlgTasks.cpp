@@ -10,6 +10,7 @@
 #include "FileChooser.h"
 #include "FileInfoFormat.h"
 #include "FileInfoProbe.h"
+#include "FileProber.h"
 #include "MediaFiles.h"
 #include "MessageBox.h"
 #include "TaskColumns.h"
@@ -19,11 +20,14 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QTimer>
+
+#include <thread>
 
 namespace {
 
@@ -34,6 +38,9 @@ constexpr int kClipCommand = 100010;
 constexpr int kFileInformationCommand = 10009;
 // A long add shows its progress once it has taken this long.
 constexpr int kAddProgressDelayMs = 500;
+// While files are added the window repaints at least this often.
+constexpr int kEventsEveryMs = 40;
+constexpr std::chrono::milliseconds kProbeWait{20};
 
 std::string localName(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -89,12 +96,21 @@ void CMorvaneDlg::dropFiles(const QStringList& paths) {
     updateButtonsForRowCount();
 }
 
-// Probes and inserts each file in turn; refused files are reported and skipped. Past half
-// a second an "Adding files..." box shows the count; its Cancel keeps the rows added so far.
+// Probes the files (on worker threads) and inserts them in the given order; refused files
+// are reported and skipped. Past half a second an "Adding files..." box shows the count;
+// its Cancel keeps the rows added so far.
 int CMorvaneDlg::insertFiles(const QStringList& paths, Placement placement) {
+    engine();
     const int rowsBefore = list->GetItemCount();
     const QString format =
         placement == Placement::AppendChecked ? profileBox->currentText() : QString();
+    QStringList cleaned;
+    std::vector<std::string> names;
+    for (const QString& path : paths) {
+        cleaned.append(cleanedPath(path));
+        names.push_back(localName(cleaned.last()));
+    }
+    FileProber prober(std::move(names), std::min(std::thread::hardware_concurrency(), 8u));
     QProgressDialog adding(QStringLiteral("Adding files..."), QStringLiteral("Cancel"), 0,
                            static_cast<int>(paths.size()), this);
     adding.setWindowTitle(QStringLiteral("Sorvanta"));
@@ -102,33 +118,43 @@ int CMorvaneDlg::insertFiles(const QStringList& paths, Placement placement) {
     adding.setMinimumDuration(kAddProgressDelayMs);
     adding.setAutoClose(false);
     adding.setAutoReset(false);
-    int accepted = 0;
-    for (qsizetype i = 0; i < paths.size() && !adding.wasCanceled(); ++i) {
-        adding.setValue(static_cast<int>(i));
-        adding.setLabelText(
-            QStringLiteral("Adding files... %1 of %2").arg(i + 1).arg(paths.size()));
-        // Repaints and timers go on; clicks wait, until the box above takes them.
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    // Repaints and timers go on, and the box takes its Cancel; clicks on the window wait.
+    const auto keepResponsive = [&](qsizetype done) {
+        adding.setValue(static_cast<int>(done));
+        adding.setLabelText(QStringLiteral("Adding files... %1 of %2").arg(done).arg(paths.size()));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        const QString path = cleanedPath(paths[i]);
-        if (!acceptFile(path))
+        sinceEvents.restart();
+    };
+    int accepted = 0;
+    for (qsizetype i = 0; i < cleaned.size() && !adding.wasCanceled(); ++i) {
+        std::optional<ProbeResult> result;
+        while (!adding.wasCanceled() &&
+               !(result = prober.take(static_cast<std::size_t>(i), kProbeWait)))
+            keepResponsive(i);
+        if (!result)
+            break;
+        if (sinceEvents.elapsed() >= kEventsEveryMs)
+            keepResponsive(i);
+        if (!acceptFile(cleaned[i], *result))
             continue;
         ++accepted;
         list->SetItemSelected(0, false);
         if (placement == Placement::AppendChecked) {
-            insertTaskRow(rowsBefore + accepted - 1, path, true, format);
-            previewTasksAdded();
+            insertTaskRow(rowsBefore + accepted - 1, cleaned[i], true, format, result->info);
+            // The preview's faces change once; later calls would set the same faces again.
+            if (accepted == 1)
+                previewTasksAdded();
         } else {
-            insertTaskRow(0, path, false, QString());
+            insertTaskRow(0, cleaned[i], false, QString(), result->info);
         }
     }
     return accepted;
 }
 
-bool CMorvaneDlg::acceptFile(const QString& path) {
-    AVConvert& probe = engine();
-    probe.probePath = localName(path);
-    if (probe.probe() < 0 || probe.mediaInfo.startSeconds < 0 ||
-        probe.mediaInfo.durationSeconds < 0) {
+bool CMorvaneDlg::acceptFile(const QString& path, const ProbeResult& probe) {
+    if (probe.code < 0 || probe.info.startSeconds < 0 || probe.info.durationSeconds < 0) {
         showMessage(this,
                     QStringLiteral("File:") + fileNameOfPath(path) + QStringLiteral(" is invalid!"),
                     MessageIcon::Warning);
@@ -137,9 +163,9 @@ bool CMorvaneDlg::acceptFile(const QString& path) {
     return true;
 }
 
-// A row from the probe that has just accepted `path`.
-void CMorvaneDlg::insertTaskRow(int row, const QString& path, bool checked, const QString& format) {
-    const MediaInfo& probe = engine().mediaInfo;
+// A row from the probe that has accepted `path`.
+void CMorvaneDlg::insertTaskRow(int row, const QString& path, bool checked, const QString& format,
+                                const MediaInfo& probe) {
     row = list->InsertItem(row, path);
     list->SetItemText(row, TaskColumn::StartTime,
                       QString::fromStdString(timeTextFromSeconds(probe.startSeconds)));

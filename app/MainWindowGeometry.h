@@ -53,6 +53,8 @@ inline constexpr ControlRect controls[] = {
 };
 
 // The rectangle of control id, or an empty rectangle for an id the window does not have.
-constexpr QRect rectOf(int id) { return rectIn(controls, id); }
+constexpr QRect rectOf(int id) {
+    return rectIn(controls, id);
+}
 
 } // namespace MainWindowGeometry

@@ -13,9 +13,13 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+
+#include <filesystem>
 
 namespace {
 
@@ -263,4 +267,35 @@ TEST_F(WindowTest, ClipOpensTheDialogOncePerSelectedRowInOrder) {
     click(1001);
     // The dialog of another part opens nothing yet; the loop ends on the last selected row.
     EXPECT_EQ(window->currentTaskRow, 2);
+}
+
+TEST_F(WindowTest, ALongAddShowsItsProgressAndCancelKeepsTheRowsSoFar) {
+    const QString first = tone("first.flac", 1);
+    QStringList paths;
+    for (int i = 0; i < 5000; ++i) {
+        const QString link = mediaFile("copy " + std::to_string(10000 + i) + ".flac");
+        std::filesystem::create_hard_link(first.toStdString(), link.toStdString());
+        paths.append(link);
+    }
+    QString label;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QProgressDialog* box : window->findChildren<QProgressDialog*>())
+            if (box->isVisible() && label.isEmpty()) {
+                label = box->labelText();
+                for (QPushButton* b : box->findChildren<QPushButton*>())
+                    b->click();
+            }
+    });
+    poll.start();
+    addThroughDialog(paths);
+    poll.stop();
+    EXPECT_TRUE(label.startsWith("Adding files... ")) << label.toStdString();
+    const int added = list()->GetItemCount();
+    EXPECT_GT(added, 0);
+    EXPECT_LT(added, paths.size());
+    for (int r = 0; r < added; ++r)
+        ASSERT_EQ(cell(r, 0), paths[r]);
+    EXPECT_TRUE(button(1004)->isEnabled());
 }

@@ -1,0 +1,47 @@
+#pragma once
+// Probes a list of files on worker threads, each with an engine object of its own (one
+// engine's probe is not re-entrant), while the user-interface thread takes the results in
+// list order and adds the rows. Plain C++.
+
+#include "MediaInfo.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct ProbeResult {
+    int code = 0; // one of the engine's kProbe codes
+    MediaInfo info;
+};
+
+class FileProber {
+  public:
+    // Starts probing at once, on up to `threads` threads (at least one).
+    FileProber(std::vector<std::string> paths, unsigned threads);
+    // Stops handing out files and waits for the probes under way.
+    ~FileProber();
+    FileProber(const FileProber&) = delete;
+    FileProber& operator=(const FileProber&) = delete;
+
+    // The result of file `index`, waiting at most `wait` for it; none when not ready yet.
+    std::optional<ProbeResult> take(std::size_t index, std::chrono::milliseconds wait);
+    // Files not yet started are left alone.
+    void cancel();
+
+  private:
+    void work();
+
+    std::vector<std::string> paths;
+    std::vector<std::optional<ProbeResult>> results;
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> cancelled{false};
+    std::mutex lock;
+    std::condition_variable ready;
+    std::vector<std::thread> workers;
+};
