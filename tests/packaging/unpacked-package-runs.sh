@@ -51,7 +51,8 @@ else
   chmod -R a-w "$program"
 fi
 before=$(ls -A "$program")
-env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" \
+# The loader's trace shows which player library the program loads.
+env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" LD_DEBUG=files \
   XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
   "${run_as[@]}" "$root/usr/bin/sorvanta" >"$work/stdout" 2>"$work/stderr" &
 pid=$!
@@ -65,4 +66,10 @@ done
 [ -d "$outputs" ] || fail "no output folder in the user's data folder: $(cat "$work/stderr")"
 kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$work/stderr")"
 [ "$(ls -A "$program")" = "$before" ] || fail "the program wrote into its own folder"
+for _ in $(seq 1 300); do
+  grep -q "file=$program/libPlayerModule.so .*generating link map" "$work/stderr" && break
+  sleep 0.1
+done
+grep -q "file=$program/libPlayerModule.so .*generating link map" "$work/stderr" ||
+  fail "the program did not load the player library beside it"
 echo "unpacked program runs; its data is in $outputs"
