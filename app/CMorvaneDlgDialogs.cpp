@@ -2,6 +2,7 @@
 
 #include "CAbout.h"
 #include "CCheckListCtrl.h"
+#include "CClipDialog.h"
 #include "CMorvaneDlg.h"
 #include "CSettings.h"
 #include "DesktopOpener.h"
@@ -9,7 +10,11 @@
 #include "TaskColumns.h"
 
 // The clip dialog for task `row` (currentTaskRow), shown modally over the window.
-void CMorvaneDlg::openClipDialog(int) {}
+void CMorvaneDlg::openClipDialog(int row) {
+    // A new dialog window for each opening; it hands the player back to the panel on closing.
+    CClipDialog dialog(list, row, preview, this);
+    dialog.exec();
+}
 
 // Setting (1115): the settings dialog, shown modally; nothing is read back here.
 void CMorvaneDlg::openSettingsDialog() {

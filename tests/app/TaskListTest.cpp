@@ -260,15 +260,6 @@ TEST_F(WindowTest, AddingFilesEnablesThePreview) {
     EXPECT_EQ(play->normalImageId(), 302);
 }
 
-TEST_F(WindowTest, ClipOpensTheDialogOncePerSelectedRowInOrder) {
-    addThroughDialog({tone("a.wav", 1), tone("b.wav", 1), tone("c.wav", 1)});
-    list()->SetItemSelected(2, true);
-    list()->SetItemSelected(0, true);
-    click(1001);
-    // The dialog of another part opens nothing yet; the loop ends on the last selected row.
-    EXPECT_EQ(window->currentTaskRow, 2);
-}
-
 TEST_F(WindowTest, ALongAddShowsItsProgressAndCancelKeepsTheRowsSoFar) {
     const QString first = tone("first.flac", 1);
     QStringList paths;

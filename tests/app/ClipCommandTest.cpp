@@ -1,0 +1,101 @@
+// The Clip command through the main window: the clip dialog opens for every selected row in
+// turn, each on its own task, and the preview player returns to the main window afterwards.
+
+#include "CBitmapSlider.h"
+#include "CClipDialog.h"
+#include "CPreviewPanel.h"
+#include "PreviewBinding.h"
+#include "TaskColumns.h"
+#include "WindowFixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+template <typename T> T* control(QWidget* parent, int id) {
+    for (T* c : parent->findChildren<T*>())
+        if (c->property("controlId").toInt() == id)
+            return c;
+    return nullptr;
+}
+
+void press(QWidget* dialog, int id) {
+    QWidget* w = control<QWidget>(dialog, id);
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+// Answers each clip dialog that opens, one answer per opening, from inside its modal loop.
+class DialogScript {
+  public:
+    using Answer = std::function<void(CClipDialog*)>;
+    explicit DialogScript(std::vector<Answer> answers) : answers(std::move(answers)) {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
+        timer.start();
+    }
+    // The end text each dialog showed when it opened, in order.
+    QStringList shownEnds;
+
+  private:
+    void poll() {
+        auto* dialog = qobject_cast<CClipDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog == last || !dialog->isVisible() || next >= answers.size())
+            return;
+        last = dialog;
+        shownEnds.append(control<QLabel>(dialog, CClipDialog::kEndText)->text());
+        answers[next++](dialog);
+    }
+
+    std::vector<Answer> answers;
+    std::size_t next = 0;
+    // Each opening may reuse the address of the one before; a guarded pointer tells them apart.
+    QPointer<CClipDialog> last;
+    QTimer timer;
+};
+
+TEST_F(WindowTest, ClipOpensTheDialogForEachSelectedRowInTurn) {
+    addThroughDialog({tone("a.wav", 2), tone("b.wav", 3), tone("c.wav", 4)});
+    ASSERT_EQ(list()->GetItemCount(), 3);
+    list()->SetItemSelected(2, true);
+    list()->SetItemSelected(0, true);
+    QString storedBegin;
+    DialogScript script({
+        [&](CClipDialog* dialog) {
+            // Pause three quarters in (1.5 s), mark the begin there and keep it.
+            press(dialog, CClipDialog::kPlayButton);
+            auto* slider = control<CBitmapSlider>(dialog, CClipDialog::kPositionSlider);
+            const QPoint at(slider->pixelOfValue(750), slider->height() / 2);
+            QTest::mouseClick(slider, Qt::LeftButton, {}, at);
+            QTimer::singleShot(200, dialog, [dialog, &storedBegin] {
+                press(dialog, CClipDialog::kSetBeginButton);
+                storedBegin = control<QLabel>(dialog, CClipDialog::kBeginText)->text();
+                press(dialog, CClipDialog::kOkButton);
+            });
+        },
+        [](CClipDialog* dialog) { press(dialog, CClipDialog::kCancelButton); },
+    });
+    click(1001);
+    EXPECT_EQ(script.shownEnds, QStringList({"00:00:02", "00:00:04"}));
+    EXPECT_EQ(storedBegin, "00:00:01");
+    EXPECT_EQ(cell(0, TaskColumn::StartTime), storedBegin);
+    EXPECT_EQ(cell(0, TaskColumn::EndTime), "00:00:02");
+    EXPECT_EQ(cell(1, TaskColumn::StartTime), "00:00:00");
+    EXPECT_EQ(cell(2, TaskColumn::StartTime), "00:00:00");
+    EXPECT_EQ(cell(2, TaskColumn::EndTime), "00:00:04");
+    EXPECT_EQ(window->currentTaskRow, 2);
+    // The player is back with the main window's panel, and its Play works again.
+    EXPECT_EQ(PreviewBinding::boundWindow(), window->previewPanel());
+    click(CPreviewPanel::kPlayButton);
+    EXPECT_EQ(window->previewPanel()->playState(), "PAUSE");
+    window->previewPanel()->Stop();
+}
+
+} // namespace
