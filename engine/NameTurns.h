@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <set>
 
 class NameTurns {
   public:
@@ -13,19 +14,25 @@ class NameTurns {
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return next >= task; });
     }
-    // Task `task` has created its file or will not create one.
+    // Task `task` has created its file or will not create one. A later task may pass
+    // first (one that failed early); the turn moves on once the earlier ones have passed.
     void pass(int task) {
         std::lock_guard lock(mutex);
-        if (next == task) {
-            next = task + 1;
+        if (task < next)
+            return;
+        passedAhead.insert(task);
+        const int before = next;
+        while (passedAhead.erase(next) > 0)
+            ++next;
+        if (next != before)
             changed.notify_all();
-        }
     }
 
   private:
     std::mutex mutex;
     std::condition_variable changed;
-    int next = 0;
+    int next = 0;              // the task whose turn it is
+    std::set<int> passedAhead; // tasks that passed before their turn
 };
 
 // Passes the task's turn when it ends, whatever way it ends.

@@ -1,0 +1,175 @@
+#include "EngineRun.h"
+#include "MediaFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using fixture::Decoded;
+
+namespace {
+
+struct Outcome {
+    std::uint8_t status;
+    int error;
+    std::string name;
+    std::int64_t samples;
+    std::string title;
+};
+
+// Converts `tasks` with `jobs` pipelines into a fresh folder of their own.
+std::vector<Outcome> convertAll(const std::vector<TaskSpec>& specs, int jobs,
+                                const std::string& folder) {
+    fs::create_directories(folder);
+    std::vector<TaskSpec> tasks = specs;
+    for (TaskSpec& task : tasks)
+        task.output = folder + "/" + task.output;
+    AVConvert engine;
+    prepareRun(engine, tasks, Target{});
+    engine.jobs = jobs;
+    runAndWait(engine, WorkerKind::Convert);
+    EXPECT_EQ(engine.currentTask, static_cast<int>(tasks.size()));
+    std::vector<Outcome> outcomes;
+    int completed = 0;
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        const Decoded d = fixture::decode(engine.outputNames[i]);
+        const std::string title = d.tags.count("title") ? d.tags.at("title") : "";
+        outcomes.push_back({engine.taskStatus[i], engine.taskError[i],
+                            fs::path(engine.outputNames[i]).filename().string(), d.samples, title});
+        completed += engine.taskStatus[i] == kTaskCompleted;
+    }
+    EXPECT_EQ(engine.completedTasks, completed);
+    return outcomes;
+}
+
+} // namespace
+
+TEST(Parallel, SeveralPipelinesGiveWhatOneGives) {
+    fixture::TempFolder folder;
+    const std::vector<double> lengths = {4, 0.5, 2, 3.5, 1, 2.5, 0.3, 3};
+    const int rates[] = {44100, 22050, 48000, 32000};
+    std::vector<TaskSpec> tasks;
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        const std::string name = "in" + std::to_string(i);
+        const std::string input =
+            fixture::tone(folder, name + ".wav", lengths[i], rates[i % 4], 1 + i % 2,
+                          "-metadata title=Track" + std::to_string(i));
+        tasks.push_back({input, name + ".mp3", i == 5 ? 1.0 : 0.0, kClipToEnd});
+    }
+    std::ofstream(folder.file("broken.wav")) << "not audio";
+    tasks[3].input = folder.file("broken.wav"); // fails alone, in the middle
+    const auto one = convertAll(tasks, 1, folder.file("one"));
+    const auto four = convertAll(tasks, 4, folder.file("four"));
+    ASSERT_EQ(one.size(), four.size());
+    for (std::size_t i = 0; i < one.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(four[i].status, i == 3 ? kTaskFailed : kTaskCompleted);
+        EXPECT_EQ(four[i].status, one[i].status);
+        EXPECT_EQ(four[i].error, one[i].error);
+        EXPECT_EQ(four[i].name, one[i].name);
+        EXPECT_EQ(four[i].samples, one[i].samples);
+        EXPECT_EQ(four[i].title, one[i].title);
+    }
+    EXPECT_EQ(four[0].samples, 4 * 44100);
+    EXPECT_EQ(four[5].samples, std::llround(1.5 * 44100)); // the clip of task 5
+}
+
+TEST(Parallel, OneStartingNameGoesToTheEarlierTaskWhicheverEndsFirst) {
+    fixture::TempFolder folder;
+    fs::create_directories(folder.path() / "a");
+    fs::create_directories(folder.path() / "b");
+    const std::string longer = fixture::tone(folder, "a/x.wav", 20);
+    const std::string shorter = fixture::tone(folder, "b/x.wav", 0.5);
+    for (const bool longFirst : {true, false}) {
+        SCOPED_TRACE(longFirst);
+        const std::string out = folder.file(longFirst ? "out1" : "out2");
+        fs::create_directories(out);
+        const std::string first = longFirst ? longer : shorter;
+        const std::string second = longFirst ? shorter : longer;
+        AVConvert engine;
+        prepareRun(engine, {{first, out + "/x.mp3"}, {second, out + "/x.mp3"}}, Target{});
+        engine.jobs = 2;
+        runAndWait(engine, WorkerKind::Convert);
+        EXPECT_EQ(engine.outputNames[0], out + "/x.mp3");
+        EXPECT_EQ(engine.outputNames[1], out + "/x(0).mp3");
+        EXPECT_NEAR(fixture::decode(out + "/x.mp3").seconds(), longFirst ? 20 : 0.5, 0.001);
+        EXPECT_NEAR(fixture::decode(out + "/x(0).mp3").seconds(), longFirst ? 0.5 : 20, 0.001);
+    }
+}
+
+TEST(Parallel, RunControlKeepsItsContract) {
+    // Watched from outside, as the window's progress tick watches: the leading count only
+    // moves forward, every task before it has its final status, progress stays in range.
+    fixture::TempFolder folder;
+    std::vector<TaskSpec> tasks;
+    for (int i = 0; i < 8; ++i)
+        tasks.push_back(
+            {fixture::tone(folder, "in" + std::to_string(i) + ".wav", 1 + (7 - i) * 1.5),
+             folder.file("out" + std::to_string(i) + ".mp3")});
+    AVConvert engine;
+    prepareRun(engine, tasks, Target{});
+    engine.jobs = 4;
+    engine.startWorker(WorkerKind::Convert);
+    int last = -1; // the caller's value before the worker starts
+    bool backwards = false;
+    bool statusLate = false;
+    bool outOfRange = false;
+    bool endedAhead = false; // a task ended while an earlier one still ran
+    while (engine.workerRunning()) {
+        const int current = engine.currentTask;
+        backwards = backwards || current < last;
+        last = current;
+        for (int k = 0; k < current; ++k)
+            statusLate = statusLate || engine.taskStatus[k] == kTaskPending;
+        for (int k = current + 1; k < 8; ++k)
+            endedAhead = endedAhead || engine.taskStatus[k] != kTaskPending;
+        const int percent = engine.progressPercent;
+        outOfRange = outOfRange || percent < -1 || percent > 100;
+        for (int k = 0; k < 8; ++k)
+            outOfRange = outOfRange || engine.taskProgress[k] < -1 || engine.taskProgress[k] > 100;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    engine.waitForWorker();
+    EXPECT_FALSE(backwards);
+    EXPECT_FALSE(statusLate);
+    EXPECT_FALSE(outOfRange);
+    EXPECT_TRUE(endedAhead); // shorter later tasks end first: the pipelines did overlap
+    EXPECT_EQ(engine.currentTask, 8);
+    EXPECT_EQ(engine.completedTasks, 8);
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(engine.taskProgress[k], 100) << k;
+}
+
+TEST(Parallel, StopFinalisesEveryRunningTaskAndLeavesTheRestPending) {
+    fixture::TempFolder folder;
+    const std::string input = fixture::tone(folder, "long.wav", 120);
+    std::vector<TaskSpec> tasks;
+    for (int i = 0; i < 6; ++i)
+        tasks.push_back({input, folder.file("out" + std::to_string(i) + ".mp3")});
+    AVConvert engine;
+    prepareRun(engine, tasks, Target{});
+    engine.jobs = 3;
+    engine.startWorker(WorkerKind::Convert);
+    ASSERT_TRUE(
+        fixture::waitUntil([&] { return engine.taskProgress[0] >= 5; }, std::chrono::seconds(120)));
+    engine.stopRequested = true;
+    engine.waitForWorker();
+    EXPECT_EQ(engine.completedTasks, 0);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(engine.taskStatus[i], kTaskPending);
+        const bool started = i < 3;
+        EXPECT_EQ(fs::exists(tasks[i].output), started);
+        if (started) {
+            const Decoded partial = fixture::decode(tasks[i].output);
+            EXPECT_TRUE(partial.ok);
+            EXPECT_GT(partial.seconds(), 1);
+            EXPECT_LT(partial.seconds(), 119);
+        } else {
+            EXPECT_EQ(engine.taskProgress[i], -1);
+        }
+    }
+    EXPECT_EQ(engine.currentTask, 3);
+}
