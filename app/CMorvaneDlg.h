@@ -68,6 +68,8 @@ class CMorvaneDlg : public QDialog {
     int currentTaskRow = 0;
     // Tasks that really completed in the current run.
     int completedCount = 0;
+    // Tasks Convert converts at once; 0: one per core.
+    int convertJobs = 0;
     QString outputFolder;
     QString settingsFilePath;
     QString outputFolderText;

@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <thread>
+
 namespace {
 
 // A stop that has not ended the worker after this long says "Stopping..." until it has.
@@ -130,6 +132,9 @@ bool CMorvaneDlg::prepareEngine(WorkerKind kind) {
         e.outputNames[j] = outputNameFor(folder, e.inputNames[j], extension);
     }
     transferToEngine(conversionSettings(), e);
+    // Files convert side by side on every core; a merge writes one file in order.
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    e.jobs = kind == WorkerKind::Convert ? (convertJobs > 0 ? convertJobs : cores) : 1;
     return true;
 }
 

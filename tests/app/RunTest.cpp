@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <thread>
+
 namespace {
 
 QString settingsText(const QString& path) {
@@ -64,6 +66,7 @@ TEST_F(WindowTest, ConvertWritesOneOutputPerCheckedRow) {
     EXPECT_EQ(window->progressDialog().totalPercent(), 100);
     EXPECT_FALSE(window->progressDialog().isVisible());
     EXPECT_FALSE(window->engine().workerRunning());
+    EXPECT_EQ(window->engine().jobs, static_cast<int>(std::thread::hardware_concurrency()));
     // The folder of the run is remembered for the next start.
     EXPECT_EQ(settingsText(settingsFile()), "[Info]\nPath=" + outputFolder() + "\n");
     auto next = startWindow();
@@ -208,9 +211,26 @@ TEST_F(WindowTest, ProgressDialogShowsTheRunAndIgnoresEnterAndEscape) {
     EXPECT_EQ(stop->toolTip(), "Stop converting");
 }
 
+TEST_F(WindowTest, TasksEndingOutOfOrderShowTheirStatusAtOnce) {
+    addThroughDialog({tone("long.wav", 120), tone("short.wav", 1)});
+    typeOutputFolder(outputFolder());
+    window->convertJobs = 2;
+    bool shownAhead = false; // the second row completed while the first still converted
+    runWith(1004, [&](CAVConvertDlg&) {
+        shownAhead = cell(1, TaskColumn::Status) == "Completed" &&
+                     window->engine().taskStatus[0] == kTaskPending;
+        return shownAhead;
+    });
+    EXPECT_TRUE(shownAhead);
+    EXPECT_EQ(cell(0, TaskColumn::Status), "Completed");
+    EXPECT_FALSE(list()->GetCheck(1));
+    EXPECT_EQ(window->completedCount, 2);
+}
+
 TEST_F(WindowTest, StopFinalisesTheCurrentOutputSweepsTheRowsAndNeverPowersOff) {
     addThroughDialog({tone("short.wav", 1), tone("long.wav", 240), tone("later.wav", 1)});
     typeOutputFolder(outputFolder());
+    window->convertJobs = 1; // one task at a time: the third has not started at the stop
     bool workerEndedBeforeClose = true;
     bool boxChecked = false;
     QObject::connect(&window->progressDialog(), &QDialog::finished,
