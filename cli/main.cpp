@@ -292,19 +292,8 @@ int showInfo(const CommandLine& line) {
             continue;
         }
         const MediaInfo& info = engine.mediaInfo;
-        ProbedMedia media;
-        media.frameRateNum = info.frameRateNum;
-        media.frameRateDen = info.frameRateDen;
-        media.videoWidth = info.videoWidth;
-        media.videoHeight = info.videoHeight;
-        media.videoCodecId = info.videoCodecId;
-        media.audioCodecId = info.audioCodecId;
-        media.videoBitRate = info.videoBitRate;
-        media.audioBitRate = info.audioBitRate;
-        media.channels = info.channels;
-        media.sampleRate = info.sampleRate;
-        const FileInfoShown shown = formatFileInfo(
-            makeFileInfoTexts(path, timeTextFromSeconds(info.durationSeconds), media));
+        const FileInfoShown shown = formatFileInfo(makeFileInfoTexts(
+            path, timeTextFromSeconds(info.durationSeconds), probedMediaOf(info)));
         if (!first)
             std::cout << '\n';
         first = false;

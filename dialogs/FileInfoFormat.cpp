@@ -1,5 +1,7 @@
 #include "FileInfoFormat.h"
 
+#include "MediaInfo.h"
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -52,6 +54,21 @@ std::string fileNameOfPath(std::string_view path) {
 FileInfoTexts& fileInfoTexts() {
     static FileInfoTexts texts;
     return texts;
+}
+
+ProbedMedia probedMediaOf(const MediaInfo& info) {
+    ProbedMedia media;
+    media.frameRateNum = info.frameRateNum;
+    media.frameRateDen = info.frameRateDen;
+    media.videoWidth = info.videoWidth;
+    media.videoHeight = info.videoHeight;
+    media.videoCodecId = info.videoCodecId;
+    media.audioCodecId = info.audioCodecId;
+    media.videoBitRate = info.videoBitRate;
+    media.audioBitRate = info.audioBitRate;
+    media.channels = info.channels;
+    media.sampleRate = info.sampleRate;
+    return media;
 }
 
 std::string frameRateText(int numerator, int denominator) {

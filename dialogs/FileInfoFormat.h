@@ -38,6 +38,10 @@ struct ProbedMedia {
     int sampleRate = 0;
 };
 
+struct MediaInfo;
+// The fields the texts are made from, out of what the engine's probe read.
+ProbedMedia probedMediaOf(const MediaInfo& info);
+
 // `path` and `length` are taken as they are; the rest are the probe's numbers in
 // decimal, the frame rate as "%5.2f fps".
 FileInfoTexts makeFileInfoTexts(std::string_view path, std::string_view length,

@@ -10,6 +10,7 @@
 #include "StartFiles.h"
 #include "TaskColumns.h"
 #include "WindowFixture.h"
+#include "tests/dialogs/DialogFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,10 +27,7 @@
 namespace {
 
 template <class Control> Control* controlById(QWidget* dialog, int id) {
-    for (Control* c : dialog->findChildren<Control*>())
-        if (c->property("controlId").toInt() == id)
-            return c;
-    return nullptr;
+    return controlById<Control>(*dialog, id);
 }
 
 // Watches for the next modal dialog of type Dialog, from whatever event loop runs: runs
