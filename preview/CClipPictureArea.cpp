@@ -111,7 +111,8 @@ void CClipPictureArea::drawWaveform(QPainter& painter, const QRect& inside) cons
     if (mode == 1 || mode == 2) {
         const double from = std::clamp(double(begin) / markMaximum, 0.0, 1.0);
         const double to = mode == 1 ? 1.0 : std::clamp(double(end) / markMaximum, 0.0, 1.0);
-        if (to > from) {
+        // A range of the whole file cuts nothing: only a real part is shaded.
+        if (to > from && (from > 0 || to < 1)) {
             markedFrom = xOf(from);
             markedTo = xOf(to);
             QColor shade = SkinPalette::accentTop;

@@ -311,11 +311,17 @@ TEST_F(ClipDialogTest, SoundAloneShowsItsWaveformWithTheMarkedRange) {
             EXPECT_LT(envelope.low[c], -0.7f) << c;
         }
     }
-    // The marked half is shaded in the accent colour, the other half is not.
+    // The marked half is shaded in the accent colour, the other half is not (the play-head
+    // held away from the pixels looked at).
+    pauseAt(100);
     const QImage shot = dialog->grab(area->geometry()).toImage();
     const QColor unmarked = shot.pixelColor(area->width() / 4, 6);
     const QColor marked = shot.pixelColor(area->width() * 3 / 4, 6);
     EXPECT_GT(marked.red() - marked.blue(), unmarked.red() - unmarked.blue() + 30);
+    // Reset marks nothing: no shade anywhere.
+    press(CClipDialog::kResetButton);
+    const QImage reset = dialog->grab(area->geometry()).toImage();
+    EXPECT_EQ(reset.pixelColor(area->width() * 3 / 4, 6), unmarked);
 }
 
 TEST(PeakEnvelope, EmptyForFilesWithoutSoundAndWhenCancelled) {
