@@ -77,7 +77,7 @@ QPushButton* makeButton(QWidget* parent, int id, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
     button->setProperty("controlId", id);
     button->setGeometry(G::rectOf(id));
-    // Enter must never press a button of this dialog (not even the focused one).
+    // Enter presses no button here; the dialog's key filter keeps it from the focused one.
     button->setAutoDefault(false);
     return button;
 }
@@ -129,7 +129,10 @@ void CSettings::createControls() {
 
     defaultButton = makeButton(this, 1072, QStringLiteral("Default"));
     okButton = makeButton(this, 1, QStringLiteral("OK"));
+    okButton->setDefault(true);
     cancelButton = makeButton(this, 2, QStringLiteral("Cancel"));
+    for (QPushButton* button : {defaultButton, okButton, cancelButton})
+        button->installEventFilter(this);
 }
 
 // The dialog's message map.
@@ -266,11 +269,30 @@ void CSettings::accept() {
     QDialog::accept();
 }
 
-// Enter is an ordinary key here: it neither presses OK nor closes the dialog.
+namespace {
+
+bool isEnter(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+// Enter is an ordinary key here: it neither presses OK (the default button) nor closes the
+// dialog.
 void CSettings::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (isEnter(event)) {
         event->ignore();
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+// A focused push button would take Enter as a press.
+bool CSettings::eventFilter(QObject* watched, QEvent* event) {
+    if (isEnter(event) && qobject_cast<QPushButton*>(watched))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }

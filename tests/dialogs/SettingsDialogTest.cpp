@@ -100,6 +100,7 @@ TEST(SettingsDialog, ShowsTheEncoderRuleListsWithTheProfileDefaultsSelected) {
         EXPECT_EQ(d.dialog.windowTitle(), "Setting");
         EXPECT_EQ(d.button(kFormatPreset)->text(), c.formatPreset);
         EXPECT_FALSE(d.button(kFormatPreset)->isEnabled());
+        EXPECT_TRUE(d.button(kOk)->isDefault());
         EXPECT_EQ(itemsOf(d.list(kEncoder)), c.encoders);
         EXPECT_EQ(d.shown(kEncoder), c.encoder);
         EXPECT_EQ(itemsOf(d.list(kSampleRate)), kRuleSampleRates);
