@@ -8,10 +8,10 @@
 
 namespace SettingsDialogGeometry {
 
-inline constexpr QSize clientSize{372, 262};
+inline constexpr QSize clientSize{392, 262};
 
 // The group frame "Audio" around the four visible lists.
-inline constexpr QRect audioGroup{12, 54, 348, 156};
+inline constexpr QRect audioGroup{12, 54, 368, 156};
 
 struct Label {
     const char* text;
@@ -25,19 +25,19 @@ inline constexpr Label labels[] = {
 };
 
 inline constexpr ControlRect controls[] = {
-    {1134, {112, 14, 248, 28}},  // Format Preset
-    {1069, {124, 76, 220, 26}},  // Encoder
-    {1070, {124, 108, 220, 26}}, // Bit Rate
-    {1067, {124, 140, 220, 26}}, // Sample Rate
-    {1068, {124, 172, 220, 26}}, // Channel
+    {1134, {112, 14, 268, 28}},  // Format Preset
+    {1069, {124, 76, 240, 26}},  // Encoder
+    {1070, {124, 108, 240, 26}}, // Bit Rate
+    {1067, {124, 140, 240, 26}}, // Sample Rate
+    {1068, {124, 172, 240, 26}}, // Channel
     // The video lists exist but stay hidden and disabled for both profiles.
     {1063, {0, 0, 120, 26}},
     {1065, {0, 0, 120, 26}},
     {1064, {0, 0, 120, 26}},
     {1066, {0, 0, 120, 26}},
     {1072, {12, 222, 92, 28}}, // Default
-    {1, {172, 222, 92, 28}},   // OK
-    {2, {268, 222, 92, 28}},   // Cancel
+    {1, {192, 222, 92, 28}},   // OK
+    {2, {288, 222, 92, 28}},   // Cancel
 };
 
 constexpr QRect rectOf(int id) {
