@@ -29,10 +29,12 @@ ConversionSettings settingsFor(const MediaInput& input) {
     return settings;
 }
 
-// Opens a finished output and decodes its audio, as a player would.
-void decodeOutput(const std::string& path) {
+// Opens a finished output as the container it was written in and decodes its audio. The
+// container is named rather than probed: FFmpeg's probe refuses an MP3 of only a few frames.
+void decodeOutput(const std::string& path, bool wma) {
     AVFormatContext* opened = nullptr;
-    check(avformat_open_input(&opened, path.c_str(), nullptr, nullptr) == 0,
+    check(avformat_open_input(&opened, path.c_str(), av_find_input_format(wma ? "asf" : "mp3"),
+                              nullptr) == 0,
           "a completed output opens");
     ffmpeg::InputContextPtr format(opened);
     check(avformat_find_stream_info(format.get(), nullptr) >= 0, "a completed output has streams");
@@ -127,7 +129,7 @@ void fuzzConvert(const std::uint8_t* data, std::size_t size) {
             if (completed > 0) {
                 check(std::filesystem::is_regular_file(engine.outputNames[0]),
                       "a completed task names its output");
-                decodeOutput(engine.outputNames[0]);
+                decodeOutput(engine.outputNames[0], input.wma);
             }
         }
     }
