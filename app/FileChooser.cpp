@@ -10,6 +10,8 @@ class SystemFileChooser : public FileChooser {
     std::optional<QStringList> chooseFiles(QWidget* parent, const QString& filter) override {
         QFileDialog dialog(parent);
         dialog.setFileMode(QFileDialog::ExistingFiles);
+        // The descriptions carry their own patterns; Qt's copy of them stays hidden.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setNameFilter(filter);
         if (!lastFolder.isEmpty())
             dialog.setDirectory(lastFolder);
