@@ -64,6 +64,9 @@ class CMorvaneDlg : public QDialog {
     void setPowerOffCountdown(int seconds) { powerOffCountdownSeconds = seconds; }
     bool runInProgress() const { return running; }
 
+    // True while the window shows the hand cursor (the pointer is over a command button).
+    bool showsHandCursor() const { return handShown; }
+
     // Row of the task the clip dialog works on.
     int currentTaskRow = 0;
     // Tasks that really completed in the current run.
@@ -151,6 +154,7 @@ class CMorvaneDlg : public QDialog {
 
     // Skin (CMorvaneDlgSkin.cpp).
     bool onTitleBand(const QPoint& pos) const;
+    void updateCursor(const QPoint& globalPos);
     void showSystemMenu(const QPoint& globalPos);
 
     // The preview panel's operations at the points the commands name.
@@ -173,4 +177,5 @@ class CMorvaneDlg : public QDialog {
     QPixmap background;
     QPoint dragOffset;
     bool dragging = false;
+    bool handShown = false;
 };

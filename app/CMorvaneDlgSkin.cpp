@@ -52,13 +52,29 @@ QCursor handCursor() {
 
 } // namespace
 
-// Every command button shows the hand, disabled ones too; the preview panel's do not.
 void CMorvaneDlg::setUpTooltipsAndCursor() {
-    const QCursor hand = handCursor();
+    for (const Tip& tip : kTooltips)
+        button(tip.id)->setToolTip(QString::fromLatin1(tip.text));
+    setMouseTracking(true);
+}
+
+// The hand shows over every command button, disabled ones too (Qt clears the cursor of a
+// disabled widget, so the buttons set none and the window sets it by the pointer's place);
+// the preview panel's buttons keep the arrow.
+void CMorvaneDlg::updateCursor(const QPoint& globalPos) {
+    bool overButton = false;
     for (const Tip& tip : kTooltips) {
-        CControlButton* b = button(tip.id);
-        b->setToolTip(QString::fromLatin1(tip.text));
-        b->setCursor(hand);
+        const CControlButton* b = button(tip.id);
+        if (b->isVisible() && QRect(b->mapToGlobal(QPoint(0, 0)), b->size()).contains(globalPos))
+            overButton = true;
+    }
+    if (overButton && !handShown) {
+        static const QCursor hand = handCursor();
+        setCursor(hand);
+        handShown = true;
+    } else if (!overButton && handShown) {
+        unsetCursor();
+        handShown = false;
     }
 }
 

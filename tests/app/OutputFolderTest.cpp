@@ -123,3 +123,25 @@ TEST(PowerOffCountdown, CountsDownAndCancelKeepsTheMachineOn) {
     EXPECT_TRUE(cancelled);
     EXPECT_TRUE(PowerOffCountdown::confirm(1));
 }
+
+TEST_F(WindowTest, TheHandShowsOverCommandButtonsDisabledOnesTooButNotElsewhere) {
+    const struct {
+        const char* where;
+        QPoint at;
+        bool hand;
+    } cases[] = {
+        {"disabled Convert", button(1004)->geometry().center(), true},
+        {"Add", button(1000)->geometry().center(), true},
+        {"the list panel", QPoint(300, 200), false},
+        {"the output folder box", window->outputFolderBox()->geometry().center(), false},
+        {"disabled Merge", button(1099)->geometry().center(), true},
+        {"the preview's Play", QPoint(41, 466), false},
+    };
+    ASSERT_FALSE(button(1004)->isEnabled());
+    for (const auto& c : cases) {
+        QTest::mouseMove(window.get(), c.at);
+        QApplication::processEvents();
+        EXPECT_EQ(window->showsHandCursor(), c.hand) << c.where;
+        EXPECT_EQ(window->cursor().shape(), c.hand ? Qt::BitmapCursor : Qt::ArrowCursor) << c.where;
+    }
+}
