@@ -221,7 +221,10 @@ void PlaybackSession::openAudioDevice(bool withDevice) {
             useDevice = true;
             outRate = obtained.freq;
             outChannels = obtained.channels;
-            deviceFrames = obtained.samples;
+            const char* driver = SDL_GetCurrentAudioDriver();
+            const bool immediate =
+                driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
+            queuedAfterDevice = immediate ? 0 : obtained.samples;
         }
     }
     // Without a device playback runs silently on the wall clock.
@@ -315,6 +318,7 @@ void PlaybackSession::Start() {
             runStart = Clock::now();
             playedAtRequest = handedFrames;
             givenAtRequest = 0;
+            handedAtStart = handedFrames;
             requestTime = runStart;
         }
     }
@@ -371,6 +375,7 @@ void PlaybackSession::restartClockLocked(double at) {
     handedFrames = 0;
     playedAtRequest = 0;
     givenAtRequest = 0;
+    handedAtStart = 0;
     requestTime = Clock::now();
     waitingForSound = true;
     soundMissing = false;
@@ -413,14 +418,16 @@ double PlaybackSession::wallElapsedLocked() const {
 
 // What is heard now. The device plays what it was given at its last request over the time
 // until its next one, so the clock moves on from what it had played then, by the time since,
-// up to what it was given.
+// up to what it was given, less what is still queued after the device. Paused, everything
+// given is heard (the device plays out what it holds), and playing again never goes back.
 double PlaybackSession::clockLocked() const {
     if (!useDevice)
         return basePts + wallElapsedLocked();
     int64_t heard = handedFrames;
     if (running) {
         const double since = std::chrono::duration<double>(Clock::now() - requestTime).count();
-        heard = playedAtRequest + std::min(givenAtRequest, int64_t(since * outRate));
+        heard = std::max(handedAtStart, playedAtRequest - queuedAfterDevice +
+                                            std::min(givenAtRequest, int64_t(since * outRate)));
     }
     return basePts + double(heard) / outRate;
 }

@@ -117,7 +117,10 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
     int height = 0;
     int outRate = 0;
     int outChannels = 0;
-    int deviceFrames = 0; // frames the device asks for at a time
+    // Sound given to the device that is still queued after it, in the sound server or the
+    // sound card, when the device asks for more: SDL's ALSA and PulseAudio devices keep one
+    // more buffer there; its dummy and disk drivers none.
+    int64_t queuedAfterDevice = 0;
     bool useDevice = false;
 
     // The device is paused and resumed from any thread and closed by the decode thread.
@@ -150,6 +153,7 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
     int64_t handedFrames = 0;
     int64_t playedAtRequest = 0;
     int64_t givenAtRequest = 0;
+    int64_t handedAtStart = 0; // what had been handed when playing last started
     Clock::time_point requestTime{};
     // Right after opening or seeking, the clock waits for the first sound, unless the file
     // has none here.
