@@ -10,10 +10,14 @@ pid=
 cleanup() {
   # The program ends by the signal, so its status is not a failure of this check.
   [ -n "$pid" ] && kill "$pid" 2>/dev/null && { wait "$pid" 2>/dev/null || true; }
+  # The program's folder may have been made read-only below.
+  chmod -R u+w "$work" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# What the program itself wrote on stderr, without the loader's trace.
+program_errors() { grep -Ev '^ *[0-9]+:' "$work/stderr" | tail -20; }
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >/dev/null
 deb=$(ls "$work"/out/sorvanta_*.deb)
@@ -60,11 +64,11 @@ pid=$!
 outputs=$home/data/Sorvanta/OutPut
 for _ in $(seq 1 600); do
   [ -d "$outputs" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$work/stderr")"
+  kill -0 "$pid" 2>/dev/null || fail "the program ended: $(program_errors)"
   sleep 0.1
 done
-[ -d "$outputs" ] || fail "no output folder in the user's data folder: $(cat "$work/stderr")"
-kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$work/stderr")"
+[ -d "$outputs" ] || fail "no output folder in the user's data folder: $(program_errors)"
+kill -0 "$pid" 2>/dev/null || fail "the program ended: $(program_errors)"
 [ "$(ls -A "$program")" = "$before" ] || fail "the program wrote into its own folder"
 for _ in $(seq 1 300); do
   grep -q "file=$program/libPlayerModule.so .*generating link map" "$work/stderr" && break
