@@ -107,8 +107,8 @@ void CSettings::createControls() {
     formatPresetButton = makeButton(this, 1134, QString());
     formatPresetButton->setEnabled(false);
     QPalette presetColours = formatPresetButton->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        presetColours.setColor(group, QPalette::ButtonText, accentTextColour());
+    for (QPalette::ColorGroup state : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        presetColours.setColor(state, QPalette::ButtonText, accentTextColour());
     formatPresetButton->setPalette(presetColours);
     QFont presetFont = formatPresetButton->font();
     presetFont.setBold(true);
