@@ -5,6 +5,7 @@
 #include "DesktopOpener.h"
 #include "FileChooser.h"
 #include "IniFile.h"
+#include "MediaFiles.h"
 #include "MessageBox.h"
 
 #include <QComboBox>
@@ -44,7 +45,7 @@ QString CMorvaneDlg::readSettingsFile() {
     if (settingsFilePath.isEmpty())
         return {};
     const std::optional<std::string> folder =
-        IniFile(QFile::encodeName(settingsFilePath).toStdString()).value(kSection, kReadKey);
+        IniFile(localFileName(settingsFilePath)).value(kSection, kReadKey);
     return folder ? QFile::decodeName(QByteArray::fromStdString(*folder)) : QString();
 }
 
@@ -52,8 +53,7 @@ QString CMorvaneDlg::readSettingsFile() {
 void CMorvaneDlg::writeSettingsFile(const QString& folder) {
     if (settingsFilePath.isEmpty())
         return;
-    IniFile(QFile::encodeName(settingsFilePath).toStdString())
-        .setValue(kSection, kWriteKey, QFile::encodeName(folder).toStdString());
+    IniFile(localFileName(settingsFilePath)).setValue(kSection, kWriteKey, localFileName(folder));
 }
 
 void CMorvaneDlg::browseOutputFolder() {

@@ -31,10 +31,6 @@ constexpr int kStoppingNoticeMs = 150;
 const QString kFolderMessage =
     QStringLiteral("The folder that you selected does not exit.Please specify a different folder!");
 
-std::string localName(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
 } // namespace
 
 void CMorvaneDlg::convert() {
@@ -113,7 +109,7 @@ bool CMorvaneDlg::prepareEngine(WorkerKind kind) {
         e.mergeTotalSeconds = 0;
     const std::string extension =
         extensionFromSelectorText(profileBox->currentText().toStdString());
-    const std::string folder = localName(outputFolder);
+    const std::string folder = localFileName(outputFolder);
     for (int j = 0; j < rows; ++j) {
         if (checkedRows[j] < 0)
             continue;
@@ -123,7 +119,7 @@ bool CMorvaneDlg::prepareEngine(WorkerKind kind) {
         const double end = static_cast<double>(
             secondsFromTimeText(list->GetItemText(j, TaskColumn::EndTime).toStdString()));
         const bool toEnd = end >= list->GetItemText(j, TaskColumn::Duration).toLongLong();
-        e.inputNames[j] = localName(input);
+        e.inputNames[j] = localFileName(input);
         e.clipStart[j] = start;
         e.clipEnd[j] = toEnd ? kClipToEnd : end;
         e.clipDuration[j] = toEnd ? kClipToEnd : end - start;

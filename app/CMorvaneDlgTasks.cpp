@@ -42,10 +42,6 @@ constexpr int kAddProgressDelayMs = 500;
 constexpr int kEventsEveryMs = 40;
 constexpr std::chrono::milliseconds kProbeWait{20};
 
-std::string localName(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
 QStringList localPaths(const QMimeData* data) {
     QStringList paths;
     if (!data || !data->hasUrls())
@@ -108,7 +104,7 @@ int CMorvaneDlg::insertFiles(const QStringList& paths, Placement placement) {
     std::vector<std::string> names;
     for (const QString& path : paths) {
         cleaned.append(cleanedPath(path));
-        names.push_back(localName(cleaned.last()));
+        names.push_back(localFileName(cleaned.last()));
     }
     FileProber prober(std::move(names), std::min(std::thread::hardware_concurrency(), 8u));
     QProgressDialog adding(QStringLiteral("Adding files..."), QStringLiteral("Cancel"), 0,

@@ -1,6 +1,7 @@
 #include "MediaFiles.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -130,4 +131,8 @@ QString cleanedPath(const QString& path) {
 QString fileNameOfPath(const QString& path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     return slash < 0 ? path : path.mid(slash + 1);
+}
+
+std::string localFileName(const QString& path) {
+    return QFile::encodeName(path).toStdString();
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 // The Add dialog's filters in Qt's form, "Description (patterns)" joined by ";;".
 QString addDialogFilter();
 // The file-name patterns of the filter list without "*.*": "*.aac", "*.ac3", ...
@@ -20,3 +22,5 @@ QStringList expandDroppedPaths(const QStringList& paths);
 QString cleanedPath(const QString& path);
 // The text after the last "/"; the whole path when it has none.
 QString fileNameOfPath(const QString& path);
+// A path as the engine and the settings file take it: the file system's own bytes.
+std::string localFileName(const QString& path);

@@ -84,6 +84,10 @@ TEST_F(WindowTest, AddAppendsCheckedReadyRowsInTheDialogsOrder) {
     EXPECT_EQ(button(1004)->normalImageId(), 186);
     EXPECT_EQ(button(1099)->normalImageId(), 295);
     EXPECT_EQ(list()->GetHeaderImage(), CCheckListCtrl::kHeaderChecked);
+    // Long paths are cut in the middle, so the file name stays in view; the whole path is
+    // the cell's tooltip.
+    EXPECT_EQ(list()->textElideMode(), Qt::ElideMiddle);
+    EXPECT_EQ(list()->model()->index(1, 0).data(Qt::ToolTipRole).toString(), b);
 }
 
 TEST_F(WindowTest, RefusedFilesAreReportedAndTheRestAdded) {
