@@ -680,9 +680,9 @@ bool PlaybackSession::queuePicture(ffmpeg::FramePtr frame, double pts, double le
         const size_t limit = pictureLimitLocked(bytesEach);
         if (pictures.size() < limit)
             break;
-        // Playing with this many pictures queued and still no sound: the file has none
-        // here (it ended, or starts later), so the clock runs on over silence.
-        if (running && audioStream >= 0 && limit > picturesAhead && sound.empty()) {
+        // Playing with as many pictures queued as may be and still no sound: the file has
+        // none here (it ended, or starts later), so the clock runs on over silence.
+        if (running && soundStarvingLocked() && sound.empty()) {
             soundMissing = true;
             waitingForSound = false;
             continue;

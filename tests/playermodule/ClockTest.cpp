@@ -93,6 +93,20 @@ TEST_F(PlayerTest, AfterTheSoundHasEndedSeeksAndPausesKeepThePicturesRight) {
     EXPECT_NEAR(shownSeconds(20), paused * 20, 0.3);
 }
 
+// Pictures so large that only a handful fit the queue: a seek past the end of the sound
+// still plays on.
+TEST_F(PlayerTest, LargePicturesPlayOnPastTheEndOfTheSound) {
+    const std::string video = folder.file("large.mkv");
+    ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i color=c=gray:s=2048x1536:r=5:d=6 -f lavfi -i "
+                                   "sine=d=1 -pix_fmt yuv444p -c:v ffv1 -c:a pcm_s16le '" +
+                                   video + "'"));
+    ASSERT_EQ(open(video), 0);
+    ASSERT_NEAR(duration(), 6, 0.3);
+    PlayerModule_SetPos(0.5f);
+    PlayerModule_Start();
+    EXPECT_TRUE(waitUntil([] { return position() > 0.6f; }, 20s)) << position() * 6 << " s";
+}
+
 // The sound of this video starts 1.5 s after its pictures: the position starts at 0 and
 // stays wherever it was put until Start.
 TEST_F(PlayerTest, LateSoundLeavesThePositionWhereItWasPut) {
