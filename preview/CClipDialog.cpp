@@ -22,9 +22,6 @@ namespace {
 
 namespace G = ClipDialogGeometry;
 
-const QString kPlay = QStringLiteral("PLAY");
-const QString kPause = QStringLiteral("PAUSE");
-
 bool clipOpened = false;
 
 QString timeText(std::int64_t seconds) {
@@ -53,16 +50,15 @@ CClipDialog::CClipDialog(CCheckListCtrl* list, int row, CPreviewPanel* panel, QW
     setWindowTitle(QStringLiteral("Clip"));
     setModal(true);
     setFixedSize(G::clientSize);
-    positionTimer.setInterval(100);
-    pictureTimer.setInterval(67);
     createControls();
+    transport = std::make_unique<PreviewTransport>(playButton, positionSlider, clipOpened);
     connectControls();
     initialise();
 }
 
 CClipDialog::~CClipDialog() {
     if (!left) {
-        killTimers();
+        transport->closed();
         PlayerModule::Stop();
         PlayerModule::Close();
     }
@@ -132,8 +128,8 @@ void CClipDialog::connectControls() {
     connect(button(kOkButton), &QPushButton::clicked, this, &CClipDialog::accept);
     connect(button(kCancelButton), &QPushButton::clicked, this, &CClipDialog::reject);
     connect(positionSlider, &CBitmapSlider::moving, this, &CClipDialog::sliderMoving);
-    connect(&positionTimer, &QTimer::timeout, this, &CClipDialog::positionTick);
-    connect(&pictureTimer, &QTimer::timeout, this, &CClipDialog::pictureTick);
+    connect(&transport->positionTimer, &QTimer::timeout, this, &CClipDialog::positionTick);
+    connect(&transport->pictureTimer, &QTimer::timeout, this, &CClipDialog::pictureTick);
 }
 
 void CClipDialog::initialise() {
@@ -158,8 +154,8 @@ void CClipDialog::initialise() {
     positionSlider->SetRange(0, 1000);
     positionSlider->SetPos(0);
 
-    setPlayState(kPlay);
-    loadOnPlayFlag = true;
+    transport->setPlayState(QStringLiteral("PLAY"));
+    transport->loadOnPlay = true;
 }
 
 void CClipDialog::showEvent(QShowEvent* event) {
@@ -190,42 +186,16 @@ void CClipDialog::showTask() {
 }
 
 void CClipDialog::PlayPause() {
-    if (playStateText == kPlay) {
-        if (loadOnPlayFlag)
-            Load();
-        // A file that did not open starts nothing and keeps the Play face.
-        if (!clipOpened || !fileOpen)
-            return;
-        startTimers();
-        PlayerModule::Start();
-        positionSlider->setEnabled(true);
-        setPlayState(kPause);
-        setPlayFace(310);
-    } else {
-        loadOnPlayFlag = false;
-        if (!clipOpened || !fileOpen)
-            return;
-        startTimers();
-        PlayerModule::Pause();
-        setPlayState(kPlay);
-        setPlayFace(302);
-    }
+    transport->PlayPause([this] { Load(); });
 }
 
 void CClipDialog::Load() {
     Stop();
     if (!list)
         return;
-    // The player refuses a name longer than its 260-unit buffer rather than opening a
-    // shortened one, which could name another file.
     const QString path = list->GetItemText(row, 0);
-    PlayerModule::SetFileName(reinterpret_cast<const char16_t*>(path.utf16()));
-    startTimers();
-    fileOpen = PlayerModule::Open() != -1;
-    if (!fileOpen) {
-        killTimers();
+    if (!transport->open(path))
         return;
-    }
     PlayerModule::GetMideaType(&hasPicture, &mediaTypeExtra);
     pictureBuffer.clear();
     if (hasPicture) {
@@ -237,31 +207,20 @@ void CClipDialog::Load() {
     }
     if (!hasPicture)
         picture->startWaveform(path);
-    clipOpened = true;
 }
 
+// The player stays open: Play after a Stop starts the open file again (or loads it again
+// while loadOnPlay is still set from the opening).
 void CClipDialog::Stop() {
-    if (!clipOpened)
+    if (!transport->stopPlayback())
         return;
-    killTimers();
-    PlayerModule::Stop();
-    positionSlider->setEnabled(false);
-    if (playStateText == kPause)
-        setPlayState(kPlay);
-    setPlayFace(302);
-    positionSlider->SetPos(0);
     picture->clearPicture();
     picture->setPlayHead(0);
 }
 
 void CClipDialog::ClipFinished() {
-    if (!fileOpen)
-        return;
-    float position = 0;
-    PlayerModule::GetPos(&position);
-    if (position < 1.0f)
-        return;
-    Stop();
+    if (transport->atEnd())
+        Stop();
 }
 
 void CClipDialog::positionTick() {
@@ -291,18 +250,13 @@ void CClipDialog::sliderMoving(int controlId, int position) {
         Seek(position);
 }
 
-// A seek keeps the state the buttons show: a paused preview stays paused at the new place.
 void CClipDialog::Seek(int position) {
-    if (!clipOpened || !fileOpen)
+    if (!transport->seek(position))
         return;
-    const float fraction = float(position) / 1000.0f;
-    PlayerModule::Pause();
-    PlayerModule::SetPos(fraction);
+    const double fraction = position / 1000.0;
     double duration = 0;
     PlayerModule::GetDuration(&duration);
-    second = int(double(fraction) * duration);
-    if (playStateText == kPause)
-        PlayerModule::Start();
+    second = int(fraction * duration);
     picture->setPlayHead(fraction);
 }
 
@@ -381,9 +335,8 @@ void CClipDialog::reject() {
 void CClipDialog::leave(bool store) {
     left = true;
     Stop();
-    killTimers();
     PlayerModule::Close();
-    fileOpen = false;
+    transport->closed();
     if (panel)
         panel->RebindToMainWindow();
     else
@@ -392,27 +345,4 @@ void CClipDialog::leave(bool store) {
         QDialog::accept();
     else
         QDialog::reject();
-}
-
-void CClipDialog::startTimers() {
-    positionTimer.start();
-    pictureTimer.start();
-}
-
-void CClipDialog::killTimers() {
-    positionTimer.stop();
-    pictureTimer.stop();
-}
-
-// A face change disables the button, sets the new images and enables it again.
-void CClipDialog::setPlayFace(int face) {
-    playButton->setEnabled(false);
-    playButton->SetImages(face, face, face);
-    playButton->setEnabled(true);
-    playButton->update();
-}
-
-void CClipDialog::setPlayState(const QString& state) {
-    playStateText = state;
-    playButton->setToolTip(state == kPlay ? QStringLiteral("Play") : QStringLiteral("Pause"));
 }

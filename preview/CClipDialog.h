@@ -4,11 +4,13 @@
 // Modal, captioned "Clip". While it is open it holds the player; closing it always stops
 // and closes the player and hands it back to the main window's preview panel.
 
+#include "PreviewTransport.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 
+#include <memory>
 #include <vector>
 
 class CBitmapSlider;
@@ -47,11 +49,11 @@ class CClipDialog : public QDialog {
     void accept() override;
     void reject() override;
 
-    const QString& playState() const { return playStateText; }
-    bool loadOnPlay() const { return loadOnPlayFlag; }
+    const QString& playState() const { return transport->playState(); }
+    bool loadOnPlay() const { return transport->loadOnPlay; }
     int currentSecond() const { return second; }
-    bool isFileOpen() const { return fileOpen; }
-    bool timersRunning() const { return positionTimer.isActive(); }
+    bool isFileOpen() const { return transport->fileOpen(); }
+    bool timersRunning() const { return transport->timersRunning(); }
     CClipPictureArea* pictureArea() const { return picture; }
     // Set by the first file that opened in a clip dialog during this run; never cleared.
     static bool clipPreviewOpened();
@@ -76,10 +78,6 @@ class CClipDialog : public QDialog {
     void pictureTick();
     void sliderMoving(int controlId, int position);
     void leave(bool store);
-    void startTimers();
-    void killTimers();
-    void setPlayFace(int face);
-    void setPlayState(const QString& state);
     void setTexts(std::int64_t begin, std::int64_t end, std::int64_t cut);
     void setMarks(int beginMark, int endMark, int mode);
     int markOf(std::int64_t seconds) const;
@@ -88,18 +86,12 @@ class CClipDialog : public QDialog {
     QPointer<CCheckListCtrl> list;
     int row = -1;
     QPointer<CPreviewPanel> panel;
-    QTimer pictureTimer;
-    QTimer positionTimer;
     int hasPicture = 0;
     int mediaTypeExtra = 0;
     int pictureWidth = 0;
     int pictureHeight = 0;
     std::vector<unsigned char> pictureBuffer;
-    bool loadOnPlayFlag = true;
-    QString playStateText = QStringLiteral("PLAY");
     int second = 0;
-    // The last load opened its file (the player keeps it open until the dialog closes).
-    bool fileOpen = false;
     bool shown = false;
     bool left = false;
     CControlButton* playButton = nullptr;
@@ -109,4 +101,7 @@ class CClipDialog : public QDialog {
     QLabel* beginText = nullptr;
     QLabel* endText = nullptr;
     QLabel* cutText = nullptr;
+    // Play/Pause, the position slider and the timers; the player keeps the file open until
+    // the dialog closes.
+    std::unique_ptr<PreviewTransport> transport;
 };

@@ -13,9 +13,6 @@
 
 namespace {
 
-const QString kPlay = QStringLiteral("PLAY");
-const QString kPause = QStringLiteral("PAUSE");
-
 bool panelOpened = false;
 
 CControlButton* makeButton(QWidget* window, int id, int shape, const QString& name) {
@@ -43,9 +40,8 @@ CBitmapSlider* makeSlider(QWidget* window, int id, int channel, int marked, int 
 } // namespace
 
 CPreviewPanel::CPreviewPanel(QWidget* window, CCheckListCtrl* list) : QObject(window), list(list) {
-    positionTimer.setInterval(100);
-    pictureTimer.setInterval(67);
     createControls(window);
+    transport = std::make_unique<PreviewTransport>(playButton, positionSlider, panelOpened);
     connectControls();
 }
 
@@ -60,7 +56,6 @@ bool CPreviewPanel::panelPreviewOpened() {
 void CPreviewPanel::createControls(QWidget* window) {
     playButton = makeButton(window, kPlayButton, 301, QStringLiteral("Play"));
     playButton->setEnabled(false);
-    playButton->setToolTip(QStringLiteral("Play"));
     stopButton = makeButton(window, kStopButton, 303, QStringLiteral("Stop"));
     stopButton->setEnabled(false);
     stopButton->setToolTip(QStringLiteral("Stop"));
@@ -92,52 +87,27 @@ void CPreviewPanel::RebindToMainWindow() {
     positionSlider->SetPos(0);
     positionSlider->update();
     volume = kFullVolume;
-    loadOnPlayFlag = true;
-    setPlayState(kPlay);
+    transport->loadOnPlay = true;
+    transport->setPlayState(QStringLiteral("PLAY"));
 }
 
 void CPreviewPanel::TasksAdded() {
-    setPlayFace(302);
-    setStopFace(304);
+    setFace(playButton, PreviewTransport::kPlayFace);
+    setFace(stopButton, 304);
 }
 
 void CPreviewPanel::Close() {
-    killTimers();
-    fileOpen = false;
+    transport->closed();
     PlayerModule::Close();
 }
 
 void CPreviewPanel::PreviewFinished() {
-    if (!fileOpen)
-        return;
-    float position = 0;
-    PlayerModule::GetPos(&position);
-    if (position < 1.0f)
-        return;
-    Stop();
+    if (transport->atEnd())
+        Stop();
 }
 
 void CPreviewPanel::PlayPause() {
-    if (playStateText == kPlay) {
-        if (loadOnPlayFlag)
-            Load();
-        // A file that did not open starts nothing and keeps the Play face.
-        if (!panelOpened || !fileOpen)
-            return;
-        startTimers();
-        PlayerModule::Start();
-        positionSlider->setEnabled(true);
-        setPlayState(kPause);
-        setPlayFace(310);
-    } else {
-        loadOnPlayFlag = false;
-        if (!panelOpened || !fileOpen)
-            return;
-        startTimers();
-        PlayerModule::Pause();
-        setPlayState(kPlay);
-        setPlayFace(302);
-    }
+    transport->PlayPause([this] { Load(); });
 }
 
 void CPreviewPanel::Load() {
@@ -149,62 +119,40 @@ void CPreviewPanel::Load() {
         return;
     list->setFocus();
     Stop();
-    // The player refuses a name longer than its 260-unit buffer rather than opening a
-    // shortened one, which could name another file.
-    const QString path = list->GetItemText(selected.last(), 0);
-    PlayerModule::SetFileName(reinterpret_cast<const char16_t*>(path.utf16()));
-    startTimers();
-    if (PlayerModule::Open() == -1) {
-        // Nothing to poll: a file that did not open starts nothing.
-        killTimers();
+    if (!transport->open(list->GetItemText(selected.last(), 0)))
         return;
-    }
-    fileOpen = true;
     PlayerModule::GetMideaType(&hasPicture, &mediaTypeExtra);
     if (hasPicture)
         PlayerModule::GetFrameSize(&pictureWidth, &pictureHeight);
-    panelOpened = true;
 }
 
+// Stop always closes the player, so the next Play loads the task chosen then.
 void CPreviewPanel::Stop() {
-    loadOnPlayFlag = true;
-    if (!panelOpened)
+    transport->loadOnPlay = true;
+    if (!transport->stopPlayback())
         return;
-    killTimers();
-    PlayerModule::Stop();
     PlayerModule::Close();
-    fileOpen = false;
-    positionSlider->setEnabled(false);
-    if (playStateText == kPause)
-        setPlayState(kPlay);
-    setPlayFace(302);
-    positionSlider->SetPos(0);
+    transport->closed();
     pictureArea->update();
-    if (list && list->GetSelectedCount() == 0) {
-        playButton->setEnabled(false);
-        playButton->SetImages(301, 301, 301);
-        playButton->update();
-        stopButton->setEnabled(false);
-        stopButton->SetImages(303, 303, 303);
-        stopButton->update();
-    }
+    if (list && list->GetSelectedCount() == 0)
+        showIdleFaces();
+}
+
+// Nothing to play: both buttons disabled with their idle faces.
+void CPreviewPanel::showIdleFaces() {
+    playButton->setEnabled(false);
+    playButton->SetImages(301, 301, 301);
+    playButton->update();
+    stopButton->setEnabled(false);
+    stopButton->SetImages(303, 303, 303);
+    stopButton->update();
 }
 
 void CPreviewPanel::sliderMoving(int controlId, int position) {
     if (controlId == kPositionSlider)
-        Seek(position);
+        transport->seek(position);
     else if (controlId == kVolumeSlider)
         SetVolume(position);
-}
-
-// A seek keeps the state the buttons show: a paused preview stays paused at the new place.
-void CPreviewPanel::Seek(int position) {
-    if (!panelOpened || !fileOpen)
-        return;
-    PlayerModule::Pause();
-    PlayerModule::SetPos(float(position) / 1000.0f);
-    if (playStateText == kPause)
-        PlayerModule::Start();
 }
 
 void CPreviewPanel::SetVolume(int position) {
@@ -212,36 +160,4 @@ void CPreviewPanel::SetVolume(int position) {
     PlayerModule::SetVolume(volume);
     int answer = 0;
     PlayerModule::GetVolume(&answer);
-}
-
-// The panel keeps both preview timers running while it plays, as the clip dialog does, but
-// takes no action on them.
-void CPreviewPanel::startTimers() {
-    positionTimer.start();
-    pictureTimer.start();
-}
-
-void CPreviewPanel::killTimers() {
-    positionTimer.stop();
-    pictureTimer.stop();
-}
-
-// A face change disables the button, sets the new images and enables it again.
-void CPreviewPanel::setPlayFace(int face) {
-    playButton->setEnabled(false);
-    playButton->SetImages(face, face, face);
-    playButton->setEnabled(true);
-    playButton->update();
-}
-
-void CPreviewPanel::setStopFace(int face) {
-    stopButton->setEnabled(false);
-    stopButton->SetImages(face, face, face);
-    stopButton->setEnabled(true);
-    stopButton->update();
-}
-
-void CPreviewPanel::setPlayState(const QString& state) {
-    playStateText = state;
-    playButton->setToolTip(state == kPlay ? QStringLiteral("Play") : QStringLiteral("Pause"));
 }

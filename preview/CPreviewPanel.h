@@ -4,10 +4,13 @@
 // picture and the position slider moves only when the user drags it. The panel holds the
 // player whenever the clip dialog is not open.
 
+#include "PreviewTransport.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
+
+#include <memory>
 
 class CBitmapSlider;
 class CCheckListCtrl;
@@ -47,11 +50,11 @@ class CPreviewPanel : public QObject {
     // file closed since must not stop the one playing now).
     void PreviewFinished();
 
-    const QString& playState() const { return playStateText; }
-    bool loadOnPlay() const { return loadOnPlayFlag; }
+    const QString& playState() const { return transport->playState(); }
+    bool loadOnPlay() const { return transport->loadOnPlay; }
     int volumeLevel() const { return volume; }
-    bool isFileOpen() const { return fileOpen; }
-    bool timersRunning() const { return positionTimer.isActive() && pictureTimer.isActive(); }
+    bool isFileOpen() const { return transport->fileOpen(); }
+    bool timersRunning() const { return transport->timersRunning(); }
     // Set by the first file that opened in the panel during this run; never cleared.
     static bool panelPreviewOpened();
 
@@ -60,31 +63,22 @@ class CPreviewPanel : public QObject {
     void connectControls();
     void PlayPause();
     void Load();
-    void Seek(int position);
     void SetVolume(int position);
     void sliderMoving(int controlId, int position);
-    void startTimers();
-    void killTimers();
-    void setPlayFace(int face);
-    void setStopFace(int face);
-    void setPlayState(const QString& state);
+    void showIdleFaces();
 
     QPointer<CCheckListCtrl> list;
-    QTimer pictureTimer;
-    QTimer positionTimer;
     int hasPicture = 0;
     int mediaTypeExtra = 0;
     int pictureWidth = 0;
     int pictureHeight = 0;
-    bool loadOnPlayFlag = true;
     int volume = kFullVolume;
-    QString playStateText = QStringLiteral("PLAY");
-    // The last load opened its file and it has not been closed since.
-    bool fileOpen = false;
     CControlButton* playButton = nullptr;
     CControlButton* stopButton = nullptr;
     CControlButton* volumeIconButton = nullptr;
     CBitmapSlider* positionSlider = nullptr;
     CBitmapSlider* volumeSlider = nullptr;
     QWidget* pictureArea = nullptr;
+    // Play/Pause, the position slider and the timers (100 and 200, no action on either).
+    std::unique_ptr<PreviewTransport> transport;
 };
