@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace steps {
@@ -48,6 +49,35 @@ bool resamplerFits(const TaskPipeline& pipeline, const AVFrame* frame) {
            av_channel_layout_compare(&pipeline.resamplerInputLayout, &frame->ch_layout) == 0;
 }
 
+// Damaged input can decode to samples that are not numbers, infinite or huge; LAME aborts
+// the whole program on them (an assertion in its psychoacoustic model). Such samples
+// become silence, and the rest stay within a bound far above full scale, so real audio,
+// overs included, passes unchanged.
+template <typename Sample> void keepInRange(Sample* samples, std::size_t count) {
+    constexpr Sample bound = 8;
+    for (std::size_t i = 0; i < count; ++i) {
+        Sample& sample = samples[i];
+        if (!std::isfinite(sample))
+            sample = 0;
+        else
+            sample = std::clamp(sample, -bound, bound);
+    }
+}
+
+void keepSamplesInRange(AVFrame* frame, int count) {
+    const auto format = static_cast<AVSampleFormat>(frame->format);
+    const bool planar = av_sample_fmt_is_planar(format);
+    const int channels = frame->ch_layout.nb_channels;
+    const int planes = planar ? channels : 1;
+    const std::size_t perPlane = std::size_t(count) * (planar ? 1 : channels);
+    for (int p = 0; p < planes; ++p) {
+        if (format == AV_SAMPLE_FMT_FLT || format == AV_SAMPLE_FMT_FLTP)
+            keepInRange(reinterpret_cast<float*>(frame->extended_data[p]), perPlane);
+        else if (format == AV_SAMPLE_FMT_DBL || format == AV_SAMPLE_FMT_DBLP)
+            keepInRange(reinterpret_cast<double*>(frame->extended_data[p]), perPlane);
+    }
+}
+
 // Resamples `count` input samples (null input: the resampler's delayed samples) into the
 // FIFO, keeping within the clip's sample limit, then encodes whole frames.
 int resampleIntoFifo(TaskPipeline& pipeline, const uint8_t** input, int count) {
@@ -74,6 +104,7 @@ int resampleIntoFifo(TaskPipeline& pipeline, const uint8_t** input, int count) {
     int converted = swr_convert(resampler, out->data, out->nb_samples, input, count);
     if (converted < 0)
         return converted;
+    keepSamplesInRange(out, converted);
     converted = takeSamples(pipeline.clip, converted);
     if (converted > 0 &&
         av_audio_fifo_write(pipeline.audioFifo.get(), reinterpret_cast<void**>(out->data),

@@ -6,12 +6,15 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 using fixture::Decoded;
@@ -332,4 +335,53 @@ TEST(Convert, ProgressRisesToOneHundredForAWholeFileTask) {
     EXPECT_FALSE(decreased);
     EXPECT_TRUE(sawMiddle);
     EXPECT_EQ(engine.progressPercent, 100);
+}
+
+TEST(Convert, SamplesThatAreNotNumbersOrHugeBecomeSilenceNotACrash) {
+    fixture::TempFolder folder;
+    // A one-second float WAV of a quiet tone with damaged samples here and there, as a
+    // broken file can decode to; LAME used to abort the program on them.
+    const int rate = 44100;
+    std::vector<float> samples(rate);
+    for (int i = 0; i < rate; ++i)
+        samples[i] = 0.25f * std::sin(2 * M_PI * 440 * i / rate);
+    const float damaged[] = {NAN, INFINITY, -INFINITY, 1e30f, -1e30f, 3e38f};
+    for (int i = 0; i < rate / 2; i += 997)
+        samples[i] = damaged[(i / 997) % std::size(damaged)];
+    const std::string input = folder.file("damaged.wav");
+    {
+        std::ofstream out(input, std::ios::binary);
+        const auto put = [&](std::uint32_t value, int bytes) {
+            out.write(reinterpret_cast<const char*>(&value), bytes);
+        };
+        const std::uint32_t dataBytes = std::uint32_t(samples.size() * sizeof(float));
+        out << "RIFF";
+        put(36 + dataBytes, 4);
+        out << "WAVEfmt ";
+        put(16, 4);
+        put(3, 2); // IEEE float
+        put(1, 2);
+        put(rate, 4);
+        put(rate * 4, 4);
+        put(4, 2);
+        put(32, 2);
+        out << "data";
+        put(dataBytes, 4);
+        out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
+    }
+    for (const auto& [codec, extension] :
+         {std::pair{AV_CODEC_ID_MP3, ".mp3"}, std::pair{AV_CODEC_ID_WMAV2, ".wma"}}) {
+        SCOPED_TRACE(extension);
+        AVConvert engine;
+        const std::string output = folder.file(std::string("damaged") + extension);
+        prepareRun(engine, {{input, output}}, Target{codec, 128000, rate, 1});
+        runAndWait(engine, WorkerKind::Convert);
+        ASSERT_EQ(engine.taskStatus[0], kTaskCompleted);
+        const Decoded d = fixture::decode(output);
+        ASSERT_TRUE(d.ok);
+        EXPECT_TRUE(
+            std::all_of(d.mono.begin(), d.mono.end(), [](float s) { return std::isfinite(s); }));
+        // The undamaged second half keeps its tone.
+        EXPECT_NEAR(d.peak(0.6, 0.9), 0.25f, 0.05f);
+    }
 }
