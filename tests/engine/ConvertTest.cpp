@@ -39,6 +39,32 @@ double containerSeconds(const std::string& path) {
     return seconds;
 }
 
+// A WAV of a second of 16-bit silence with more channels than the resampler takes (64).
+std::string wavWithChannels(const fixture::TempFolder& folder, int channels) {
+    const std::string path = folder.file("channels" + std::to_string(channels) + ".wav");
+    const std::uint32_t rate = 8000;
+    const std::uint32_t bytes = rate * channels * 2;
+    std::ofstream out(path, std::ios::binary);
+    const auto put = [&out](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            out.put(static_cast<char>(value >> (8 * i)));
+    };
+    out << "RIFF";
+    put(36 + bytes, 4);
+    out << "WAVEfmt ";
+    put(16, 4);
+    put(1, 2); // PCM
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * channels * 2, 4);
+    put(channels * 2, 2);
+    put(16, 2);
+    out << "data";
+    put(bytes, 4);
+    out << std::string(bytes, '\0');
+    return path;
+}
+
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -250,6 +276,8 @@ TEST(Convert, FailedTasksLeaveNoFile) {
         {{input, folder.file("noformat.zzz")}, kTaskFailed, AVERROR_MUXER_NOT_FOUND},
         {{input, folder.file("no/such/folder.mp3")}, kTaskFailed, AVERROR(ENOENT)},
         {{input, folder.file("pastend.mp3"), 5, 2}, kTaskFailed, kErrorNothingInRange},
+        // The resampler refuses the input: the task fails, it does not drop the audio.
+        {{wavWithChannels(folder, 65), folder.file("channels.mp3")}, kTaskFailed, AVERROR(EINVAL)},
         {{input, folder.file("last.mp3")}, kTaskCompleted, 0},
     };
     std::vector<TaskSpec> tasks;
@@ -265,7 +293,7 @@ TEST(Convert, FailedTasksLeaveNoFile) {
     EXPECT_EQ(engine.currentTask, static_cast<int>(tasks.size()));
     EXPECT_EQ(engine.completedTasks, 2);
     for (const char* name : {"silent.mp3", "notes.mp3", "missing.mp3", "folder.mp3", "pipe.mp3",
-                             "noformat.zzz", "pastend.mp3"})
+                             "noformat.zzz", "pastend.mp3", "channels.mp3"})
         EXPECT_FALSE(fs::exists(folder.file(name))) << name;
 
     // An encoder other than MP3 and WMA fails every task, leaving nothing.
