@@ -170,6 +170,8 @@ TEST_F(WindowTest, RunChecksRefuseWithTheirMessages) {
          {true, true},
          "",
          "The folder that you selected does not exit.Please specify a different folder!"},
+        {"merge, a file of that name", 1099, {true, true}, mediaFile("a.wav"),
+         "The folder that you selected does not exit.Please specify a different folder!"},
         {"convert, the root", 1004, {true, true}, "/", ""},
         {"merge, the root", 1099, {true, true}, "/", ""},
     };
