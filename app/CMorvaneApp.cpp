@@ -29,6 +29,10 @@ int CMorvaneApp::run() {
     if (const QScreen* screen = primaryScreen())
         window.move(screen->availableGeometry().center() - window.rect().center());
     addFilesAtStart(window, filesFromArguments(arguments()));
-    window.exec();
+    // The window is the program's only top-level window, shown as an ordinary one (a modal
+    // one would ask the desktop to treat it as a dialog); its Close ends the program.
+    connect(&window, &QDialog::finished, this, &QCoreApplication::quit);
+    window.show();
+    exec();
     return 0;
 }
