@@ -277,7 +277,7 @@ TEST_F(WindowTest, ALongAddShowsItsProgressAndCancelKeepsTheRowsSoFar) {
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         for (QProgressDialog* box : window->findChildren<QProgressDialog*>())
-            if (box->isVisible() && label.isEmpty()) {
+            if (box->isVisible() && label.isEmpty() && list()->GetItemCount() > 0) {
                 label = box->labelText();
                 for (QPushButton* b : box->findChildren<QPushButton*>())
                     b->click();
