@@ -81,8 +81,9 @@ void closeAndOpen(const std::string& tone) {
     std::sort(opens.begin(), opens.end());
     std::printf("Close while playing: median %.2f ms, slowest %.2f ms (20 runs)\n",
                 closes[closes.size() / 2], closes.back());
-    std::printf("Open right after:    median %.2f ms, slowest %.2f ms\n", opens[opens.size() / 2],
-                opens.back());
+    std::printf("Open right after:    median %.2f ms, slowest %.2f ms (the dummy driver holds one "
+                "device at a time, so Open waits for the closed file's device to drain)\n",
+                opens[opens.size() / 2], opens.back());
 }
 
 void positionAhead(const std::string& tone) {

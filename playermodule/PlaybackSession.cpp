@@ -37,17 +37,16 @@ bool isTextArt(AVCodecID codec) {
 
 } // namespace
 
-std::shared_ptr<PlaybackSession> PlaybackSession::open(const std::string& path,
-                                                       const std::atomic<int>* volume,
-                                                       bool withDevice,
-                                                       FinishedHandler onFinished) {
+std::shared_ptr<PlaybackSession>
+PlaybackSession::open(const std::string& path, const std::atomic<int>* volume, bool withDevice,
+                      const std::function<void()>& makeRoom, FinishedHandler onFinished) {
     std::shared_ptr<PlaybackSession> session(new PlaybackSession);
     session->volume = volume;
     session->onFinished = std::move(onFinished);
     if (!session->openInput(path))
         return nullptr;
     if (session->audioStream >= 0)
-        session->openAudioDevice(withDevice);
+        session->openAudioDevice(withDevice, makeRoom);
     session->decodeThread = std::thread([self = session] { self->decodeThreadMain(); });
     return session;
 }
@@ -203,7 +202,7 @@ bool PlaybackSession::openDecoder(int stream, ffmpeg::CodecContextPtr& codec) {
     return true;
 }
 
-void PlaybackSession::openAudioDevice(bool withDevice) {
+void PlaybackSession::openAudioDevice(bool withDevice, const std::function<void()>& makeRoom) {
     const int sourceChannels = audioCodec->ch_layout.nb_channels;
     if (withDevice) {
         SDL_AudioSpec wanted{};
@@ -214,9 +213,16 @@ void PlaybackSession::openAudioDevice(bool withDevice) {
         wanted.callback = &PlaybackSession::fillAudio;
         wanted.userdata = this;
         SDL_AudioSpec obtained{};
-        device =
-            SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
-                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+        const auto openDevice = [&] {
+            return SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
+                                       SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
+                                           SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+        };
+        device = openDevice();
+        if (device == 0 && makeRoom) {
+            makeRoom();
+            device = openDevice();
+        }
         if (device != 0) {
             useDevice = true;
             outRate = obtained.freq;
@@ -234,8 +240,8 @@ void PlaybackSession::openAudioDevice(bool withDevice) {
     }
 }
 
-// Closing waits for SDL to drain the device (two buffers), so only the decode thread, on its
-// way out, and the destructor do it.
+// Closing waits for SDL to drain the device (two buffers), so normally only the decode
+// thread does it, on its way out.
 void PlaybackSession::closeAudioDevice() {
     SDL_AudioDeviceID closed = 0;
     {

@@ -26,10 +26,12 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
 
     // Reads the headers of a local file and starts the decode thread, paused at 0. Null when
     // the file is missing, is not media, or has neither sound nor pictures. Without
-    // `withDevice` (SDL's audio is not running) the sound is not played and the clock runs
+    // `withDevice` (SDL's audio is not running), or when no device opens even after
+    // `makeRoom` (closes devices of closed files), the sound is not played and the clock runs
     // on the wall clock.
     static std::shared_ptr<PlaybackSession> open(const std::string& path,
                                                  const std::atomic<int>* volume, bool withDevice,
+                                                 const std::function<void()>& makeRoom,
                                                  FinishedHandler onFinished);
     ~PlaybackSession();
     PlaybackSession(const PlaybackSession&) = delete;
@@ -57,6 +59,8 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
     bool threadInCallback() const;
     void join();
     void detach();
+    // Closes the sound device now instead of leaving it to the decode thread.
+    void closeAudioDevice();
 
   private:
     PlaybackSession() = default;
@@ -77,8 +81,7 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
 
     bool openInput(const std::string& path);
     bool openDecoder(int stream, ffmpeg::CodecContextPtr& codec);
-    void openAudioDevice(bool withDevice);
-    void closeAudioDevice();
+    void openAudioDevice(bool withDevice, const std::function<void()>& makeRoom);
     static void fillAudio(void* session, Uint8* stream, int length);
     void mix(int16_t* out, int frames);
 

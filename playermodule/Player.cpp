@@ -111,14 +111,16 @@ int Player::Open() {
     std::lock_guard lock(mutex);
     closeLocked();
     reapLocked();
+    waitForClosingLocked();
     if (fileName.empty())
         return -1;
     // No exception may cross the C interface; running out of threads or memory fails Open.
     try {
         if (!audioStarted)
             audioStarted = startAudio();
-        session =
-            PlaybackSession::open(fileName, &volume, audioStarted, [this] { callFinished(); });
+        session = PlaybackSession::open(
+            fileName, &volume, audioStarted, [this] { makeRoomForDeviceLocked(); },
+            [this] { callFinished(); });
     } catch (...) {
         session.reset();
     }
@@ -215,6 +217,37 @@ void Player::closeLocked() {
         return;
     session->shutdown();
     closed.push_back(std::move(session));
+}
+
+// SDL has room for 16 open devices, and a closed file's thread closes its own a moment later
+// (SDL lets a device drain first): after many quick Opens and Closes, the next Open waits for
+// the oldest. A thread inside the finished callback is never waited for; once shut down, a
+// thread outside it never enters it.
+void Player::waitForClosingLocked() {
+    constexpr size_t mostClosing = 4;
+    while (closed.size() > mostClosing) {
+        const auto oldest = std::find_if(
+            closed.begin(), closed.end(),
+            [](const std::shared_ptr<PlaybackSession>& old) { return !old->threadInCallback(); });
+        if (oldest == closed.end())
+            return;
+        (*oldest)->join();
+        closed.erase(oldest);
+    }
+}
+
+// Some of SDL's drivers (its dummy and disk drivers) hold one device at a time: when a device
+// does not open, the devices of closed files are closed first. Threads still closing theirs
+// are waited for; a file whose thread is inside the finished callback has its device closed
+// here.
+void Player::makeRoomForDeviceLocked() {
+    for (const auto& old : closed) {
+        if (old->threadInCallback())
+            old->closeAudioDevice();
+        else
+            old->join();
+    }
+    reapLocked();
 }
 
 // Joins the threads that have finished releasing; a thread still at work is left for later.

@@ -45,6 +45,8 @@ class Player {
     void callFinished();
     void closeLocked();
     void reapLocked();
+    void waitForClosingLocked();
+    void makeRoomForDeviceLocked();
 
     mutable std::mutex mutex; // guards the four members below
     std::string fileName;     // UTF-8; empty when the last name was missing, too long or malformed

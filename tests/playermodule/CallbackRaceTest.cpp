@@ -5,6 +5,8 @@
 
 #include "PlayerFixture.h"
 
+#include <SDL2/SDL.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -168,12 +170,16 @@ TEST_F(CallbackRaceTest, CloseAtTheEndOfTheFile) {
 // while the UI thread keeps querying and fetching pictures.
 std::u16string reopenName;
 std::atomic<int> reopensLeft{0};
+std::atomic<int> reopensPlaying{0}; // on a sound device
 void reopenFromTheCallback() {
     ++callbacks;
     if (reopensLeft-- > 0) {
         PlayerModule_SetFileName(reopenName.c_str());
         if (PlayerModule_Open() == 0)
             PlayerModule_Start();
+        for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
+            if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING)
+                ++reopensPlaying;
     } else {
         PlayerModule_Close();
     }
@@ -185,6 +191,7 @@ TEST_F(CallbackRaceTest, CallbackOpensAndClosesWhileTheUiThreadCalls) {
         fixture::clockVideo(folder, "short.mkv", 0.2, "-f lavfi -i sine=d=0.2 -c:a pcm_s16le"));
     constexpr int reopens = 30;
     reopensLeft = reopens;
+    reopensPlaying = 0;
     PlayerModule_Initialize(reopenFromTheCallback, nullptr, nullptr);
     PlayerModule_SetFileName(reopenName.c_str());
     ASSERT_EQ(PlayerModule_Open(), 0);
@@ -206,6 +213,7 @@ TEST_F(CallbackRaceTest, CallbackOpensAndClosesWhileTheUiThreadCalls) {
         },
         100s));
     EXPECT_EQ(duration(), 0.0) << "the last callback closed the file";
+    EXPECT_EQ(reopensPlaying, reopens) << "every file opened from the callback has a device";
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "PlayerFixture.h"
 
+#include <SDL2/SDL.h>
+
 #include <cstdint>
 #include <fstream>
 #include <vector>
@@ -104,6 +106,24 @@ TEST_F(OpenCloseTest, CloseWithNothingOpenAndTwiceIsHarmless) {
     PlayerModule_GetPos(&at);
     EXPECT_EQ(at, 0.0f);
     EXPECT_EQ(open(folder.file("tone.wav")), 0) << "the file was released and opens again";
+}
+
+// Each closed file's thread closes its sound device a moment later, and SDL has room for only
+// 16 devices: opening and closing quickly must still leave a device for the next file.
+TEST_F(OpenCloseTest, QuickOpensAndClosesLeaveADeviceForTheNextFile) {
+    const std::string tone = fixture::sine(folder, "tone.wav", 1);
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_EQ(open(tone), 0);
+        PlayerModule_Close();
+    }
+    ASSERT_EQ(open(tone), 0);
+    PlayerModule_Start();
+    EXPECT_TRUE(fixture::waitUntil([] {
+        for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
+            if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING)
+                return true;
+        return false;
+    })) << "the last file plays without a device";
 }
 
 } // namespace
