@@ -98,8 +98,14 @@ void CClipPictureArea::paintEvent(QPaintEvent*) {
         painter.drawImage(inside, picture);
         return;
     }
-    if (!envelope.empty())
+    if (!envelope.empty()) {
         drawWaveform(painter, inside);
+    } else if (waveformStarted && !waveformDone) {
+        // A long file takes a moment; the dialog works meanwhile.
+        painter.setPen(SkinPalette::screenGlyph.lighter(150));
+        painter.drawText(inside.adjusted(0, 0, 0, -12), Qt::AlignHCenter | Qt::AlignBottom,
+                         QStringLiteral("Reading the sound..."));
+    }
 }
 
 void CClipPictureArea::drawWaveform(QPainter& painter, const QRect& inside) const {

@@ -233,6 +233,31 @@ TEST_F(ClipDialogTest, FinishedEventOfAnEarlierFileLeavesThePlayingOneAlone) {
     EXPECT_TRUE(slider->isEnabled());
 }
 
+TEST_F(ClipDialogTest, LateFinishedEventOfThePanelsFileLeavesTheDialogPlaying) {
+    mainWindow->show();
+    const int shortRow =
+        addTask(fixture::tone(folder, "short.wav", 0.3), "00:00:00", "00:00:00", 0);
+    const int longRow = addTask(fixture::tone(folder, "long.wav", 5), "00:00:00", "00:00:05", 5);
+    panel->TasksAdded();
+    list->SetItemSelected(shortRow, true);
+    auto* panelPlay = byId<CControlButton>(mainWindow.get(), CPreviewPanel::kPlayButton);
+    QTest::mouseClick(panelPlay, Qt::LeftButton, {}, panelPlay->rect().center());
+    ASSERT_EQ(panel->playState(), "PAUSE");
+    // The panel's file ends while the event loop does not run: its event stays queued while
+    // the Clip command stops the panel and the dialog opens on another task.
+    ASSERT_TRUE(fixture::waitUntil([] { return playerPosition() >= 1.0f; }));
+    // The position reaches its end a moment before the player reports it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    panel->Stop();
+    dialog = std::make_unique<CClipDialog>(list, longRow, panel);
+    dialog->show();
+    ASSERT_EQ(dialog->playState(), "PAUSE");
+    QTest::qWait(300);
+    EXPECT_EQ(dialog->playState(), "PAUSE");
+    EXPECT_TRUE(dialog->timersRunning());
+    EXPECT_NEAR(playerDuration(), 5.0, 0.05);
+}
+
 TEST_F(ClipDialogTest, ZeroSecondTaskAndAPlayerLongerThanTheTask) {
     // The row says 0 seconds: both marks stay at 0 and the range stays empty.
     const int zero = addTask(fixture::tone(folder, "blip.wav", 0.8), "00:00:00", "00:00:00", 0);

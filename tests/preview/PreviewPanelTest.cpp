@@ -215,6 +215,30 @@ TEST_F(PreviewPanelTest, FinishedEventOfAnEarlierFileLeavesThePlayingOneAlone) {
     EXPECT_FALSE(panel->loadOnPlay());
 }
 
+TEST_F(PreviewPanelTest, LateFinishedEventOfAClosedFileDoesNotStopTheNextOne) {
+    const int shortRow = addTask(fixture::tone(folder, "short.wav", 0.3));
+    const int longRow = addTask(fixture::tone(folder, "long.wav", 5));
+    select({shortRow});
+    click(play);
+    ASSERT_EQ(panel->playState(), "PAUSE");
+    // Waiting without the event loop: the end-of-file event of this file stays queued...
+    ASSERT_TRUE(fixture::waitUntil([] { return playerPosition() >= 1.0f; }));
+    // The position reaches its end a moment before the player reports it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // ...while the user moves on to another task and plays it.
+    panel->Stop();
+    select({longRow});
+    QTest::mouseClick(play, Qt::LeftButton, {}, play->rect().center());
+    ASSERT_EQ(panel->playState(), "PAUSE");
+    ASSERT_NEAR(playerDuration(), 5.0, 0.05);
+    // Now the late event arrives; the new file plays on.
+    QTest::qWait(300);
+    ASSERT_EQ(panel->playState(), "PAUSE");
+    EXPECT_TRUE(panel->isFileOpen());
+    EXPECT_NEAR(playerDuration(), 5.0, 0.05);
+    EXPECT_TRUE(waitFor([] { return playerPosition() > 0.02f; }));
+}
+
 TEST_F(PreviewPanelTest, StopWithoutASelectedTaskDisablesBothButtons) {
     const int row = addTask(fixture::tone(folder, "tone.wav", 3));
     select({row});
