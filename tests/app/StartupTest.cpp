@@ -4,6 +4,7 @@
 #include "ButtonFaces.h"
 #include "ConversionSettings.h"
 #include "MainWindowGeometry.h"
+#include "SkinImage.h"
 #include "WindowFixture.h"
 
 #include <QDir>
@@ -47,6 +48,33 @@ TEST_F(WindowTest, StartsWithHiddenListAndOnlyTheAlwaysAvailableCommands) {
     EXPECT_EQ(conversionSettings().audioBitRate, 128000);
     EXPECT_EQ(conversionSettings().audioCodecText, "MP3");
     EXPECT_EQ(button(1099)->toolTip(), " Merge into a file");
+}
+
+TEST_F(WindowTest, SkinBackgroundAndTooltips) {
+    // The background picture shows wherever no control covers the window.
+    const QImage shot = window->grab().toImage();
+    const QImage background = skinImage(290);
+    for (const QPoint p : {QPoint(5, 5), QPoint(400, 335), QPoint(750, 495), QPoint(360, 420)})
+        EXPECT_EQ(shot.pixel(p), background.pixel(p)) << p.x() << "," << p.y();
+    const struct {
+        int id;
+        const char* tip;
+    } tips[] = {{1000, "Add File"},
+                {1001, "Clip Video"},
+                {1004, "Start Converting"},
+                {1005, "Open output files"},
+                {1076, "Set output files"},
+                {1090, "Help"},
+                {1092, "Remove"},
+                {1095, "Clear All"},
+                {1096, "Close"},
+                {1097, "Minimize"},
+                {1098, "About"},
+                {1099, " Merge into a file"},
+                {1102, "File Information"},
+                {1115, "Conversion Settings"}};
+    for (const auto& t : tips)
+        EXPECT_EQ(button(t.id)->toolTip(), t.tip) << t.id;
 }
 
 TEST_F(WindowTest, EveryControlCarriesItsId) {
