@@ -15,7 +15,6 @@ class CCheckListCtrl;
 class CControlButton;
 class CPreviewPanel;
 class QComboBox;
-class QMenu;
 class QPushButton;
 struct MediaInfo;
 struct ProbeResult;
@@ -134,7 +133,7 @@ class CMorvaneDlg : public QDialog {
     void convert();
     void merge();
     bool checkRows(int minimumChecked, const QString& tooFewMessage);
-    bool prepareEngine(WorkerKind kind);
+    void prepareEngine(WorkerKind kind);
     void startRun(WorkerKind kind);
     void progressTick();
     void sweepStatuses();

@@ -47,8 +47,8 @@ void CMorvaneDlg::convert() {
     }
     outputFolder = folder;
     writeSettingsFile(folder);
-    if (prepareEngine(WorkerKind::Convert))
-        startRun(WorkerKind::Convert);
+    prepareEngine(WorkerKind::Convert);
+    startRun(WorkerKind::Convert);
 }
 
 void CMorvaneDlg::merge() {
@@ -68,8 +68,8 @@ void CMorvaneDlg::merge() {
     }
     outputFolder = folder;
     writeSettingsFile(folder);
-    if (prepareEngine(WorkerKind::Merge))
-        startRun(WorkerKind::Merge);
+    prepareEngine(WorkerKind::Merge);
+    startRun(WorkerKind::Merge);
 }
 
 // Fills checkedRows; false, after the message, when there are no rows or too few checked.
@@ -97,7 +97,7 @@ bool CMorvaneDlg::checkRows(int minimumChecked, const QString& tooFewMessage) {
 // One task per row; an unchecked row's task keeps empty names, so the worker passes over
 // it. A range that reaches the file's length (in whole seconds) runs to the true end, so
 // the fraction of a second after the last whole second is kept.
-bool CMorvaneDlg::prepareEngine(WorkerKind kind) {
+void CMorvaneDlg::prepareEngine(WorkerKind kind) {
     AVConvert& e = engine();
     const int rows = list->GetItemCount();
     completedCount = 0;
@@ -131,7 +131,6 @@ bool CMorvaneDlg::prepareEngine(WorkerKind kind) {
     // Files convert side by side on every core; a merge writes one file in order.
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     e.jobs = kind == WorkerKind::Convert ? (convertJobs > 0 ? convertJobs : cores) : 1;
-    return true;
 }
 
 void CMorvaneDlg::startRun(WorkerKind kind) {
