@@ -82,6 +82,11 @@ std::u16string utf16(const std::string& utf8) {
     return result;
 }
 
+std::atomic<int> finishedCalls{0};
+void countFinished() {
+    ++finishedCalls;
+}
+
 std::vector<int16_t> recordedSamples(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};

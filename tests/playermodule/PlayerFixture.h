@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ class AudioDriver {
   private:
     bool took = false;
 };
+
+// A finished callback that counts its calls.
+extern std::atomic<int> finishedCalls;
+void countFinished();
 
 // What SDL's disk driver has written so far: 16-bit samples.
 std::vector<int16_t> recordedSamples(const std::string& path);

@@ -4,20 +4,16 @@
 
 #include "PlayerFixture.h"
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 using namespace std::chrono_literals;
+using fixture::countFinished;
+using fixture::finishedCalls;
 using fixture::waitUntil;
 
 namespace {
-
-std::atomic<int> finishedCalls{0};
-void countFinished() {
-    ++finishedCalls;
-}
 
 constexpr int rate = 44100;
 // The ramp: 1000 + 4000 per second of the file's time.

@@ -3,19 +3,15 @@
 #include "PlayerFixture.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+using fixture::countFinished;
+using fixture::finishedCalls;
 using fixture::waitUntil;
 
 namespace {
-
-std::atomic<int> finishedCalls{0};
-void countFinished() {
-    ++finishedCalls;
-}
 
 constexpr int rate = 44100;
 constexpr int sourcePeak = 16383; // the fixture's sine at half of full scale
