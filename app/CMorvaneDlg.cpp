@@ -100,6 +100,7 @@ void CMorvaneDlg::initialiseWindow() {
     setUpTaskList();
     chooseStartFolder();
     applyStartupDefaults(conversionSettings());
+    folderBox->setToolTip(outputFolder);
     clipSkinsApplied = false;
     preview->RebindToMainWindow();
     shutdownRequested = false;
@@ -155,6 +156,8 @@ void CMorvaneDlg::connectMessageMap() {
     connect(list, &CCheckListCtrl::listClicked, this, &CMorvaneDlg::listClicked);
     connect(list, &CCheckListCtrl::listRightClicked, this, &CMorvaneDlg::showListMenu);
     connect(profileBox, &QComboBox::currentIndexChanged, this, &CMorvaneDlg::profileSelected);
+    // A long folder shows its end in the box; the whole of it rests in the tooltip.
+    connect(folderBox, &QComboBox::currentTextChanged, folderBox, &QWidget::setToolTip);
     connect(&progressTimer, &QTimer::timeout, this, &CMorvaneDlg::progressTick);
     connect(&workerWatch, &QTimer::timeout, this, &CMorvaneDlg::watchWorker);
     connect(&progress, &CAVConvertDlg::stopPressed, this, &CMorvaneDlg::stopRun);

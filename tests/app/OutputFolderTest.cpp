@@ -145,3 +145,18 @@ TEST_F(WindowTest, TheHandShowsOverCommandButtonsDisabledOnesTooButNotElsewhere)
         EXPECT_EQ(window->cursor().shape(), c.hand ? Qt::BitmapCursor : Qt::ArrowCursor) << c.where;
     }
 }
+
+TEST_F(WindowTest, AltSpaceOpensTheWindowsMenu) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    bool menuOpened = false;
+    QTimer::singleShot(0, [&] {
+        fixture::waitUntil([] { return QApplication::activePopupWidget() != nullptr; });
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        menuOpened = menu->objectName() == "systemMenu";
+        menu->close();
+    });
+    QTest::keyClick(window.get(), Qt::Key_Space, Qt::AltModifier);
+    EXPECT_TRUE(menuOpened);
+}

@@ -93,6 +93,7 @@ TEST_F(WindowTest, FirstStartMakesTheDefaultOutputFolder) {
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(window->outputFolderBox()->currentText(), folder);
     EXPECT_EQ(window->outputFolderBox()->count(), 1);
+    EXPECT_EQ(window->outputFolderBox()->toolTip(), folder);
     EXPECT_EQ(window->outputFolder, folder);
     EXPECT_EQ(window->settingsFilePath, settingsFile());
     EXPECT_FALSE(QFileInfo::exists(settingsFile()));
