@@ -367,4 +367,16 @@ TEST_F(CliTest, CtrlCKeepsTheFinalisedPartialOutputAndSaysStopped) {
     EXPECT_FALSE(fs::exists(dir / "next.mp3"));
 }
 
+TEST_F(CliTest, ATerminalShowsTheWholeRunsProgress) {
+    makeAudio("a.wav", 30);
+    makeAudio("b.wav", 20);
+    // script gives the program a terminal and writes what it shows to a file.
+    ASSERT_TRUE(shell("script -q -e -c \"'" SORVANTA_CLI "' convert -j 2 a.wav b.wav\" "
+                      "/dev/null > shown.txt < /dev/null"));
+    const std::string shown = readAll(dir / "shown.txt");
+    EXPECT_NE(shown.find("% has completed  ("), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" of 2 tasks done)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Completed: ./b.mp3"), std::string::npos) << shown;
+}
+
 } // namespace
