@@ -1,0 +1,70 @@
+// The progress dialog on its own: each showing starts from the first look, Stop and the
+// close box ask the owner once, keys do nothing, and a stop under way says so.
+
+#include "CAVConvertDlg.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class T> T* control(QWidget* dialog, int id) {
+    for (T* w : dialog->findChildren<T*>())
+        if (w->property("controlId").toInt() == id)
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ProgressDialog, StartsFreshStopsOnceAndClosesOnlyWhenTheOwnerSays) {
+    CAVConvertDlg dialog;
+    QSignalSpy stops(&dialog, &CAVConvertDlg::stopPressed);
+    QSignalSpy shutdown(&dialog, &CAVConvertDlg::shutdownToggled);
+    dialog.show();
+    EXPECT_EQ(dialog.currentLine(), "Converting...");
+    EXPECT_EQ(dialog.totalLine(), "Converting...");
+    control<QCheckBox>(&dialog, CAVConvertDlg::kShutdownBox)->click();
+    ASSERT_GE(shutdown.size(), 2);
+    EXPECT_TRUE(shutdown.last().at(0).toBool());
+
+    dialog.SetCurrentLine("song.mp3   45% has completed");
+    dialog.SetTotalLine("2 Task Completed / Total 5 Task(s)");
+    dialog.SetCurrentPercent(45);
+    dialog.SetTotalPercent(40);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(stops.size(), 0);
+
+    EXPECT_FALSE(dialog.close()); // the close box stops like Stop
+    EXPECT_EQ(stops.size(), 1);
+    dialog.ShowStopping();
+    EXPECT_EQ(dialog.currentLine(), "Stopping...");
+    dialog.SetCurrentLine("song.mp3   46% has completed"); // a late tick
+    EXPECT_EQ(dialog.currentLine(), "Stopping...");
+    auto* stop = control<QPushButton>(&dialog, CAVConvertDlg::kStopButton);
+    EXPECT_FALSE(stop->isEnabled());
+    dialog.close();
+    EXPECT_EQ(stops.size(), 1);
+    EXPECT_TRUE(dialog.isVisible());
+
+    dialog.finish();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    // The next showing starts from the first look again, the power-off box clear.
+    dialog.show();
+    EXPECT_EQ(dialog.currentLine(), "Converting...");
+    EXPECT_EQ(dialog.currentPercent(), 0);
+    EXPECT_FALSE(control<QCheckBox>(&dialog, CAVConvertDlg::kShutdownBox)->isChecked());
+    EXPECT_FALSE(shutdown.last().at(0).toBool());
+    EXPECT_TRUE(control<QPushButton>(&dialog, CAVConvertDlg::kStopButton)->isEnabled());
+    stop->click();
+    EXPECT_EQ(stops.size(), 2);
+}
