@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -103,8 +106,15 @@ void convertWorker(AVConvert* engine) {
     };
     const int jobs = std::clamp(engine->jobs, 1, std::max(count, 1));
     std::vector<std::thread> others;
-    for (int i = 1; i < jobs; ++i)
-        others.emplace_back(runPipelines);
+    others.reserve(jobs - 1);
+    for (int i = 1; i < jobs; ++i) {
+        // Without the threads the system will not give, the run goes on with fewer.
+        try {
+            others.emplace_back(runPipelines);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
     runPipelines();
     for (std::thread& thread : others)
         thread.join();
