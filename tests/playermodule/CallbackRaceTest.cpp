@@ -171,8 +171,9 @@ TEST_F(CallbackRaceTest, CloseAtTheEndOfTheFile) {
 std::u16string reopenName;
 std::atomic<int> reopensLeft{0};
 std::atomic<int> reopensPlaying{0}; // on a sound device
+// Counted once the callback's work is done, so the test's thread never sees the last count
+// while the last Close is still running.
 void reopenFromTheCallback() {
-    ++callbacks;
     if (reopensLeft-- > 0) {
         PlayerModule_SetFileName(reopenName.c_str());
         if (PlayerModule_Open() == 0)
@@ -183,6 +184,7 @@ void reopenFromTheCallback() {
     } else {
         PlayerModule_Close();
     }
+    ++callbacks;
 }
 
 TEST_F(CallbackRaceTest, CallbackOpensAndClosesWhileTheUiThreadCalls) {
