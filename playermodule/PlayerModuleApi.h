@@ -2,8 +2,11 @@
 // The C interface of the preview player library (libPlayerModule.so). One player serves the
 // whole process. Every function is safe to call from any thread, at any time, also while
 // another thread is inside one; the program calls them from its user-interface thread and
-// the player calls the finished callback from a thread of its own. No function waits for
-// the player's threads, so none blocks for longer than opening a file takes.
+// the player calls the finished callback from a thread of its own. No function waits for a
+// file's playing: Close returns at once, and Open takes as long as reading the file's headers
+// and opening the sound device, plus, right after Closes, the time the closed files' devices
+// take to drain (about 50 ms, on SDL drivers that hold one device at a time). Calls made on
+// other threads meanwhile wait for the Open.
 
 #ifdef __cplusplus
 #include <cstdint>
