@@ -22,19 +22,9 @@ void fuzzProbe(const std::uint8_t* data, std::size_t size) {
               "the probe returns one of its codes");
         if (result == kProbeOk) {
             const MediaInfo& info = engine.mediaInfo;
-            ProbedMedia media;
-            media.frameRateNum = info.frameRateNum;
-            media.frameRateDen = info.frameRateDen;
-            media.videoWidth = info.videoWidth;
-            media.videoHeight = info.videoHeight;
-            media.videoCodecId = info.videoCodecId;
-            media.audioCodecId = info.audioCodecId;
-            media.videoBitRate = info.videoBitRate;
-            media.audioBitRate = info.audioBitRate;
-            media.channels = info.channels;
-            media.sampleRate = info.sampleRate;
             const std::string length = timeTextFromSeconds(info.durationSeconds);
-            const FileInfoShown shown = formatFileInfo(makeFileInfoTexts(path, length, media));
+            const FileInfoShown shown =
+                formatFileInfo(makeFileInfoTexts(path, length, probedMediaOf(info)));
             check(!shown.fileName.empty(), "the file information names the file");
         }
     }
