@@ -10,6 +10,7 @@
 #include "OutputProfile.h"
 #include "ProgramPages.h"
 #include "SkinImage.h"
+#include "SurfaceDrag.h"
 #include "TaskColumns.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 
 namespace {
@@ -47,6 +47,7 @@ CMorvaneDlg::CMorvaneDlg(const QString& programFolder, QWidget* parent)
       programFolderPath(programFolder), progress(this) {
     setFixedSize(Geometry::clientSize);
     setAcceptDrops(true);
+    new SurfaceDrag(this);
     progressTimer.setInterval(kProgressTimerMs);
     workerWatch.setInterval(20);
     createControls();

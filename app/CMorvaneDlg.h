@@ -89,8 +89,6 @@ class CMorvaneDlg : public QDialog {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -174,7 +172,5 @@ class CMorvaneDlg : public QDialog {
     bool stopRequestedByUser = false;
     int powerOffCountdownSeconds = 10;
     QPixmap background;
-    QPoint dragOffset;
-    bool dragging = false;
     bool handShown = false;
 };

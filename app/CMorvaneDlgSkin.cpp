@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
 
 namespace {
 
@@ -89,33 +88,14 @@ bool CMorvaneDlg::onTitleBand(const QPoint& pos) const {
     return MainWindowGeometry::titleBand.contains(pos);
 }
 
-// A press on the window's own surface (not on a control) moves the window, as a caption
-// would; the window manager does the moving where it can.
+// A right press on the title band opens the window's menu, as a caption's would; a left
+// press on the free surface is SurfaceDrag's.
 void CMorvaneDlg::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton && onTitleBand(event->position().toPoint())) {
         showSystemMenu(event->globalPosition().toPoint());
         return;
     }
-    if (event->button() != Qt::LeftButton) {
-        QDialog::mousePressEvent(event);
-        return;
-    }
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    dragging = true;
-    dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
-}
-
-void CMorvaneDlg::mouseMoveEvent(QMouseEvent* event) {
-    if (dragging && (event->buttons() & Qt::LeftButton))
-        move(event->globalPosition().toPoint() - dragOffset);
-    QDialog::mouseMoveEvent(event);
-}
-
-void CMorvaneDlg::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        dragging = false;
-    QDialog::mouseReleaseEvent(event);
+    QDialog::mousePressEvent(event);
 }
 
 // The window's own menu, as a framed window has one: Minimize; Close, shown but doing
