@@ -5,6 +5,7 @@
 #include "CControlButton.h"
 #include "CPreviewPanel.h"
 #include "ConversionSettings.h"
+#include "DialogKeys.h"
 #include "EngineObject.h"
 #include "MainWindowGeometry.h"
 #include "OutputProfile.h"
@@ -197,15 +198,8 @@ bool CMorvaneDlg::eventFilter(QObject* watched, QEvent* event) {
 
 // Enter and Escape leave the window open; only Close ends the program.
 void CMorvaneDlg::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        return;
-    default:
+    if (!swallowClosingKey(event))
         QDialog::keyPressEvent(event);
-    }
 }
 
 void CMorvaneDlg::accept() {}

@@ -1,5 +1,6 @@
 #include "CAVConvertDlg.h"
 
+#include "DialogKeys.h"
 #include "tools/skingen/SkinPalette.h"
 
 #include <QCheckBox>
@@ -139,15 +140,8 @@ void CAVConvertDlg::showEvent(QShowEvent* event) {
 }
 
 void CAVConvertDlg::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        return;
-    default:
+    if (!swallowClosingKey(event))
         QDialog::keyPressEvent(event);
-    }
 }
 
 // The close box stops the run like the Stop button; the dialog closes when the owner
