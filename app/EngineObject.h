@@ -6,5 +6,3 @@ class AVConvert;
 
 // The engine, made on first use.
 AVConvert& engineObject();
-// The engine if it has been made, otherwise null.
-AVConvert* existingEngineObject();
