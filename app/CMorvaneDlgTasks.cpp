@@ -21,7 +21,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressDialog>

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
