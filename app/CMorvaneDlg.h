@@ -131,6 +131,7 @@ class CMorvaneDlg : public QDialog {
     void convert();
     void merge();
     bool checkRows(int minimumChecked, const QString& tooFewMessage);
+    bool takeOutputFolder(bool makeMissing);
     void prepareEngine(WorkerKind kind);
     void startRun(WorkerKind kind);
     void progressTick();

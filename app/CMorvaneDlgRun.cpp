@@ -35,17 +35,9 @@ const QString kFolderMessage =
 void CMorvaneDlg::convert() {
     updateData(true);
     previewStop();
-    if (!checkRows(1, QStringLiteral("Please select at least one task to convert!")))
+    if (!checkRows(1, QStringLiteral("Please select at least one task to convert!")) ||
+        !takeOutputFolder(false))
         return;
-    const QString folder = outputFolderText;
-    if (folder == QLatin1String("/"))
-        return;
-    if (!QFileInfo(folder).isDir()) {
-        showMessage(this, kFolderMessage);
-        return;
-    }
-    outputFolder = folder;
-    writeSettingsFile(folder);
     prepareEngine(WorkerKind::Convert);
     startRun(WorkerKind::Convert);
 }
@@ -53,22 +45,29 @@ void CMorvaneDlg::convert() {
 void CMorvaneDlg::merge() {
     updateData(true);
     previewStop();
-    if (!checkRows(2, QStringLiteral("Merge is effective when two or more files are chosen!")))
+    if (!checkRows(2, QStringLiteral("Merge is effective when two or more files are chosen!")) ||
+        !takeOutputFolder(true))
         return;
+    prepareEngine(WorkerKind::Merge);
+    startRun(WorkerKind::Merge);
+}
+
+// The folder box's text becomes the run's folder and is saved for the next start; false when
+// it is "/" (refused without a word) or names no folder. Merge makes a missing folder first.
+bool CMorvaneDlg::takeOutputFolder(bool makeMissing) {
     const QString folder = outputFolderText;
     if (folder == QLatin1String("/"))
-        return;
-    // A missing folder is made; a file of that name is no folder to write into.
-    if (!QFileInfo::exists(folder))
+        return false;
+    // A file of that name is no folder to write into, made or not.
+    if (makeMissing && !QFileInfo::exists(folder))
         QDir().mkpath(folder);
     if (!QFileInfo(folder).isDir()) {
         showMessage(this, kFolderMessage);
-        return;
+        return false;
     }
     outputFolder = folder;
     writeSettingsFile(folder);
-    prepareEngine(WorkerKind::Merge);
-    startRun(WorkerKind::Merge);
+    return true;
 }
 
 // Fills checkedRows; false, after the message, when there are no rows or too few checked.
