@@ -152,8 +152,14 @@ TEST(Parallel, StopFinalisesEveryRunningTaskAndLeavesTheRestPending) {
     prepareRun(engine, tasks, Target{});
     engine.jobs = 3;
     engine.startWorker(WorkerKind::Convert);
-    ASSERT_TRUE(
-        fixture::waitUntil([&] { return engine.taskProgress[0] >= 5; }, std::chrono::seconds(120)));
+    // Every pipeline has taken its task and written a few seconds of it: on a busy or small
+    // machine the third one may start well after the first.
+    ASSERT_TRUE(fixture::waitUntil(
+        [&] {
+            return engine.taskProgress[0] >= 5 && engine.taskProgress[1] >= 5 &&
+                   engine.taskProgress[2] >= 5;
+        },
+        std::chrono::seconds(120)));
     engine.stopRequested = true;
     engine.waitForWorker();
     EXPECT_EQ(engine.completedTasks, 0);
