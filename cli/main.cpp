@@ -90,13 +90,15 @@ void applySettings(const CommandLine& line) {
 }
 
 // The progress line of a terminal: the whole run's progress, as tasks may run at once.
+// A conversion's line needs no current task, so it shows from the start of the run, also
+// when the run ends before the next look.
 void showProgress(const AVConvert& engine, WorkerKind kind, int taskCount) {
-    const int task = engine.currentTask.load();
-    if (task < 0 || taskCount == 0)
+    if (taskCount == 0)
         return;
     if (kind == WorkerKind::Merge) {
+        const int task = engine.currentTask.load();
         const int percent = engine.progressPercent.load();
-        if (task >= taskCount || percent < 0)
+        if (task < 0 || task >= taskCount || percent < 0)
             return;
         std::fprintf(stderr, "\r%s   %d%% has completed  (input %d of %d)\033[K",
                      escapedName(fileNameOf(engine.inputNames[task])).c_str(), percent, task + 1,
