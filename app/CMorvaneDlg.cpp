@@ -4,6 +4,7 @@
 #include "CCheckListCtrl.h"
 #include "CControlButton.h"
 #include "CPreviewPanel.h"
+#include "ControlById.h"
 #include "ConversionSettings.h"
 #include "DialogKeys.h"
 #include "EngineObject.h"
@@ -76,10 +77,7 @@ void CMorvaneDlg::createControls() {
 }
 
 CControlButton* CMorvaneDlg::button(int id) const {
-    for (CControlButton* b : findChildren<CControlButton*>(Qt::FindDirectChildrenOnly))
-        if (b->property("controlId").toInt() == id)
-            return b;
-    return nullptr;
+    return controlById<CControlButton>(this, id, Qt::FindDirectChildrenOnly);
 }
 
 AVConvert& CMorvaneDlg::engine() {

@@ -5,6 +5,7 @@
 #include "CClipPictureArea.h"
 #include "CControlButton.h"
 #include "CPreviewPanel.h"
+#include "ControlById.h"
 #include "PlayerModule.h"
 #include "PreviewBinding.h"
 #include "SkinImage.h"
@@ -114,12 +115,7 @@ void CClipDialog::createControls() {
 
 // Message map.
 void CClipDialog::connectControls() {
-    const auto button = [this](int id) {
-        for (QPushButton* b : findChildren<QPushButton*>())
-            if (b->property("controlId").toInt() == id)
-                return b;
-        return static_cast<QPushButton*>(nullptr);
-    };
+    const auto button = [this](int id) { return controlById<QPushButton>(this, id); };
     connect(playButton, &CControlButton::clicked, this, &CClipDialog::PlayPause);
     connect(stopButton, &CControlButton::clicked, this, &CClipDialog::Stop);
     connect(button(kSetBeginButton), &QPushButton::clicked, this, &CClipDialog::SetBeginTime);

@@ -4,6 +4,7 @@
 #include "CBitmapSlider.h"
 #include "CClipDialog.h"
 #include "CPreviewPanel.h"
+#include "ControlById.h"
 #include "PreviewBinding.h"
 #include "TaskColumns.h"
 #include "WindowFixture.h"
@@ -20,15 +21,8 @@
 
 namespace {
 
-template <typename T> T* control(QWidget* parent, int id) {
-    for (T* c : parent->findChildren<T*>())
-        if (c->property("controlId").toInt() == id)
-            return c;
-    return nullptr;
-}
-
 void press(QWidget* dialog, int id) {
-    QWidget* w = control<QWidget>(dialog, id);
+    QWidget* w = controlById<QWidget>(dialog, id);
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
@@ -50,7 +44,7 @@ class DialogScript {
         if (!dialog || dialog == last || !dialog->isVisible() || next >= answers.size())
             return;
         last = dialog;
-        shownEnds.append(control<QLabel>(dialog, CClipDialog::kEndText)->text());
+        shownEnds.append(controlById<QLabel>(dialog, CClipDialog::kEndText)->text());
         answers[next++](dialog);
     }
 
@@ -71,12 +65,12 @@ TEST_F(WindowTest, ClipOpensTheDialogForEachSelectedRowInTurn) {
         [&](CClipDialog* dialog) {
             // Pause three quarters in (1.5 s), mark the begin there and keep it.
             press(dialog, CClipDialog::kPlayButton);
-            auto* slider = control<CBitmapSlider>(dialog, CClipDialog::kPositionSlider);
+            auto* slider = controlById<CBitmapSlider>(dialog, CClipDialog::kPositionSlider);
             const QPoint at(slider->pixelOfValue(750), slider->height() / 2);
             QTest::mouseClick(slider, Qt::LeftButton, {}, at);
             QTimer::singleShot(200, dialog, [dialog, &storedBegin] {
                 press(dialog, CClipDialog::kSetBeginButton);
-                storedBegin = control<QLabel>(dialog, CClipDialog::kBeginText)->text();
+                storedBegin = controlById<QLabel>(dialog, CClipDialog::kBeginText)->text();
                 press(dialog, CClipDialog::kOkButton);
             });
         },

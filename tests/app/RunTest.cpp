@@ -3,6 +3,7 @@
 // dialog, Stop, and the power-off request.
 
 #include "AVConvert.h"
+#include "ControlById.h"
 #include "TaskColumns.h"
 #include "WindowFixture.h"
 
@@ -20,13 +21,6 @@ namespace {
 QString settingsText(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-template <class T> T* controlOf(QWidget* dialog, int id) {
-    for (T* w : dialog->findChildren<T*>())
-        if (w->property("controlId").toInt() == id)
-            return w;
-    return nullptr;
 }
 
 // Leaves the dialog alone: the run goes to its end.
@@ -211,7 +205,7 @@ TEST_F(WindowTest, ProgressDialogShowsTheRunAndIgnoresEnterAndEscape) {
     EXPECT_EQ(cell(0, TaskColumn::Status), "Completed");
     EXPECT_EQ(cell(1, TaskColumn::Status), "Completed");
     EXPECT_EQ(window->progressDialog().windowTitle(), "Sorvanta");
-    auto* stop = controlOf<QPushButton>(&window->progressDialog(), 1000);
+    auto* stop = controlById<QPushButton>(&window->progressDialog(), 1000);
     ASSERT_NE(stop, nullptr);
     EXPECT_EQ(stop->toolTip(), "Stop converting");
 }
@@ -242,7 +236,7 @@ TEST_F(WindowTest, StopFinalisesTheCurrentOutputSweepsTheRowsAndNeverPowersOff) 
                      [&] { workerEndedBeforeClose = !window->engine().workerRunning(); });
     runWith(1004, [&](CAVConvertDlg& dialog) {
         if (!boxChecked) {
-            controlOf<QCheckBox>(&dialog, 1148)->click();
+            controlById<QCheckBox>(&dialog, 1148)->click();
             boxChecked = true;
         }
         const AVConvert& e = window->engine();
@@ -272,7 +266,7 @@ TEST_F(WindowTest, ACompletedRunWithThePowerOffBoxAsksOnceAndTheNextRunDoesNot) 
     addThroughDialog({tone("a.wav", 1)});
     typeOutputFolder(outputFolder());
     runWith(1004, [](CAVConvertDlg& dialog) {
-        controlOf<QCheckBox>(&dialog, 1148)->click();
+        controlById<QCheckBox>(&dialog, 1148)->click();
         return true;
     });
     EXPECT_EQ(powerOff.requests, 1);

@@ -2,6 +2,7 @@
 // rules, the context menu and the profile selector's rewrite.
 
 #include "CPreviewPanel.h"
+#include "ControlById.h"
 #include "ConversionSettings.h"
 #include "MediaFiles.h"
 #include "TaskColumns.h"
@@ -256,10 +257,8 @@ TEST_F(WindowTest, ProfileChangeRewritesEveryRowsOutputFormat) {
 
 TEST_F(WindowTest, AddingFilesEnablesThePreview) {
     addThroughDialog({tone("a.wav", 1)});
-    auto* play = window->findChild<CControlButton*>();
-    for (CControlButton* b : window->findChildren<CControlButton*>())
-        if (b->property("controlId").toInt() == CPreviewPanel::kPlayButton)
-            play = b;
+    auto* play = controlById<CControlButton>(window.get(), CPreviewPanel::kPlayButton);
+    ASSERT_NE(play, nullptr);
     EXPECT_TRUE(play->isEnabled());
     EXPECT_EQ(play->normalImageId(), 302);
 }

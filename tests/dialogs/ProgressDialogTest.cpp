@@ -2,6 +2,7 @@
 // close box ask the owner once, keys do nothing, and a stop under way says so.
 
 #include "CAVConvertDlg.h"
+#include "ControlById.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -10,16 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-template <class T> T* control(QWidget* dialog, int id) {
-    for (T* w : dialog->findChildren<T*>())
-        if (w->property("controlId").toInt() == id)
-            return w;
-    return nullptr;
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(ProgressDialog, StartsFreshStopsOnceAndClosesOnlyWhenTheOwnerSays) {
     CAVConvertDlg dialog;
@@ -28,7 +20,7 @@ TEST(ProgressDialog, StartsFreshStopsOnceAndClosesOnlyWhenTheOwnerSays) {
     dialog.show();
     EXPECT_EQ(dialog.currentLine(), "Converting...");
     EXPECT_EQ(dialog.totalLine(), "Converting...");
-    control<QCheckBox>(&dialog, CAVConvertDlg::kShutdownBox)->click();
+    controlById<QCheckBox>(&dialog, CAVConvertDlg::kShutdownBox)->click();
     ASSERT_GE(shutdown.size(), 2);
     EXPECT_TRUE(shutdown.last().at(0).toBool());
 
@@ -47,7 +39,7 @@ TEST(ProgressDialog, StartsFreshStopsOnceAndClosesOnlyWhenTheOwnerSays) {
     EXPECT_EQ(dialog.currentLine(), "Stopping...");
     dialog.SetCurrentLine("song.mp3   46% has completed"); // a late tick
     EXPECT_EQ(dialog.currentLine(), "Stopping...");
-    auto* stop = control<QPushButton>(&dialog, CAVConvertDlg::kStopButton);
+    auto* stop = controlById<QPushButton>(&dialog, CAVConvertDlg::kStopButton);
     EXPECT_FALSE(stop->isEnabled());
     dialog.close();
     EXPECT_EQ(stops.size(), 1);
@@ -61,9 +53,9 @@ TEST(ProgressDialog, StartsFreshStopsOnceAndClosesOnlyWhenTheOwnerSays) {
     dialog.show();
     EXPECT_EQ(dialog.currentLine(), "Converting...");
     EXPECT_EQ(dialog.currentPercent(), 0);
-    EXPECT_FALSE(control<QCheckBox>(&dialog, CAVConvertDlg::kShutdownBox)->isChecked());
+    EXPECT_FALSE(controlById<QCheckBox>(&dialog, CAVConvertDlg::kShutdownBox)->isChecked());
     EXPECT_FALSE(shutdown.last().at(0).toBool());
-    EXPECT_TRUE(control<QPushButton>(&dialog, CAVConvertDlg::kStopButton)->isEnabled());
+    EXPECT_TRUE(controlById<QPushButton>(&dialog, CAVConvertDlg::kStopButton)->isEnabled());
     stop->click();
     EXPECT_EQ(stops.size(), 2);
 }

@@ -61,19 +61,19 @@ class ClipDialogTest : public ::testing::Test {
         dialog = std::make_unique<CClipDialog>(list, row, panel);
         dialog->show();
         settle();
-        slider = byId<CBitmapSlider>(dialog.get(), CClipDialog::kPositionSlider);
-        play = byId<CControlButton>(dialog.get(), CClipDialog::kPlayButton);
+        slider = controlById<CBitmapSlider>(dialog.get(), CClipDialog::kPositionSlider);
+        play = controlById<CControlButton>(dialog.get(), CClipDialog::kPlayButton);
         ASSERT_TRUE(slider && play);
     }
 
-    QString text(int id) const { return byId<QLabel>(dialog.get(), id)->text(); }
+    QString text(int id) const { return controlById<QLabel>(dialog.get(), id)->text(); }
     std::array<QString, 3> texts() const {
         return {text(CClipDialog::kBeginText), text(CClipDialog::kEndText),
                 text(CClipDialog::kCutText)};
     }
 
     void press(int id) {
-        QWidget* control = byId(dialog.get(), id);
+        QWidget* control = controlById(dialog.get(), id);
         ASSERT_NE(control, nullptr) << id;
         QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
         settle();
@@ -112,7 +112,7 @@ TEST_F(ClipDialogTest, OpensPlayingWithTheTasksRangeMarked) {
     EXPECT_EQ(dialog->windowTitle(), "Clip");
     EXPECT_EQ(dialog->size(), ClipDialogGeometry::clientSize);
     for (const ControlRect& c : ClipDialogGeometry::controls) {
-        QWidget* control = byId(dialog.get(), c.id);
+        QWidget* control = controlById(dialog.get(), c.id);
         ASSERT_NE(control, nullptr) << c.id;
         EXPECT_EQ(control->pos(), c.rect.topLeft()) << c.id;
     }
@@ -120,7 +120,7 @@ TEST_F(ClipDialogTest, OpensPlayingWithTheTasksRangeMarked) {
     EXPECT_EQ(play->normalImageId(), 310);
     EXPECT_EQ(play->toolTip(), "Pause");
     EXPECT_EQ(play->shapeId(), 301);
-    EXPECT_EQ(byId<CControlButton>(dialog.get(), 1001)->normalImageId(), 304);
+    EXPECT_EQ(controlById<CControlButton>(dialog.get(), 1001)->normalImageId(), 304);
     EXPECT_TRUE(slider->isEnabled());
     EXPECT_EQ(slider->GetRangeMax(), 1000);
     EXPECT_EQ(texts(), (std::array<QString, 3>{"00:00:01", "00:00:04", "00:00:03"}));
@@ -132,7 +132,7 @@ TEST_F(ClipDialogTest, OpensPlayingWithTheTasksRangeMarked) {
                                                 {1001, "Stop"},        {1004, "OK"},
                                                 {1005, "Cancel"},      {1109, "Reset Time"}};
     for (const auto& [id, tip] : tips)
-        EXPECT_EQ(byId(dialog.get(), id)->toolTip(), tip) << id;
+        EXPECT_EQ(controlById(dialog.get(), id)->toolTip(), tip) << id;
 }
 
 TEST_F(ClipDialogTest, BeginEndAndResetRules) {
@@ -240,7 +240,7 @@ TEST_F(ClipDialogTest, LateFinishedEventOfThePanelsFileLeavesTheDialogPlaying) {
     const int longRow = addTask(fixture::tone(folder, "long.wav", 5), "00:00:00", "00:00:05", 5);
     panel->TasksAdded();
     list->SetItemSelected(shortRow, true);
-    auto* panelPlay = byId<CControlButton>(mainWindow.get(), CPreviewPanel::kPlayButton);
+    auto* panelPlay = controlById<CControlButton>(mainWindow.get(), CPreviewPanel::kPlayButton);
     QTest::mouseClick(panelPlay, Qt::LeftButton, {}, panelPlay->rect().center());
     ASSERT_EQ(panel->playState(), "PAUSE");
     // The panel's file ends while the event loop does not run: its event stays queued while

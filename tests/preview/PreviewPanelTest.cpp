@@ -37,10 +37,10 @@ class PreviewPanelTest : public ::testing::Test {
         panel = new CPreviewPanel(window.get(), list);
         panel->RebindToMainWindow();
         window->show();
-        play = byId<CControlButton>(window.get(), CPreviewPanel::kPlayButton);
-        stop = byId<CControlButton>(window.get(), CPreviewPanel::kStopButton);
-        position = byId<CBitmapSlider>(window.get(), CPreviewPanel::kPositionSlider);
-        volume = byId<CBitmapSlider>(window.get(), CPreviewPanel::kVolumeSlider);
+        play = controlById<CControlButton>(window.get(), CPreviewPanel::kPlayButton);
+        stop = controlById<CControlButton>(window.get(), CPreviewPanel::kStopButton);
+        position = controlById<CBitmapSlider>(window.get(), CPreviewPanel::kPositionSlider);
+        volume = controlById<CBitmapSlider>(window.get(), CPreviewPanel::kVolumeSlider);
         ASSERT_TRUE(play && stop && position && volume);
     }
 
@@ -82,23 +82,23 @@ class PreviewPanelTest : public ::testing::Test {
 
 TEST_F(PreviewPanelTest, StartsWithItsControlsInPlaceAndTheButtonsDisabled) {
     for (int id : {1003, 1135, 1137, 1139, 1140, 1141}) {
-        QWidget* control = byId(window.get(), id);
+        QWidget* control = controlById(window.get(), id);
         ASSERT_NE(control, nullptr) << id;
         EXPECT_EQ(control->pos(), MainWindowGeometry::rectOf(id).topLeft()) << id;
     }
     auto fresh = std::make_unique<QWidget>();
     CPreviewPanel second(fresh.get(), nullptr);
-    auto* freshPlay = byId<CControlButton>(fresh.get(), 1003);
-    auto* freshStop = byId<CControlButton>(fresh.get(), 1135);
+    auto* freshPlay = controlById<CControlButton>(fresh.get(), 1003);
+    auto* freshStop = controlById<CControlButton>(fresh.get(), 1135);
     EXPECT_FALSE(freshPlay->isEnabled());
     EXPECT_EQ(face(freshPlay), 301);
     EXPECT_EQ(freshPlay->shapeId(), 301);
     EXPECT_FALSE(freshStop->isEnabled());
     EXPECT_EQ(face(freshStop), 303);
-    EXPECT_TRUE(byId<CControlButton>(fresh.get(), 1137)->isEnabled());
-    EXPECT_FALSE(byId(fresh.get(), 1140)->isEnabled());
-    EXPECT_EQ(byId<CBitmapSlider>(fresh.get(), 1140)->GetRangeMax(), 10000);
-    auto* freshVolume = byId<CBitmapSlider>(fresh.get(), 1141);
+    EXPECT_TRUE(controlById<CControlButton>(fresh.get(), 1137)->isEnabled());
+    EXPECT_FALSE(controlById(fresh.get(), 1140)->isEnabled());
+    EXPECT_EQ(controlById<CBitmapSlider>(fresh.get(), 1140)->GetRangeMax(), 10000);
+    auto* freshVolume = controlById<CBitmapSlider>(fresh.get(), 1141);
     EXPECT_EQ(freshVolume->GetRangeMax(), 100000);
     EXPECT_EQ(freshVolume->GetPos(), 30000);
     EXPECT_TRUE(freshVolume->isEnabled());
@@ -310,12 +310,12 @@ TEST(PreviewPanelWithoutPlayer, StaysInertWithoutTheLibrary) {
     panel.RebindToMainWindow();
     panel.TasksAdded();
     list->SetItemSelected(0, true);
-    auto* play = byId<CControlButton>(&window, 1003);
+    auto* play = controlById<CControlButton>(&window, 1003);
     QTest::mouseClick(play, Qt::LeftButton, {}, play->rect().center());
     settle();
     EXPECT_EQ(panel.playState(), "PLAY");
     EXPECT_EQ(play->normalImageId(), 302);
-    emit byId<CBitmapSlider>(&window, 1141)->moving(1141, 80000);
+    emit controlById<CBitmapSlider>(&window, 1141)->moving(1141, 80000);
     EXPECT_EQ(panel.volumeLevel(), 65535);
     panel.PreviewFinished();
     panel.Stop();

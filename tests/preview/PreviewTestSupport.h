@@ -3,6 +3,7 @@
 // runs (the player's finished event is delivered through it), and slider clicks.
 
 #include "CBitmapSlider.h"
+#include "ControlById.h"
 #include "PlayerModule.h"
 
 #include <QCoreApplication>
@@ -13,13 +14,6 @@
 #include <functional>
 
 namespace previewtest {
-
-template <typename Control = QWidget> Control* byId(QWidget* window, int id) {
-    for (Control* c : window->findChildren<Control*>())
-        if (c->property("controlId").toInt() == id)
-            return c;
-    return nullptr;
-}
 
 // Runs the event loop until `done` holds or `limit` passes; the answer of the last poll.
 inline bool waitFor(const std::function<bool()>& done,

@@ -4,6 +4,7 @@
 #include "CCheckListCtrl.h"
 #include "CClipDialog.h"
 #include "CClipPictureArea.h"
+#include "ControlById.h"
 #include "PlayerModule.h"
 
 #include <QApplication>
@@ -33,15 +34,8 @@ void waitFor(const std::function<bool()>& done) {
         QTest::qWait(20);
 }
 
-template <typename T> T* control(QWidget* dialog, int id) {
-    for (T* c : dialog->findChildren<T*>())
-        if (c->property("controlId").toInt() == id)
-            return c;
-    return nullptr;
-}
-
 void click(QWidget* dialog, int id) {
-    QWidget* w = control<QWidget>(dialog, id);
+    QWidget* w = controlById<QWidget>(dialog, id);
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     QApplication::processEvents();
 }
@@ -50,7 +44,7 @@ void click(QWidget* dialog, int id) {
 void pauseAt(CClipDialog& dialog, int thousandths) {
     if (dialog.playState() == QLatin1String("PAUSE"))
         click(&dialog, CClipDialog::kPlayButton);
-    auto* slider = control<CBitmapSlider>(&dialog, CClipDialog::kPositionSlider);
+    auto* slider = controlById<CBitmapSlider>(&dialog, CClipDialog::kPositionSlider);
     const QPoint at(slider->pixelOfValue(thousandths), slider->height() / 2);
     QTest::mousePress(slider, Qt::LeftButton, {}, at);
     QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
