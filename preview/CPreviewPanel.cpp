@@ -59,7 +59,7 @@ void CPreviewPanel::createControls(QWidget* window) {
     stopButton = makeButton(window, kStopButton, 303, QStringLiteral("Stop"));
     stopButton->setEnabled(false);
     stopButton->setToolTip(QStringLiteral("Stop"));
-    volumeIconButton = makeButton(window, kVolumeIcon, 293, QStringLiteral("Check Volume"));
+    makeButton(window, kVolumeIcon, 293, QStringLiteral("Check Volume"));
 
     // The background paints the screen; the area itself only repaints over it.
     pictureArea = new QWidget(window);

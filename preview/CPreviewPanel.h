@@ -27,8 +27,6 @@ class CPreviewPanel : public QObject {
     static constexpr int kPictureArea = 1139;
     static constexpr int kPositionSlider = 1140;
     static constexpr int kVolumeSlider = 1141;
-    static constexpr int kPositionTimer = 100;
-    static constexpr int kPictureTimer = 200;
     static constexpr int kFullVolume = 65535;
 
     // Creates controls 1003, 1135, 1137, 1139, 1140, 1141 as children of `window` at their
@@ -75,7 +73,6 @@ class CPreviewPanel : public QObject {
     int volume = kFullVolume;
     CControlButton* playButton = nullptr;
     CControlButton* stopButton = nullptr;
-    CControlButton* volumeIconButton = nullptr;
     CBitmapSlider* positionSlider = nullptr;
     CBitmapSlider* volumeSlider = nullptr;
     QWidget* pictureArea = nullptr;
