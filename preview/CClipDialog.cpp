@@ -10,6 +10,7 @@
 #include "PreviewBinding.h"
 #include "SkinImage.h"
 #include "TimeText.h"
+#include "app/TaskColumns.h"
 #include "preview/ClipDialogGeometry.h"
 
 #include <QLabel>
@@ -172,8 +173,8 @@ void CClipDialog::showTask() {
     PlayPause();
     if (!list)
         return;
-    const QString start = list->GetItemText(row, 1);
-    const QString finish = list->GetItemText(row, 2);
+    const QString start = list->GetItemText(row, TaskColumn::StartTime);
+    const QString finish = list->GetItemText(row, TaskColumn::EndTime);
     const std::int64_t b = secondsOf(start), e = secondsOf(finish), d = taskDuration();
     beginText->setText(start);
     endText->setText(finish);
@@ -189,7 +190,7 @@ void CClipDialog::Load() {
     Stop();
     if (!list)
         return;
-    const QString path = list->GetItemText(row, 0);
+    const QString path = list->GetItemText(row, TaskColumn::SourceFile);
     if (!transport->open(path))
         return;
     PlayerModule::GetMideaType(&hasPicture, &mediaTypeExtra);
@@ -310,15 +311,15 @@ int CClipDialog::markOf(std::int64_t seconds) const {
 }
 
 std::int64_t CClipDialog::taskDuration() const {
-    return list ? leadingNumber(list->GetItemText(row, 5)) : 0;
+    return list ? leadingNumber(list->GetItemText(row, TaskColumn::Duration)) : 0;
 }
 
 void CClipDialog::accept() {
     if (left)
         return;
     if (list) {
-        list->SetItemText(row, 1, beginText->text());
-        list->SetItemText(row, 2, endText->text());
+        list->SetItemText(row, TaskColumn::StartTime, beginText->text());
+        list->SetItemText(row, TaskColumn::EndTime, endText->text());
     }
     leave(true);
 }

@@ -6,6 +6,7 @@
 #include "PlayerModule.h"
 #include "PreviewBinding.h"
 #include "app/MainWindowGeometry.h"
+#include "app/TaskColumns.h"
 
 #include <QWidget>
 
@@ -119,7 +120,7 @@ void CPreviewPanel::Load() {
         return;
     list->setFocus();
     Stop();
-    if (!transport->open(list->GetItemText(selected.last(), 0)))
+    if (!transport->open(list->GetItemText(selected.last(), TaskColumn::SourceFile)))
         return;
     PlayerModule::GetMideaType(&hasPicture, &mediaTypeExtra);
     if (hasPicture)
