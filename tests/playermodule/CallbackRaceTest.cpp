@@ -170,17 +170,19 @@ TEST_F(CallbackRaceTest, CloseAtTheEndOfTheFile) {
 // while the UI thread keeps querying and fetching pictures.
 std::u16string reopenName;
 std::atomic<int> reopensLeft{0};
-std::atomic<int> reopensPlaying{0}; // on a sound device
+std::atomic<int> reopensWithDevice{0};
 // Counted once the callback's work is done, so the test's thread never sees the last count
 // while the last Close is still running.
 void reopenFromTheCallback() {
     if (reopensLeft-- > 0) {
         PlayerModule_SetFileName(reopenName.c_str());
-        if (PlayerModule_Open() == 0)
+        if (PlayerModule_Open() == 0) {
+            // Checked while paused, so the file cannot end and be closed meanwhile.
+            for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
+                if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PAUSED)
+                    ++reopensWithDevice;
             PlayerModule_Start();
-        for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
-            if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING)
-                ++reopensPlaying;
+        }
     } else {
         PlayerModule_Close();
     }
@@ -193,7 +195,7 @@ TEST_F(CallbackRaceTest, CallbackOpensAndClosesWhileTheUiThreadCalls) {
         fixture::clockVideo(folder, "short.mkv", 0.2, "-f lavfi -i sine=d=0.2 -c:a pcm_s16le"));
     constexpr int reopens = 30;
     reopensLeft = reopens;
-    reopensPlaying = 0;
+    reopensWithDevice = 0;
     PlayerModule_Initialize(reopenFromTheCallback, nullptr, nullptr);
     PlayerModule_SetFileName(reopenName.c_str());
     ASSERT_EQ(PlayerModule_Open(), 0);
@@ -213,9 +215,10 @@ TEST_F(CallbackRaceTest, CallbackOpensAndClosesWhileTheUiThreadCalls) {
             PlayerModule_GetVolume(&a);
             return callbacks == reopens + 1;
         },
-        100s));
+        100s))
+        << callbacks << " of " << reopens + 1 << " callbacks";
     EXPECT_EQ(duration(), 0.0) << "the last callback closed the file";
-    EXPECT_EQ(reopensPlaying, reopens) << "every file opened from the callback has a device";
+    EXPECT_EQ(reopensWithDevice, reopens) << "every file opened from the callback has a device";
 }
 
 } // namespace
