@@ -174,4 +174,6 @@ class CMorvaneDlg : public QDialog {
     int powerOffCountdownSeconds = 10;
     QPixmap background;
     bool handShown = false;
+    // The command buttons, looked up once: the cursor is placed on every pointer move.
+    std::vector<CControlButton*> handButtons;
 };

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kBackground = 290;
@@ -52,8 +54,11 @@ QCursor handCursor() {
 } // namespace
 
 void CMorvaneDlg::setUpTooltipsAndCursor() {
-    for (const Tip& tip : kTooltips)
-        button(tip.id)->setToolTip(QString::fromLatin1(tip.text));
+    for (const Tip& tip : kTooltips) {
+        CControlButton* b = button(tip.id);
+        b->setToolTip(QString::fromLatin1(tip.text));
+        handButtons.push_back(b);
+    }
     setMouseTracking(true);
 }
 
@@ -61,12 +66,11 @@ void CMorvaneDlg::setUpTooltipsAndCursor() {
 // disabled widget, so the buttons set none and the window sets it by the pointer's place);
 // the preview panel's buttons keep the arrow.
 void CMorvaneDlg::updateCursor(const QPoint& globalPos) {
-    bool overButton = false;
-    for (const Tip& tip : kTooltips) {
-        const CControlButton* b = button(tip.id);
-        if (b->isVisible() && QRect(b->mapToGlobal(QPoint(0, 0)), b->size()).contains(globalPos))
-            overButton = true;
-    }
+    const bool overButton =
+        std::any_of(handButtons.begin(), handButtons.end(), [&](const CControlButton* b) {
+            return b->isVisible() &&
+                   QRect(b->mapToGlobal(QPoint(0, 0)), b->size()).contains(globalPos);
+        });
     if (overButton && !handShown) {
         static const QCursor hand = handCursor();
         setCursor(hand);
