@@ -4,7 +4,7 @@
 #include "CCheckListCtrl.h"
 #include "CControlButton.h"
 #include "CPreviewPanel.h"
-#include "ControlById.h"
+#include "ControlIds.h"
 #include "ConversionSettings.h"
 #include "DialogKeys.h"
 #include "EngineObject.h"
@@ -37,9 +37,7 @@ constexpr int kOutputFolderBox = 1077;
 const QColor kListBackground(241, 250, 233);
 
 template <class Widget> Widget* placed(Widget* widget, int id) {
-    widget->setProperty("controlId", id);
-    widget->setGeometry(Geometry::rectOf(id));
-    return widget;
+    return placeControl(widget, id, Geometry::rectOf(id));
 }
 
 } // namespace

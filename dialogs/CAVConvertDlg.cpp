@@ -1,5 +1,6 @@
 #include "CAVConvertDlg.h"
 
+#include "ControlIds.h"
 #include "DialogKeys.h"
 #include "tools/skingen/SkinPalette.h"
 
@@ -16,14 +17,8 @@ namespace {
 constexpr QSize kClientSize{486, 172};
 constexpr int kLineWidth = 462;
 
-template <class Widget> Widget* placed(Widget* widget, int id, const QRect& where) {
-    widget->setProperty("controlId", id);
-    widget->setGeometry(where);
-    return widget;
-}
-
 QProgressBar* makeBar(QWidget* parent, int id, int y) {
-    auto* bar = placed(new QProgressBar(parent), id, QRect(12, y, kLineWidth, 16));
+    auto* bar = placeControl(new QProgressBar(parent), id, QRect(12, y, kLineWidth, 16));
     bar->setRange(0, 100);
     bar->setValue(0);
     bar->setTextVisible(false);
@@ -59,17 +54,17 @@ CAVConvertDlg::CAVConvertDlg(QWidget* owner) : QDialog(owner) {
 
     auto* currentCaption = new QLabel(QStringLiteral("Current File Converting:"), this);
     currentCaption->setGeometry(12, 10, kLineWidth, 18);
-    currentText = placed(new QLabel(this), kCurrentLine, QRect(12, 30, kLineWidth, 18));
+    currentText = placeControl(new QLabel(this), kCurrentLine, QRect(12, 30, kLineWidth, 18));
     currentBar = makeBar(this, kCurrentBar, 52);
     auto* totalCaption = new QLabel(QStringLiteral("Total Progress:"), this);
     totalCaption->setGeometry(12, 78, kLineWidth, 18);
-    totalText = placed(new QLabel(this), kTotalLine, QRect(12, 98, kLineWidth, 18));
+    totalText = placeControl(new QLabel(this), kTotalLine, QRect(12, 98, kLineWidth, 18));
     totalBar = makeBar(this, kTotalBar, 120);
-    shutdownBox =
-        placed(new QCheckBox(QStringLiteral("Shut down computer when conversion completed"), this),
-               kShutdownBox, QRect(12, 142, 370, 22));
-    stopButton =
-        placed(new QPushButton(QStringLiteral("Stop"), this), kStopButton, QRect(394, 140, 80, 26));
+    shutdownBox = placeControl(
+        new QCheckBox(QStringLiteral("Shut down computer when conversion completed"), this),
+        kShutdownBox, QRect(12, 142, 370, 22));
+    stopButton = placeControl(new QPushButton(QStringLiteral("Stop"), this), kStopButton,
+                              QRect(394, 140, 80, 26));
     stopButton->setToolTip(QStringLiteral("Stop converting"));
     stopButton->setAutoDefault(false);
 

@@ -1,6 +1,7 @@
 #include "CAbout.h"
 
 #include "AboutDialogGeometry.h"
+#include "ControlIds.h"
 #include "DialogLook.h"
 #include "ProgramPages.h"
 #include "SkinImage.h"
@@ -30,27 +31,20 @@ void CAbout::createControls() {
     picture->setGeometry(G::picture);
     picture->setPixmap(skinPixmap(249));
 
-    auto* version = new QLabel(QStringLiteral("Version " SORVANTA_VERSION), this);
-    version->setProperty("controlId", 1103);
-    version->setGeometry(G::rectOf(1103));
+    placeControl(new QLabel(QStringLiteral("Version " SORVANTA_VERSION), this), 1103,
+                 G::rectOf(1103));
 
     (new QLabel(QStringLiteral("Support:"), this))->setGeometry(G::supportLabel);
     (new QLabel(QStringLiteral("Homepage:"), this))->setGeometry(G::homeLabel);
 
-    supportLink = new QLabel(this);
-    supportLink->setProperty("controlId", 1101);
-    supportLink->setGeometry(G::rectOf(1101));
-    homeLink = new QLabel(this);
-    homeLink->setProperty("controlId", 1102);
-    homeLink->setGeometry(G::rectOf(1102));
+    supportLink = placeControl(new QLabel(this), 1101, G::rectOf(1101));
+    homeLink = placeControl(new QLabel(this), 1102, G::rectOf(1102));
     QFont linkFont = supportLink->font();
     linkFont.setPointSize(10);
     supportLink->setFont(linkFont);
     homeLink->setFont(linkFont);
 
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setProperty("controlId", 1);
-    okButton->setGeometry(G::rectOf(1));
+    okButton = placeControl(new QPushButton(QStringLiteral("OK"), this), 1, G::rectOf(1));
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 }

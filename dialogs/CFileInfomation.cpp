@@ -1,5 +1,6 @@
 #include "CFileInfomation.h"
 
+#include "ControlIds.h"
 #include "DialogLook.h"
 #include "FileInfoDialogGeometry.h"
 
@@ -13,9 +14,7 @@ namespace G = FileInfoDialogGeometry;
 namespace {
 
 QLineEdit* makeBox(QWidget* parent, int id) {
-    auto* box = new QLineEdit(parent);
-    box->setProperty("controlId", id);
-    box->setGeometry(G::rectOf(id));
+    auto* box = placeControl(new QLineEdit(parent), id, G::rectOf(id));
     box->setReadOnly(true);
     return box;
 }
@@ -51,9 +50,7 @@ void CFileInfomation::createControls() {
     sampleRateBox = makeBox(this, 1123);
     channelBox = makeBox(this, 1124);
 
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setProperty("controlId", 1106);
-    okButton->setGeometry(G::rectOf(1106));
+    okButton = placeControl(new QPushButton(QStringLiteral("OK"), this), 1106, G::rectOf(1106));
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -1,5 +1,6 @@
 #include "CSettings.h"
 
+#include "ControlIds.h"
 #include "ConversionSettings.h"
 #include "DialogLook.h"
 #include "OutputProfile.h"
@@ -65,18 +66,14 @@ void refillKeeping(QComboBox* list, std::span<const std::string_view> items, con
 }
 
 QComboBox* makeList(QWidget* parent, int id) {
-    auto* list = new QComboBox(parent);
-    list->setProperty("controlId", id);
-    list->setGeometry(G::rectOf(id));
+    auto* list = placeControl(new QComboBox(parent), id, G::rectOf(id));
     // The open list is a window of its own: give it the dialog's colours too.
     list->view()->setPalette(parent->palette());
     return list;
 }
 
 QPushButton* makeButton(QWidget* parent, int id, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setProperty("controlId", id);
-    button->setGeometry(G::rectOf(id));
+    auto* button = placeControl(new QPushButton(caption, parent), id, G::rectOf(id));
     // Enter presses no button here; the dialog's key filter keeps it from the focused one.
     button->setAutoDefault(false);
     return button;

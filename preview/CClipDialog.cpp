@@ -5,7 +5,7 @@
 #include "CClipPictureArea.h"
 #include "CControlButton.h"
 #include "CPreviewPanel.h"
-#include "ControlById.h"
+#include "ControlIds.h"
 #include "PlayerModule.h"
 #include "PreviewBinding.h"
 #include "SkinImage.h"
@@ -96,17 +96,14 @@ void CClipDialog::createControls() {
                    {kOkButton, "&OK", "OK"},
                    {kCancelButton, "&Cancel", "Cancel"}};
     for (const auto& b : buttons) {
-        auto* button = new QPushButton(QString::fromLatin1(b.text), this);
-        button->setProperty("controlId", b.id);
-        button->setGeometry(G::rectOf(b.id));
+        auto* button =
+            placeControl(new QPushButton(QString::fromLatin1(b.text), this), b.id, G::rectOf(b.id));
         button->setToolTip(QString::fromLatin1(b.tip));
     }
 
     const auto makeText = [this](int id) {
-        auto* text = new QLabel(QStringLiteral("00:00:00"), this);
-        text->setProperty("controlId", id);
+        auto* text = placeControl(new QLabel(QStringLiteral("00:00:00"), this), id, G::rectOf(id));
         text->setAlignment(Qt::AlignCenter);
-        text->setGeometry(G::rectOf(id));
         return text;
     };
     beginText = makeText(kBeginText);

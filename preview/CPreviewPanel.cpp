@@ -3,6 +3,7 @@
 #include "CBitmapSlider.h"
 #include "CCheckListCtrl.h"
 #include "CControlButton.h"
+#include "ControlIds.h"
 #include "PlayerModule.h"
 #include "PreviewBinding.h"
 #include "app/MainWindowGeometry.h"
@@ -63,9 +64,8 @@ void CPreviewPanel::createControls(QWidget* window) {
     makeButton(window, kVolumeIcon, 293, QStringLiteral("Check Volume"));
 
     // The background paints the screen; the area itself only repaints over it.
-    pictureArea = new QWidget(window);
-    pictureArea->setProperty("controlId", kPictureArea);
-    pictureArea->setGeometry(MainWindowGeometry::rectOf(kPictureArea));
+    pictureArea =
+        placeControl(new QWidget(window), kPictureArea, MainWindowGeometry::rectOf(kPictureArea));
 
     positionSlider = makeSlider(window, kPositionSlider, 306, 307, 10000, 0);
     positionSlider->setEnabled(false);

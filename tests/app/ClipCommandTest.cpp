@@ -4,7 +4,7 @@
 #include "CBitmapSlider.h"
 #include "CClipDialog.h"
 #include "CPreviewPanel.h"
-#include "ControlById.h"
+#include "ControlIds.h"
 #include "PreviewBinding.h"
 #include "TaskColumns.h"
 #include "WindowFixture.h"

@@ -3,7 +3,7 @@
 // dialog, Stop, and the power-off request.
 
 #include "AVConvert.h"
-#include "ControlById.h"
+#include "ControlIds.h"
 #include "TaskColumns.h"
 #include "WindowFixture.h"
 

@@ -2,7 +2,7 @@
 // rules, the context menu and the profile selector's rewrite.
 
 #include "CPreviewPanel.h"
-#include "ControlById.h"
+#include "ControlIds.h"
 #include "ConversionSettings.h"
 #include "MediaFiles.h"
 #include "TaskColumns.h"

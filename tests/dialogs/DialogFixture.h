@@ -1,7 +1,7 @@
 #pragma once
 // Finding the controls of a dialog by their numeric ids.
 
-#include "ControlById.h"
+#include "ControlIds.h"
 
 #include <QComboBox>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // close box ask the owner once, keys do nothing, and a stop under way says so.
 
 #include "CAVConvertDlg.h"
-#include "ControlById.h"
+#include "ControlIds.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 // runs (the player's finished event is delivered through it), and slider clicks.
 
 #include "CBitmapSlider.h"
-#include "ControlById.h"
+#include "ControlIds.h"
 #include "PlayerModule.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "CCheckListCtrl.h"
 #include "CClipDialog.h"
 #include "CClipPictureArea.h"
-#include "ControlById.h"
+#include "ControlIds.h"
 #include "PlayerModule.h"
 
 #include <QApplication>

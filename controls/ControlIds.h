@@ -2,8 +2,16 @@
 // Every control of the program's windows carries its numeric id in the dynamic property
 // "controlId" (the windows, the gallery and the tests find controls by it).
 
+#include <QRect>
 #include <QVariant>
 #include <QWidget>
+
+// Gives `widget` its id and its place in its window, and answers it.
+template <class Widget> Widget* placeControl(Widget* widget, int id, const QRect& where) {
+    widget->setProperty("controlId", id);
+    widget->setGeometry(where);
+    return widget;
+}
 
 // The first `Control` below `parent` with that id; null when there is none.
 template <class Control = QWidget>
