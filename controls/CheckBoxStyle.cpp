@@ -1,11 +1,14 @@
 #include "CheckBoxStyle.h"
 
+#include "CCheckListCtrl.h"
+
 #include <QPainter>
 #include <QStyleOption>
 
 namespace {
-constexpr int kUnchecked = 1;
-constexpr int kChecked = 2;
+// The rows' boxes are the header's pictures, so they take the header's indices.
+constexpr int kUnchecked = CCheckListCtrl::kHeaderUnchecked;
+constexpr int kChecked = CCheckListCtrl::kHeaderChecked;
 } // namespace
 
 CheckBoxStyle::CheckBoxStyle(const QList<QPixmap>& images) : images(images) {}
