@@ -18,15 +18,7 @@ namespace previewtest {
 // Runs the event loop until `done` holds or `limit` passes; the answer of the last poll.
 inline bool waitFor(const std::function<bool()>& done,
                     std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (done())
-            return true;
-        if (std::chrono::steady_clock::now() > end)
-            return done();
-        QTest::qWait(10);
-    }
+    return QTest::qWaitFor(done, static_cast<int>(limit.count()));
 }
 
 // Lets the event loop deliver what is queued (the sliders' notifications are queued).
