@@ -15,7 +15,8 @@ struct Filter {
 
 // The Add dialog's filter list; the first entry is the active one.
 constexpr Filter kFilters[] = {
-    {"All files (*.*)", "*.*"},
+    // "*" and not "*.*": on Linux "*.*" would hide files without a dot (README, track01).
+    {"All files (*.*)", "*"},
     {"All audio files", "*.aac;*.ac3;*.aiff;*.ape;*.cue;*.mpa;*.au;*.flac;*.mp3;*.ogg;*.ra;*.ram;"
                         "*.wav;*.cda;*.m4a;*.wma"},
     {"Advanced Audio Coding files(*.aac)", "*.aac"},
@@ -75,7 +76,7 @@ QStringList mediaFilePatterns() {
     QStringList patterns;
     for (const Filter& filter : kFilters) {
         for (const QString& pattern : patternsOf(filter))
-            if (pattern != QLatin1String("*.*") && !patterns.contains(pattern))
+            if (pattern != QLatin1String("*") && !patterns.contains(pattern))
                 patterns.append(pattern);
     }
     return patterns;

@@ -10,7 +10,7 @@
 
 // The Add dialog's filters in Qt's form, "Description (patterns)" joined by ";;".
 QString addDialogFilter();
-// The file-name patterns of the filter list without "*.*": "*.aac", "*.ac3", ...
+// The file-name patterns of the filter list without the catch-all "*": "*.aac", "*.ac3", ...
 QStringList mediaFilePatterns();
 bool isMediaFileName(const QString& fileName);
 

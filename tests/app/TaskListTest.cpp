@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressDialog>
@@ -73,8 +76,7 @@ TEST_F(WindowTest, AddAppendsCheckedReadyRowsInTheDialogsOrder) {
     addThroughDialog({a, b});
     addThroughDialog({c});
     EXPECT_EQ(chooser.fileRequests, 2);
-    EXPECT_TRUE(
-        chooser.lastFilter.startsWith("All files (*.*) (*.*);;All audio files (*.aac *.ac3"));
+    EXPECT_TRUE(chooser.lastFilter.startsWith("All files (*.*) (*);;All audio files (*.aac *.ac3"));
     EXPECT_EQ(rows(), QStringList({a + "|00:00:00|00:00:02|" + kMp3Format + "| Ready|2|checked",
                                    b + "|00:00:00|01:02:05|" + kMp3Format + "| Ready|3725|checked",
                                    c + "|00:00:00|00:00:01|" + kMp3Format + "| Ready|1|checked"}));
@@ -153,6 +155,50 @@ TEST_F(WindowTest, MediaFileNamesFollowTheFilterList) {
     EXPECT_EQ(cleanedPath("//server/share//a.mp3"), "//server/share/a.mp3");
     EXPECT_EQ(fileNameOfPath("/x/y/track.xyz"), "track.xyz");
     EXPECT_EQ(fileNameOfPath("track"), "track");
+}
+
+TEST_F(WindowTest, TheAddDialogsFirstFilterListsFilesWithoutADot) {
+    const QString folder = QString::fromStdString(media.path().string());
+    const QString readme = tone("README", 1, "-f wav");
+    tone("track01", 1, "-f flac");
+    tone("a.wav", 1);
+    QStringList filters, listed;
+    // The real dialog, as Add opens it: read what it lists, then type a name and press Enter.
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        if (auto* combo = dialog->findChild<QComboBox*>("fileTypeCombo"))
+            for (int i = 0; i < combo->count(); ++i)
+                filters.append(combo->itemText(i));
+        dialog->setDirectory(folder);
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        ASSERT_TRUE(model);
+        const auto names = [&] {
+            QStringList result;
+            const QModelIndex parent = model->index(folder);
+            for (int r = 0; r < model->rowCount(parent); ++r)
+                result.append(model->index(r, 0, parent).data().toString());
+            result.sort();
+            return result;
+        };
+        fixture::waitUntil([&] {
+            QApplication::processEvents();
+            return names().contains("a.wav");
+        });
+        listed = names();
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_TRUE(name);
+        QTest::keyClicks(name, "README");
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    const std::optional<QStringList> chosen =
+        FileChooser::system().chooseFiles(window.get(), addDialogFilter());
+    ASSERT_GE(filters.size(), 2);
+    EXPECT_EQ(filters[0], "All files (*.*)");
+    EXPECT_EQ(filters[1], "All audio files");
+    EXPECT_EQ(listed, QStringList({"README", "a.wav", "track01"}));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(*chosen, QStringList({readme}));
 }
 
 TEST_F(WindowTest, RemoveDeletesOnlyTheFirstSelectedRowAndFollowsTheRowCount) {
