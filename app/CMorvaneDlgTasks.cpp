@@ -26,6 +26,7 @@
 #include <QProgressDialog>
 #include <QTimer>
 
+#include <limits>
 #include <thread>
 
 namespace {
@@ -110,15 +111,22 @@ int CMorvaneDlg::insertFiles(const QStringList& paths, Placement placement) {
                            static_cast<int>(paths.size()), this);
     adding.setWindowTitle(QStringLiteral("Sorvanta"));
     adding.setWindowModality(Qt::WindowModal);
-    adding.setMinimumDuration(kAddProgressDelayMs);
+    // The box is shown here, not by its own timer, which would also fire while a refusal
+    // message waits for the user and cover that message with an idle box.
+    // (Its timer runs from construction; at the minimum value the duration restarts it.)
+    adding.setValue(0);
+    adding.setMinimumDuration(std::numeric_limits<int>::max());
     adding.setAutoClose(false);
     adding.setAutoReset(false);
-    QElapsedTimer sinceEvents;
+    QElapsedTimer sinceEvents, working;
     sinceEvents.start();
+    working.start();
     // Repaints and timers go on, and the box takes its Cancel; clicks on the window wait.
     const auto keepResponsive = [&](qsizetype done) {
         adding.setValue(static_cast<int>(done));
         adding.setLabelText(QStringLiteral("Adding files... %1 of %2").arg(done).arg(paths.size()));
+        if (!adding.isVisible() && working.elapsed() >= kAddProgressDelayMs)
+            adding.show();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         sinceEvents.restart();
     };
@@ -132,8 +140,10 @@ int CMorvaneDlg::insertFiles(const QStringList& paths, Placement placement) {
             break;
         if (sinceEvents.elapsed() >= kEventsEveryMs)
             keepResponsive(i);
-        if (!acceptFile(cleaned[i], *result))
+        if (!acceptFile(cleaned[i], *result)) {
+            working.restart(); // the time spent on the message was the user's
             continue;
+        }
         ++accepted;
         list->SetItemSelected(0, false);
         if (placement == Placement::AppendChecked) {

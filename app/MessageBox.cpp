@@ -9,6 +9,8 @@ MessageRecorder* activeRecorder = nullptr;
 void showMessage(QWidget* parent, const QString& text, MessageIcon icon) {
     if (activeRecorder) {
         activeRecorder->messages.append({text, icon});
+        if (activeRecorder->whileShown)
+            activeRecorder->whileShown(activeRecorder->messages.last());
         return;
     }
     QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,

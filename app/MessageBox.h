@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 enum class MessageIcon { None, Warning };
@@ -26,6 +28,8 @@ class MessageRecorder {
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
     QList<Message> messages;
+    // Runs after each message is recorded, while the box would be up (a user reading it).
+    std::function<void(const Message&)> whileShown;
     QStringList texts() const;
 
   private:

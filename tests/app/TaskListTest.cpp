@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -105,6 +106,33 @@ TEST_F(WindowTest, RefusedFilesAreReportedAndTheRestAdded) {
     EXPECT_EQ(messages.texts(),
               QStringList({"File:notes.mp3 is invalid!", "File:missing.wav is invalid!"}));
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
+}
+
+TEST_F(WindowTest, ARefusalMessageIsNotCoveredByTheAddingBox) {
+    QFile text(mediaFile("notes.mp3"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a media file at all");
+    text.close();
+    const QString good = tone("good.wav", 1);
+    // The user takes a while to read each message, the first one longer than any delay of
+    // the box; meanwhile no "Adding files..." box may come up over it.
+    QStringList shownOverMessage;
+    messages.whileShown = [&](const MessageRecorder::Message&) {
+        QElapsedTimer reading;
+        reading.start();
+        while (reading.elapsed() < (messages.messages.size() == 1 ? 4500 : 1000)) {
+            QApplication::processEvents();
+            for (QProgressDialog* box : window->findChildren<QProgressDialog*>())
+                if (box->isVisible() && !shownOverMessage.contains(box->labelText()))
+                    shownOverMessage.append(box->labelText());
+        }
+    };
+    addThroughDialog({mediaFile("notes.mp3"), mediaFile("missing.wav"), good});
+    EXPECT_EQ(messages.texts(),
+              QStringList({"File:notes.mp3 is invalid!", "File:missing.wav is invalid!"}));
+    EXPECT_TRUE(shownOverMessage.isEmpty()) << shownOverMessage.join(", ").toStdString();
+    ASSERT_EQ(list()->GetItemCount(), 1);
+    EXPECT_EQ(cell(0, 0), good);
 }
 
 TEST_F(WindowTest, CancelledAddChangesNothing) {
