@@ -43,6 +43,8 @@ CCheckListCtrl::CCheckListCtrl(int controlId, QWidget* parent)
     setShowGrid(true);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    // Tab moves on to the next control; the arrows move within the list.
+    setTabKeyNavigation(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setTextElideMode(Qt::ElideRight);
     // Every row has the same height, which keeps long lists cheap to lay out.

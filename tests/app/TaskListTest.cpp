@@ -229,6 +229,26 @@ TEST_F(WindowTest, TheAddDialogsFirstFilterListsFilesWithoutADot) {
     EXPECT_EQ(*chosen, QStringList({readme}));
 }
 
+TEST_F(WindowTest, TabLeavesTheTaskListAndShiftTabComesBack) {
+    addThroughDialog({tone("a.wav", 1), tone("b.wav", 1)});
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    list()->setFocus();
+    list()->SetItemSelected(0, true);
+    list()->SetFocusedItem(0);
+    ASSERT_EQ(QApplication::focusWidget(), list());
+    // Tab goes on to the next control, as everywhere else in the window, and does not walk
+    // the list's cells; the arrows move within the list.
+    QTest::keyClick(list(), Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    EXPECT_NE(next, list());
+    ASSERT_TRUE(next);
+    QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), list());
+    QTest::keyClick(list(), Qt::Key_Down);
+    EXPECT_TRUE(list()->IsItemSelected(1));
+}
+
 TEST_F(WindowTest, RemoveDeletesOnlyTheFirstSelectedRowAndFollowsTheRowCount) {
     const QString a = tone("a.wav", 1), b = tone("b.wav", 1), c = tone("c.wav", 1);
     addThroughDialog({a, b, c});
