@@ -5,8 +5,8 @@
 #include "DesktopOpener.h"
 #include "FileChooser.h"
 #include "IniFile.h"
-#include "MediaFiles.h"
 #include "MessageBox.h"
+#include "PathTexts.h"
 
 #include <QComboBox>
 #include <QDir>

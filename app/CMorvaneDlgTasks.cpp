@@ -13,6 +13,7 @@
 #include "FileProber.h"
 #include "MediaFiles.h"
 #include "MessageBox.h"
+#include "PathTexts.h"
 #include "TaskColumns.h"
 #include "TimeText.h"
 

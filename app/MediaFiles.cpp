@@ -1,7 +1,6 @@
 #include "MediaFiles.h"
 
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -113,27 +112,4 @@ QStringList expandDroppedPaths(const QStringList& paths) {
         result.append(inside);
     }
     return result;
-}
-
-QString cleanedPath(const QString& path) {
-    const bool networkPath = path.startsWith(QLatin1String("//"));
-    QString result = networkPath ? QStringLiteral("//") : QString();
-    const qsizetype from = networkPath ? 2 : 0;
-    result.reserve(path.size());
-    for (qsizetype i = from; i < path.size(); ++i) {
-        result.append(path[i]);
-        // A pair becomes one; scanning goes on after the pair, so pairs never overlap.
-        if (path[i] == QLatin1Char('/') && i + 1 < path.size() && path[i + 1] == QLatin1Char('/'))
-            ++i;
-    }
-    return result;
-}
-
-QString fileNameOfPath(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? path : path.mid(slash + 1);
-}
-
-std::string localFileName(const QString& path) {
-    return QFile::encodeName(path).toStdString();
 }

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <string>
-
 // The Add dialog's filters in Qt's form, "Description (patterns)" joined by ";;".
 QString addDialogFilter();
 // The file-name patterns of the filter list without the catch-all "*": "*.aac", "*.ac3", ...
@@ -17,10 +15,3 @@ bool isMediaFileName(const QString& fileName);
 // Each dropped path in order: a folder becomes the media files inside it, recursively,
 // sorted by path; anything else is taken as it is.
 QStringList expandDroppedPaths(const QStringList& paths);
-
-// Doubled separators are made single, except a leading pair (a network path).
-QString cleanedPath(const QString& path);
-// The text after the last "/"; the whole path when it has none.
-QString fileNameOfPath(const QString& path);
-// A path as the engine and the settings file take it: the file system's own bytes.
-std::string localFileName(const QString& path);

@@ -5,6 +5,7 @@
 #include "ControlIds.h"
 #include "ConversionSettings.h"
 #include "MediaFiles.h"
+#include "PathTexts.h"
 #include "TaskColumns.h"
 #include "WindowFixture.h"
 
