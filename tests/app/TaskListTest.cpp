@@ -73,7 +73,11 @@ void chooseFromNextMenu(const QString& text, QStringList* disabled = nullptr) {
 } // namespace
 
 TEST_F(WindowTest, AddAppendsCheckedReadyRowsInTheDialogsOrder) {
-    const QString a = tone("a.wav", 2), b = tone("b.flac", 3725.4, "-t 3725.4"),
+    // The hour-long file is 8 kHz mono: its length is what counts, and it is made in a
+    // fraction of the time.
+    const QString a = tone("a.wav", 2),
+                  b = QString::fromStdString(
+                      fixture::tone(media, "b.flac", 3725.4, 8000, 1, "-t 3725.4")),
                   c = tone("c.mp3", 1);
     addThroughDialog({a, b});
     addThroughDialog({c});
