@@ -3,28 +3,30 @@
 #include <QMessageBox>
 
 namespace {
-MessageRecorder* activeRecorder = nullptr;
+class SystemMessageSink : public MessageSink {
+  public:
+    void show(QWidget* parent, const QString& text, MessageIcon icon) override {
+        QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
+                        QStringLiteral("Sorvanta"), text, QMessageBox::Ok, parent);
+        box.setProperty("sorvantaMessage", true);
+        box.exec();
+    }
+};
 } // namespace
 
+MessageSink& MessageSink::system() {
+    static SystemMessageSink sink;
+    return sink;
+}
+
 void showMessage(QWidget* parent, const QString& text, MessageIcon icon) {
-    if (activeRecorder) {
-        activeRecorder->messages.append({text, icon});
-        if (activeRecorder->whileShown)
-            activeRecorder->whileShown(activeRecorder->messages.last());
-        return;
-    }
-    QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
-                    QStringLiteral("Sorvanta"), text, QMessageBox::Ok, parent);
-    box.setProperty("sorvantaMessage", true);
-    box.exec();
+    MessageSink::current().show(parent, text, icon);
 }
 
-MessageRecorder::MessageRecorder() : previous(activeRecorder) {
-    activeRecorder = this;
-}
-
-MessageRecorder::~MessageRecorder() {
-    activeRecorder = previous;
+void MessageRecorder::show(QWidget*, const QString& text, MessageIcon icon) {
+    messages.append({text, icon});
+    if (whileShown)
+        whileShown(messages.last());
 }
 
 QStringList MessageRecorder::texts() const {

@@ -3,6 +3,8 @@
 // and the program's name as its caption. Tests install a MessageRecorder, which takes the
 // messages instead of showing boxes.
 
+#include "Replaceable.h"
+
 #include <QList>
 #include <QString>
 
@@ -14,25 +16,27 @@ enum class MessageIcon { None, Warning };
 
 void showMessage(QWidget* parent, const QString& text, MessageIcon icon = MessageIcon::None);
 
+// Where showMessage sends a message: the system's box unless a recorder is installed.
+class MessageSink : public Replaceable<MessageSink> {
+  public:
+    virtual ~MessageSink() = default;
+    virtual void show(QWidget* parent, const QString& text, MessageIcon icon) = 0;
+
+    static MessageSink& system();
+};
+
 // While one exists, showMessage records instead of showing; recorders nest.
-class MessageRecorder {
+class MessageRecorder : public Replacement<MessageSink> {
   public:
     struct Message {
         QString text;
         MessageIcon icon;
     };
 
-    MessageRecorder();
-    ~MessageRecorder();
-    MessageRecorder(const MessageRecorder&) = delete;
-    MessageRecorder& operator=(const MessageRecorder&) = delete;
+    void show(QWidget* parent, const QString& text, MessageIcon icon) override;
 
     QList<Message> messages;
     // Runs after each message is recorded, while the box would be up (a user reading it).
     std::function<void(const Message&)> whileShown;
     QStringList texts() const;
-
-  private:
-    friend void showMessage(QWidget*, const QString&, MessageIcon);
-    MessageRecorder* previous;
 };
