@@ -131,6 +131,8 @@ void CAVConvertDlg::showEvent(QShowEvent* event) {
     SetTotalPercent(0);
     shutdownBox->setChecked(false);
     emit shutdownToggled(false);
+    // The keys start on Stop: a stray Space must not ask for the machine to be powered off.
+    stopButton->setFocus();
     QDialog::showEvent(event);
 }
 

@@ -4,6 +4,7 @@
 #include "CAVConvertDlg.h"
 #include "ControlIds.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -58,4 +59,25 @@ TEST(ProgressDialog, StartsFreshStopsOnceAndClosesOnlyWhenTheOwnerSays) {
     EXPECT_TRUE(controlById<QPushButton>(&dialog, CAVConvertDlg::kStopButton)->isEnabled());
     stop->click();
     EXPECT_EQ(stops.size(), 2);
+}
+
+TEST(ProgressDialog, TheKeyboardStartsOnStopNotOnThePowerOffBox) {
+    CAVConvertDlg dialog;
+    QSignalSpy stops(&dialog, &CAVConvertDlg::stopPressed);
+    QSignalSpy shutdown(&dialog, &CAVConvertDlg::shutdownToggled);
+    for (int showing = 0; showing < 2; ++showing) {
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        // A stray Space must not ask for the machine to be powered off.
+        auto* stop = controlById<QPushButton>(&dialog, CAVConvertDlg::kStopButton);
+        EXPECT_EQ(QApplication::focusWidget(), stop);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(stops.size(), showing + 1);
+        EXPECT_FALSE(controlById<QCheckBox>(&dialog, CAVConvertDlg::kShutdownBox)->isChecked());
+        EXPECT_FALSE(shutdown.last().at(0).toBool());
+        // The box had the focus when the run ended; the next showing starts on Stop again.
+        controlById<QCheckBox>(&dialog, CAVConvertDlg::kShutdownBox)->setFocus();
+        dialog.finish();
+    }
 }
