@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -22,9 +23,12 @@ class SystemFileChooser : public FileChooser {
     }
 
     std::optional<QString> chooseFolder(QWidget*, const QString& title) override {
-        // Without an owner, rooted at the desktop, as the folder picker always was.
-        QFileDialog dialog(nullptr, title,
-                           QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+        // Without an owner, rooted at the desktop, as the folder picker always was; at home
+        // where there is no desktop folder, so no missing "Desktop" is offered as the choice.
+        QString root = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        if (!QFileInfo(root).isDir())
+            root = QDir::homePath();
+        QFileDialog dialog(nullptr, title, root);
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
         if (dialog.exec() != QDialog::Accepted)

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -46,6 +47,39 @@ TEST_F(WindowTest, BrowseRefusesAPathThatDoesNotExistAndAsksAgain) {
                                              "The output folder name is invalid!"}));
     EXPECT_EQ(window->outputFolderBox()->currentText(), before);
     EXPECT_EQ(window->outputFolderBox()->count(), 1);
+}
+
+TEST_F(WindowTest, TheFolderPickerOpensAtTheDesktopOrAtHomeWithoutOne) {
+    // A home of its own, without a desktop folder at first.
+    fixture::TempFolder home;
+    const QString homePath = QString::fromStdString(home.path().string());
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", homePath.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (homePath + "/.config").toLocal8Bit());
+    struct Restore {
+        QByteArray home, config;
+        ~Restore() {
+            qputenv("HOME", home);
+            config.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", config);
+        }
+    } restore{oldHome, oldConfig};
+    const auto opening = [] {
+        QString folder, typed;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            folder = dialog->directory().absolutePath();
+            if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                typed = name->text();
+            dialog->reject();
+        });
+        EXPECT_FALSE(FileChooser::system().chooseFolder(nullptr, "Please select output folder:"));
+        return folder + "|" + typed;
+    };
+    // No folder name is offered that Choose would then refuse.
+    EXPECT_EQ(opening(), homePath + "|");
+    QDir(homePath).mkdir("Desktop");
+    EXPECT_EQ(opening(), homePath + "/Desktop|");
 }
 
 TEST_F(WindowTest, FindTargetOpensOnlyAnExistingFolder) {
