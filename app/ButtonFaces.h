@@ -11,13 +11,15 @@ struct Face {
 
 struct ButtonSkin {
     int id;
-    int shape; // 0: the button keeps its rectangle
+    const char* name; // for the skin gallery
+    int shape;        // 0: the button keeps its rectangle
     bool enabledAtStart;
     Face enabled;
     Face disabled; // equal to `enabled` for buttons that are never disabled
 };
 
-// In the order the window skins them; the preview panel's buttons are not here.
+// In the order the window skins them; the preview panel's buttons are not here. The skin
+// gallery draws its sheets from this table too.
 extern const ButtonSkin kMainButtonSkins[14];
 
 const ButtonSkin* buttonSkinOf(int id);

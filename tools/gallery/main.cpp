@@ -9,6 +9,7 @@
 #include "ClipSheets.h"
 #include "DialogSheets.h"
 #include "SkinImage.h"
+#include "app/ButtonFaces.h"
 #include "app/MainWindowGeometry.h"
 #include "preview/ClipDialogGeometry.h"
 
@@ -63,25 +64,22 @@ struct ButtonFaces {
     int disabled;
 };
 
-const std::vector<ButtonFaces> mainButtons = {
-    {1000, "Add", 177, 178, 177, 0},
-    {1001, "Clip", 280, 226, 180, 280},
-    {1092, "Cut", 229, 188, 189, 229},
-    {1095, "Empty", 269, 269, 191, 212},
-    {1102, "File Information", 261, 244, 243, 261},
-    {1115, "Setting", 196, 196, 197, 200},
-    {1090, "Help", 181, 182, 181, 0},
-    {1076, "Browse", 199, 199, 199, 0},
-    {1005, "Find Target", 204, 204, 204, 0},
-    {1004, "Convert", 186, 185, 186, 279},
-    {1099, "Merge", 0, 286, 295, 296},
-    {1098, "About", 253, 253, 254, 0},
-    {1097, "Minimize", 207, 208, 207, 0},
-    {1096, "Close", 209, 210, 209, 0},
-    {1003, "Play / Pause", 301, 302, 302, 301},
-    {1135, "Stop", 303, 304, 304, 303},
-    {1137, "Volume icon", 293, 293, 293, 0},
-};
+// The window's own table, then the preview panel's buttons, which the panel skins itself.
+std::vector<ButtonFaces> galleryButtons() {
+    std::vector<ButtonFaces> rows;
+    for (const ButtonSkin& s : kMainButtonSkins) {
+        const bool hasDisabledFace =
+            s.disabled.hover != s.enabled.hover || s.disabled.normal != s.enabled.normal;
+        rows.push_back({s.id, s.name, s.shape, s.enabled.hover, s.enabled.normal,
+                        hasDisabledFace ? s.disabled.normal : 0});
+    }
+    rows.push_back({1003, "Play / Pause", 301, 302, 302, 301});
+    rows.push_back({1135, "Stop", 303, 304, 304, 303});
+    rows.push_back({1137, "Volume icon", 293, 293, 293, 0});
+    return rows;
+}
+
+const std::vector<ButtonFaces> mainButtons = galleryButtons();
 
 CControlButton* makeButton(QWidget* parent, int controlId, const QRect& where, int shape, int hover,
                            int normal) {
