@@ -33,10 +33,10 @@ class PlaybackTest : public PlayerTest {
     }
 
     // Plays for a while and checks the position moved forward from `from` seconds, never
-    // faster than real time.
-    void expectAdvancesFrom(double from) {
+    // faster than real time since `start` (when it was put there, if already playing).
+    void expectAdvancesFrom(double from, std::chrono::steady_clock::time_point start =
+                                             std::chrono::steady_clock::now()) {
         const double length = duration();
-        const auto start = std::chrono::steady_clock::now();
         PlayerModule_Start();
         EXPECT_TRUE(waitUntil([&] { return position() * length >= from + 0.3; }))
             << position() * length;
@@ -68,9 +68,14 @@ TEST_F(PlaybackTest, PositionAdvancesHoldsWhilePausedAndFollowsSeekAndStop) {
     EXPECT_NEAR(position(), 0.5, 0.1 / 4) << "a seek while paused stays paused";
     expectAdvancesFrom(2.0);
 
+    // A seek while playing lands near the asked place and plays on from there, however long
+    // this thread is held up meanwhile.
+    const auto seekedAt = std::chrono::steady_clock::now();
     PlayerModule_SetPos(0.25f);
-    EXPECT_NEAR(position(), 0.25, 0.15 / 4) << "a seek while playing lands near the asked place";
-    expectAdvancesFrom(1.0);
+    const double landed = position() * 4;
+    EXPECT_GE(landed, 1.0 - 0.15);
+    EXPECT_LE(landed, 1.0 + secondsSince(seekedAt) + 0.15);
+    expectAdvancesFrom(1.0, seekedAt);
 
     PlayerModule_Stop();
     EXPECT_EQ(position(), 0.0f);
