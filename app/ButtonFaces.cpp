@@ -5,20 +5,20 @@
 #include <QVariant>
 
 const ButtonSkin kMainButtonSkins[14] = {
-    {1004, "Convert", 186, false, {185, 186}, {279, 279}},
-    {1000, "Add", 177, true, {178, 177}, {178, 177}},
-    {1001, "Clip", 280, false, {226, 180}, {280, 280}},
-    {1090, "Help", 181, true, {182, 181}, {182, 181}},
-    {1092, "Cut", 229, false, {188, 189}, {229, 229}},
-    {1095, "Empty", 269, false, {269, 191}, {212, 212}},
-    {1076, "Browse", 199, true, {199, 199}, {199, 199}},
-    {1005, "Find Target", 204, true, {204, 204}, {204, 204}},
-    {1097, "Minimize", 207, true, {208, 207}, {208, 207}},
-    {1096, "Close", 209, true, {210, 209}, {210, 209}},
-    {1098, "About", 253, true, {253, 254}, {253, 254}},
-    {1115, "Setting", 196, false, {196, 197}, {200, 200}},
-    {1099, "Merge", 0, false, {286, 295}, {296, 296}},
-    {1102, "File Information", 261, false, {244, 243}, {261, 261}},
+    {1004, "Convert", "Start Converting", 186, false, {185, 186}, {279, 279}},
+    {1000, "Add", "Add File", 177, true, {178, 177}, {178, 177}},
+    {1001, "Clip", "Clip Video", 280, false, {226, 180}, {280, 280}},
+    {1090, "Help", "Help", 181, true, {182, 181}, {182, 181}},
+    {1092, "Cut", "Remove", 229, false, {188, 189}, {229, 229}},
+    {1095, "Empty", "Clear All", 269, false, {269, 191}, {212, 212}},
+    {1076, "Browse", "Set output files", 199, true, {199, 199}, {199, 199}},
+    {1005, "Find Target", "Open output files", 204, true, {204, 204}, {204, 204}},
+    {1097, "Minimize", "Minimize", 207, true, {208, 207}, {208, 207}},
+    {1096, "Close", "Close", 209, true, {210, 209}, {210, 209}},
+    {1098, "About", "About", 253, true, {253, 254}, {253, 254}},
+    {1115, "Setting", "Conversion Settings", 196, false, {196, 197}, {200, 200}},
+    {1099, "Merge", " Merge into a file", 0, false, {286, 295}, {296, 296}},
+    {1102, "File Information", "File Information", 261, false, {244, 243}, {261, 261}},
 };
 
 const ButtonSkin* buttonSkinOf(int id) {

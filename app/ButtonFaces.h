@@ -1,5 +1,5 @@
 #pragma once
-// The shapes and faces of the main window's bitmap buttons, and the one way a button is
+// The shapes, faces and tips of the main window's bitmap buttons, and the one way a button is
 // enabled or disabled: it always takes the face of its new state and is repainted.
 
 class CControlButton;
@@ -12,14 +12,15 @@ struct Face {
 struct ButtonSkin {
     int id;
     const char* name; // for the skin gallery
-    int shape;        // 0: the button keeps its rectangle
+    const char* tip;
+    int shape; // 0: the button keeps its rectangle
     bool enabledAtStart;
     Face enabled;
     Face disabled; // equal to `enabled` for buttons that are never disabled
 };
 
-// In the order the window skins them; the preview panel's buttons are not here. The skin
-// gallery draws its sheets from this table too.
+// In the order the window skins them; the preview panel's buttons, with tips of their own,
+// are not here. The skin gallery draws its sheets from this table too.
 extern const ButtonSkin kMainButtonSkins[14];
 
 const ButtonSkin* buttonSkinOf(int id);

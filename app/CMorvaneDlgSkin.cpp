@@ -2,6 +2,7 @@
 // command buttons, the tooltips, moving the frameless window by dragging its surface, and
 // the system menu a right click on the title band (or Alt+Space) opens.
 
+#include "ButtonFaces.h"
 #include "CControlButton.h"
 #include "CMorvaneDlg.h"
 #include "MainWindowGeometry.h"
@@ -18,29 +19,6 @@ namespace {
 constexpr int kBackground = 290;
 constexpr int kHandCursor = 262;
 
-struct Tip {
-    int id;
-    const char* text;
-};
-
-// The preview panel gives its own buttons their tips.
-constexpr Tip kTooltips[] = {
-    {1000, "Add File"},
-    {1001, "Clip Video"},
-    {1004, "Start Converting"},
-    {1005, "Open output files"},
-    {1076, "Set output files"},
-    {1090, "Help"},
-    {1092, "Remove"},
-    {1095, "Clear All"},
-    {1096, "Close"},
-    {1097, "Minimize"},
-    {1098, "About"},
-    {1099, " Merge into a file"},
-    {1102, "File Information"},
-    {1115, "Conversion Settings"},
-};
-
 // The pointing hand's hot spot is the tip of its finger: the first opaque pixel from the top.
 QCursor handCursor() {
     const QImage picture = skinImage(kHandCursor).convertToFormat(QImage::Format_ARGB32);
@@ -54,9 +32,9 @@ QCursor handCursor() {
 } // namespace
 
 void CMorvaneDlg::setUpTooltipsAndCursor() {
-    for (const Tip& tip : kTooltips) {
-        CControlButton* b = button(tip.id);
-        b->setToolTip(QString::fromLatin1(tip.text));
+    for (const ButtonSkin& skin : kMainButtonSkins) {
+        CControlButton* b = button(skin.id);
+        b->setToolTip(QString::fromLatin1(skin.tip));
         handButtons.push_back(b);
     }
     setMouseTracking(true);
