@@ -93,8 +93,8 @@ void CPreviewPanel::RebindToMainWindow() {
 }
 
 void CPreviewPanel::TasksAdded() {
-    setFace(playButton, PreviewTransport::kPlayFace);
-    setFace(stopButton, 304);
+    changeFace(playButton, PreviewTransport::kPlayFace);
+    changeFace(stopButton, 304);
 }
 
 void CPreviewPanel::Close() {

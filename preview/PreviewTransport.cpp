@@ -11,7 +11,7 @@ const QString kPause = QStringLiteral("PAUSE");
 
 } // namespace
 
-void setFace(CControlButton* button, int face) {
+void changeFace(CControlButton* button, int face) {
     button->setEnabled(false);
     button->SetImages(face, face, face);
     button->setEnabled(true);
@@ -36,7 +36,7 @@ void PreviewTransport::PlayPause(const std::function<void()>& load) {
         PlayerModule::Start();
         positionSlider->setEnabled(true);
         setPlayState(kPause);
-        setFace(playButton, kPauseFace);
+        changeFace(playButton, kPauseFace);
     } else {
         loadOnPlay = false;
         if (!kindOpened || !isOpen)
@@ -44,7 +44,7 @@ void PreviewTransport::PlayPause(const std::function<void()>& load) {
         startTimers();
         PlayerModule::Pause();
         setPlayState(kPlay);
-        setFace(playButton, kPlayFace);
+        changeFace(playButton, kPlayFace);
     }
 }
 
@@ -69,7 +69,7 @@ bool PreviewTransport::stopPlayback() {
     positionSlider->setEnabled(false);
     if (state == kPause)
         setPlayState(kPlay);
-    setFace(playButton, kPlayFace);
+    changeFace(playButton, kPlayFace);
     positionSlider->SetPos(0);
     return true;
 }

@@ -62,4 +62,4 @@ class PreviewTransport {
 
 // A face change disables the button, sets the new images and enables it again, so it leaves
 // the button enabled.
-void setFace(CControlButton* button, int face);
+void changeFace(CControlButton* button, int face);
