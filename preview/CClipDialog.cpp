@@ -160,9 +160,12 @@ void CClipDialog::showEvent(QShowEvent* event) {
     showTask();
 }
 
+// Decoded once: the preview area, drawn over it, repaints many times a second.
 void CClipDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawPixmap(rect(), skinPixmap(311));
+    if (background.isNull())
+        background = skinPixmap(311);
+    painter.drawPixmap(rect(), background);
 }
 
 // Playback starts at once; the texts and marks come from the task's row as stored.

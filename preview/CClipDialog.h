@@ -7,6 +7,7 @@
 #include "PreviewTransport.h"
 
 #include <QDialog>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 
@@ -91,6 +92,7 @@ class CClipDialog : public QDialog {
     int pictureWidth = 0;
     int pictureHeight = 0;
     std::vector<unsigned char> pictureBuffer;
+    QPixmap background;
     int second = 0;
     bool shown = false;
     bool left = false;
