@@ -228,11 +228,19 @@ void CSettings::encoderRule() {
         const QString shown = storeList(list);
         return shown.isEmpty() ? held : shown;
     };
-    refillKeeping(sampleRateList, SettingsLists::ruleSampleRates(),
-                  shownOrHeld(sampleRateList, sampleRateText), SettingsLists::ruleSampleRateIndex);
-    refillKeeping(bitRateList, SettingsLists::ruleBitRates(), shownOrHeld(bitRateList, bitRateText),
+    refillRuleLists(shownOrHeld(sampleRateList, sampleRateText),
+                    shownOrHeld(bitRateList, bitRateText), shownOrHeld(channelList, channelText));
+}
+
+// The encoder rule's three lists, each selecting the given text where it has it, else the
+// rule's own pick.
+void CSettings::refillRuleLists(const QString& sampleRate, const QString& bitRate,
+                                const QString& channel) {
+    refillKeeping(sampleRateList, SettingsLists::ruleSampleRates(), sampleRate,
+                  SettingsLists::ruleSampleRateIndex);
+    refillKeeping(bitRateList, SettingsLists::ruleBitRates(), bitRate,
                   SettingsLists::ruleBitRateIndex);
-    refillKeeping(channelList, SettingsLists::ruleChannels(), shownOrHeld(channelList, channelText),
+    refillKeeping(channelList, SettingsLists::ruleChannels(), channel,
                   SettingsLists::ruleChannelIndex);
 }
 
@@ -243,12 +251,8 @@ void CSettings::restoreDefaults() {
     loadList(encoderList, qText(profile->selectionEncoder));
     if (!SettingsLists::encoderRuleApplies(profile->selectionEncoder))
         return;
-    refillKeeping(sampleRateList, SettingsLists::ruleSampleRates(),
-                  qText(SettingsLists::defaultSampleRate), SettingsLists::ruleSampleRateIndex);
-    refillKeeping(bitRateList, SettingsLists::ruleBitRates(), qText(SettingsLists::defaultBitRate),
-                  SettingsLists::ruleBitRateIndex);
-    refillKeeping(channelList, SettingsLists::ruleChannels(), qText(SettingsLists::defaultChannel),
-                  SettingsLists::ruleChannelIndex);
+    refillRuleLists(qText(SettingsLists::defaultSampleRate), qText(SettingsLists::defaultBitRate),
+                    qText(SettingsLists::defaultChannel));
 }
 
 void CSettings::accept() {

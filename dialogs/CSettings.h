@@ -34,6 +34,7 @@ class CSettings : public QDialog {
     void connectMessages();
     void initDialog();
     void encoderRule();
+    void refillRuleLists(const QString& sampleRate, const QString& bitRate, const QString& channel);
     void restoreDefaults();
     void accept() override;
 
