@@ -8,12 +8,9 @@
 #include "PlayerModule.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <functional>
 
 namespace {
 
@@ -26,12 +23,6 @@ QString makeMedia(const QTemporaryDir& folder, const QString& name, const QStrin
     if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
         return {};
     return path;
-}
-
-void waitFor(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(10000);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(20);
 }
 
 void click(QWidget* dialog, int id) {
@@ -70,7 +61,9 @@ QImage marked(const QString& path, const char* end, int seconds, bool withPictur
     CClipDialog dialog(&task.list, 0, nullptr);
     dialog.show();
     CClipPictureArea* area = dialog.pictureArea();
-    waitFor([&] { return withPicture ? area->hasPicture() : area->isWaveformReady(); });
+    // A sheet without its picture is still drawn: the wait only gives the preview its time.
+    (void)QTest::qWaitFor(
+        [&] { return withPicture ? area->hasPicture() : area->isWaveformReady(); }, 10000);
     pauseAt(dialog, 240);
     click(&dialog, CClipDialog::kSetBeginButton);
     pauseAt(dialog, 710);
