@@ -33,10 +33,7 @@ class ClipDialogTest : public ::testing::Test {
         ASSERT_TRUE(PlayerModule::load());
         mainWindow = std::make_unique<QWidget>();
         list = new CCheckListCtrl(1114, mainWindow.get());
-        const char* columns[] = {"Source file",   "Start time", "End time",
-                                 "Output format", "Status",     "Duration"};
-        for (int c = 0; c < 6; ++c)
-            list->InsertColumn(c, QString::fromLatin1(columns[c]), 80);
+        insertTaskColumns(list);
         panel = new CPreviewPanel(mainWindow.get(), list);
         panel->RebindToMainWindow();
     }

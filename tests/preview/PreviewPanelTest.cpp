@@ -30,10 +30,7 @@ class PreviewPanelTest : public ::testing::Test {
         window->resize(MainWindowGeometry::clientSize);
         list = new CCheckListCtrl(1114, window.get());
         list->setGeometry(MainWindowGeometry::rectOf(1114));
-        const char* columns[] = {"Source file",   "Start time", "End time",
-                                 "Output format", "Status",     "Duration"};
-        for (int c = 0; c < 6; ++c)
-            list->InsertColumn(c, QString::fromLatin1(columns[c]), 80);
+        insertTaskColumns(list);
         panel = new CPreviewPanel(window.get(), list);
         panel->RebindToMainWindow();
         window->show();
