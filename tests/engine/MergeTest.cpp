@@ -2,6 +2,7 @@
 #include "EngineRun.h"
 #include "MediaFixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -111,21 +112,30 @@ TEST(Merge, ProgressRisesOnceOverTheWholeMerge) {
     engine.startWorker(WorkerKind::Merge);
     int last = -1;
     bool decreased = false;
-    int atSecondStart = -1;
+    int firstHighest = -1;  // while the first input is merged
+    int secondLowest = 101; // while the second input is merged
     while (engine.workerRunning()) {
+        const int task = engine.currentTask;
         const int now = engine.progressPercent;
         if (now >= 0) {
             decreased = decreased || now < last;
             last = now;
-            if (engine.currentTask == 1 && atSecondStart < 0)
-                atSecondStart = now;
+            // Held by every look, however late this thread looks: the second input starts
+            // half-way through. A look during which the task changed belongs to neither.
+            if (engine.currentTask == task && task == 0)
+                firstHighest = std::max(firstHighest, now);
+            if (engine.currentTask == task && task == 1)
+                secondLowest = std::min(secondLowest, now);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     engine.waitForWorker();
     EXPECT_FALSE(decreased);
-    EXPECT_GE(atSecondStart, 45); // the second input starts half-way through
-    EXPECT_LE(atSecondStart, 55);
+    EXPECT_LE(firstHighest, 55);
+    EXPECT_GE(secondLowest, 45);
+    // Where the first input ended, whether or not a look fell near it.
+    EXPECT_GE(engine.taskProgress[0], 45);
+    EXPECT_LE(engine.taskProgress[0], 55);
     EXPECT_EQ(engine.progressPercent, 100);
 }
 
