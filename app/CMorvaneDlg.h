@@ -114,7 +114,7 @@ class CMorvaneDlg : public QDialog {
     enum class Placement { AppendChecked, TopUnchecked };
     void addFromFileDialog();
     void dropFiles(const QStringList& paths);
-    int insertFiles(const QStringList& paths, Placement placement);
+    void insertFiles(const QStringList& paths, Placement placement);
     bool acceptFile(const QString& path, const ProbeResult& probe);
     void insertTaskRow(int row, const QString& path, bool checked, const QString& format,
                        const MediaInfo& probe);

@@ -96,7 +96,7 @@ void CMorvaneDlg::dropFiles(const QStringList& paths) {
 // Probes the files (on worker threads) and inserts them in the given order; refused files
 // are reported and skipped. Past half a second an "Adding files..." box shows the count;
 // its Cancel keeps the rows added so far.
-int CMorvaneDlg::insertFiles(const QStringList& paths, Placement placement) {
+void CMorvaneDlg::insertFiles(const QStringList& paths, Placement placement) {
     engine();
     const int rowsBefore = list->GetItemCount();
     const QString format =
@@ -156,7 +156,6 @@ int CMorvaneDlg::insertFiles(const QStringList& paths, Placement placement) {
             insertTaskRow(0, cleaned[i], false, QString(), result->info);
         }
     }
-    return accepted;
 }
 
 bool CMorvaneDlg::acceptFile(const QString& path, const ProbeResult& probe) {
