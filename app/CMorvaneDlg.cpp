@@ -175,7 +175,20 @@ void CMorvaneDlg::updateData(bool saveAndValidate) {
         folderBox->setEditText(outputFolderText);
 }
 
+// Status takes what the other columns leave, so it gives way to the vertical scroll bar of a
+// long list instead of bringing up a sideways bar that covers a row.
+void CMorvaneDlg::fitStatusColumn() {
+    int others = 0;
+    for (int column = TaskColumn::SourceFile; column < TaskColumn::Status; ++column)
+        others += list->GetColumnWidth(column);
+    const int width = list->viewport()->width() - others;
+    if (width > 0)
+        list->SetColumnWidth(TaskColumn::Status, width);
+}
+
 bool CMorvaneDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == list->viewport())
+        fitStatusColumn();
     if (event->type() == QEvent::MouseMove) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && (widget == this || isAncestorOf(widget)))

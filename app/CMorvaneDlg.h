@@ -104,6 +104,7 @@ class CMorvaneDlg : public QDialog {
     void initialiseWindow();
     void skinButtons();
     void setUpTaskList();
+    void fitStatusColumn();
     void setUpTooltipsAndCursor();
 
     // Window commands.

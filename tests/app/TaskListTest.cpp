@@ -16,11 +16,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -252,6 +254,32 @@ TEST_F(WindowTest, TabLeavesTheTaskListAndShiftTabComesBack) {
     EXPECT_EQ(QApplication::focusWidget(), list());
     QTest::keyClick(list(), Qt::Key_Down);
     EXPECT_TRUE(list()->IsItemSelected(1));
+}
+
+TEST_F(WindowTest, ALongListScrollsDownwardsOnly) {
+    const QString a = tone("a.wav", 1);
+    addThroughDialog(QStringList(40, a));
+    const auto statusEnd = [&] {
+        return list()->horizontalHeader()->sectionViewportPosition(TaskColumn::Status) +
+               list()->GetColumnWidth(TaskColumn::Status);
+    };
+    // The Status column gives way to the vertical scroll bar, so no sideways bar comes up to
+    // cover a row.
+    fixture::waitUntil(
+        [&] {
+            QApplication::processEvents();
+            return list()->verticalScrollBar()->isVisible() &&
+                   statusEnd() == list()->viewport()->width();
+        },
+        std::chrono::seconds(3));
+    ASSERT_TRUE(list()->verticalScrollBar()->isVisible());
+    EXPECT_EQ(statusEnd(), list()->viewport()->width());
+    EXPECT_FALSE(list()->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(list()->GetColumnWidth(TaskColumn::SourceFile), 200);
+    click(1095); // without the bar the column fills the list again
+    addThroughDialog({a});
+    QApplication::processEvents();
+    EXPECT_EQ(list()->GetColumnWidth(TaskColumn::Status), list()->GetClientWidth() - 450);
 }
 
 TEST_F(WindowTest, RemoveDeletesOnlyTheFirstSelectedRowAndFollowsTheRowCount) {
