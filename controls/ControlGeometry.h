@@ -9,6 +9,12 @@ struct ControlRect {
     QRect rect;
 };
 
+// A static text of a dialog, which has no id of its own.
+struct LabelRect {
+    const char* text;
+    QRect rect;
+};
+
 // The rectangle of control `id` in `table`; empty for an id the table does not hold.
 template <std::size_t N> constexpr QRect rectIn(const ControlRect (&table)[N], int id) {
     for (const ControlRect& c : table)

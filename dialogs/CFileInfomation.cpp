@@ -38,7 +38,7 @@ CFileInfomation::CFileInfomation(const FileInfoTexts& texts, QWidget* parent) : 
 void CFileInfomation::createControls() {
     (new QGroupBox(QStringLiteral("Video"), this))->setGeometry(G::videoGroup);
     (new QGroupBox(QStringLiteral("Audio"), this))->setGeometry(G::audioGroup);
-    for (const G::Label& label : G::labels)
+    for (const LabelRect& label : G::labels)
         (new QLabel(QString::fromLatin1(label.text), this))->setGeometry(label.rect);
 
     fileNameBox = makeBox(this, 1075);

@@ -98,7 +98,7 @@ CSettings::CSettings(ConversionSettings& settings, SavedDialogChoices& saved, QW
 void CSettings::createControls() {
     auto* group = new QGroupBox(QStringLiteral("Audio"), this);
     group->setGeometry(G::audioGroup);
-    for (const G::Label& label : G::labels)
+    for (const LabelRect& label : G::labels)
         (new QLabel(QString::fromLatin1(label.text), this))->setGeometry(label.rect);
 
     formatPresetButton = makeButton(this, 1134, QString());

@@ -13,12 +13,7 @@ inline constexpr QSize clientSize{338, 364};
 inline constexpr QRect videoGroup{12, 82, 314, 112};
 inline constexpr QRect audioGroup{12, 204, 314, 112};
 
-struct Label {
-    const char* text;
-    QRect rect;
-};
-
-inline constexpr Label labels[] = {
+inline constexpr LabelRect labels[] = {
     {"File Name:", {16, 16, 96, 24}},   {"Media Length:", {16, 48, 96, 24}},
     {"Resolution:", {28, 104, 84, 24}}, {"Frame Rate:", {28, 134, 84, 24}},
     {"Bit Rate:", {28, 164, 84, 24}},   {"Bit Rate:", {28, 226, 84, 24}},

@@ -13,12 +13,7 @@ inline constexpr QSize clientSize{392, 262};
 // The group frame "Audio" around the four visible lists.
 inline constexpr QRect audioGroup{12, 54, 368, 156};
 
-struct Label {
-    const char* text;
-    QRect rect;
-};
-
-inline constexpr Label labels[] = {
+inline constexpr LabelRect labels[] = {
     {"Format Preset:", {16, 17, 94, 22}}, {"Encoder:", {28, 78, 92, 22}},
     {"Bit Rate:", {28, 110, 92, 22}},     {"Sample Rate:", {28, 142, 92, 22}},
     {"Channel:", {28, 174, 92, 22}},
