@@ -21,12 +21,14 @@ const ButtonSkin kMainButtonSkins[14] = {
     {1102, "File Information", "File Information", 261, false, {244, 243}, {261, 261}},
 };
 
+namespace {
 const ButtonSkin* buttonSkinOf(int id) {
     for (const ButtonSkin& skin : kMainButtonSkins)
         if (skin.id == id)
             return &skin;
     return nullptr;
 }
+} // namespace
 
 void setFace(CControlButton* button, Face face) {
     button->SetImages(face.hover, face.normal, face.normal);

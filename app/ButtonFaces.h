@@ -23,8 +23,6 @@ struct ButtonSkin {
 // are not here. The skin gallery draws its sheets from this table too.
 extern const ButtonSkin kMainButtonSkins[14];
 
-const ButtonSkin* buttonSkinOf(int id);
-
 void setFace(CControlButton* button, Face face);
 // Enables or disables a button of the table with the face of that state, and repaints it.
 void showEnabled(CControlButton* button, bool enabled);
