@@ -19,7 +19,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QTest>
 #include <QTextStream>
 

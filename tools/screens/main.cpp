@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
