@@ -97,6 +97,7 @@ void CMorvaneDlg::dropFiles(const QStringList& paths) {
 // are reported and skipped. Past half a second an "Adding files..." box shows the count;
 // its Cancel keeps the rows added so far.
 void CMorvaneDlg::insertFiles(const QStringList& paths, Placement placement) {
+    // The engine object is made by the first add (the probes below use engines of their own).
     engine();
     const int rowsBefore = list->GetItemCount();
     const QString format =
