@@ -9,6 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 void writeFile(const std::string& path) {
@@ -17,55 +19,58 @@ void writeFile(const std::string& path) {
     f.write("<html></html>");
 }
 
+// An About box on pages in a temporary folder; the links it opens are collected in opened.
+class AboutDialog : public ::testing::Test {
+  protected:
+    QString page(const char* name) const { return QString::fromStdString(folder.file(name)); }
+    void showAbout() {
+        about = std::make_unique<CAbout>([this](const QString& page) { opened << page; },
+                                         page("help.html"), page("about.html"));
+        about->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(about.get()));
+    }
+
+    fixture::TempFolder folder;
+    QStringList opened;
+    std::unique_ptr<CAbout> about;
+};
+
 // Clicks the link text of a link label.
 void clickLink(QLabel* link) {
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(8, link->height() / 2));
 }
 
-TEST(AboutDialog, ShowsPictureVersionAndLinks) {
-    fixture::TempFolder folder;
+TEST_F(AboutDialog, ShowsPictureVersionAndLinks) {
     writeFile(folder.file("help.html"));
     writeFile(folder.file("about.html"));
-    QStringList opened;
-    CAbout about([&](const QString& page) { opened << page; },
-                 QString::fromStdString(folder.file("help.html")),
-                 QString::fromStdString(folder.file("about.html")));
-    about.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
-    EXPECT_EQ(about.windowTitle(), "About");
-    EXPECT_EQ(controlById<QLabel>(about, 1103)->text(), "Version " SORVANTA_VERSION);
+    showAbout();
+    EXPECT_EQ(about->windowTitle(), "About");
+    EXPECT_EQ(controlById<QLabel>(*about, 1103)->text(), "Version " SORVANTA_VERSION);
 
     bool picture = false;
-    for (const QLabel* l : about.findChildren<QLabel*>())
+    for (const QLabel* l : about->findChildren<QLabel*>())
         picture = picture || (!l->pixmap().isNull() && l->pixmap().size() == QSize(360, 112));
     EXPECT_TRUE(picture);
 
-    clickLink(controlById<QLabel>(about, 1101));
-    clickLink(controlById<QLabel>(about, 1102));
-    EXPECT_EQ(opened, QStringList({QString::fromStdString(folder.file("help.html")),
-                                   QString::fromStdString(folder.file("about.html"))}));
-    EXPECT_TRUE(about.isVisible());
-    QTest::mouseClick(controlById<QPushButton>(about, 1), Qt::LeftButton);
-    EXPECT_FALSE(about.isVisible());
+    clickLink(controlById<QLabel>(*about, 1101));
+    clickLink(controlById<QLabel>(*about, 1102));
+    EXPECT_EQ(opened, QStringList({page("help.html"), page("about.html")}));
+    EXPECT_TRUE(about->isVisible());
+    QTest::mouseClick(controlById<QPushButton>(*about, 1), Qt::LeftButton);
+    EXPECT_FALSE(about->isVisible());
 }
 
-TEST(AboutDialog, APageThatIsNotThereIsNoLink) {
-    fixture::TempFolder folder;
+TEST_F(AboutDialog, APageThatIsNotThereIsNoLink) {
     writeFile(folder.file("about.html"));
-    QStringList opened;
-    CAbout about([&](const QString& page) { opened << page; },
-                 QString::fromStdString(folder.file("help.html")),
-                 QString::fromStdString(folder.file("about.html")));
-    about.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
-    QLabel* support = controlById<QLabel>(about, 1101);
+    showAbout();
+    QLabel* support = controlById<QLabel>(*about, 1101);
     EXPECT_EQ(support->text(), "help.html");
     EXPECT_FALSE(support->isEnabled());
     clickLink(support);
     EXPECT_TRUE(opened.isEmpty());
 }
 
-TEST(AboutDialog, TheBuildPutsBothPagesBesideTheProgram) {
+TEST(AboutPages, TheBuildPutsBothPagesBesideTheProgram) {
     // The test program runs from the build's program folder.
     for (const QString& page : {helpPagePath(), aboutPagePath()}) {
         QFile f(page);
