@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shapes, faces and tips of the main window's bitmap buttons, and the one way a button is
 // enabled or disabled: it always takes the face of its new state and is repainted.

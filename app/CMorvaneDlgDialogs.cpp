@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs the main window opens for other parts of the program: one place each.
 
 #include "CAbout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output folder: the box 1077, its settings file bin/Path_Registration.ini under the
 // program's folder, Browse, Find Target, and Help.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run control: Convert and Merge check the rows and the output folder, fill the engine,
 // start its worker and show the progress dialog for the whole run; the 300 ms tick copies
 // the progress into the dialog and the finished tasks into the rows, and ends the run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's skin: background 290 across the whole window, the hand cursor over the
 // command buttons, the tooltips, moving the frameless window by dragging its surface, and
 // the system menu a right click on the title band (or Alt+Space) opens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The task list commands: Add, Drop, Remove, Cut, Clear, a click, the context menu, Clip,
 // and the profile selector that rewrites every row's output format.
 

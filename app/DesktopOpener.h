@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening a folder, a file or a web address with the desktop's default handler. The
 // program's windows open through DesktopOpener::current(); tests install a recorder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file-open dialog of Add and the folder picker of Browse. The main window asks
 // FileChooser::current(); tests install a ScriptedFileChooser that answers from a list.

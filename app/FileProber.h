@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Probes a list of files on worker threads, each with an engine object of its own (one
 // engine's probe is not re-entrant), while the user-interface thread takes the results in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which files the program offers to add: the Add dialog's filter list, and the media files
 // a dropped folder contributes (those the filter list names, so a cover picture or a text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every message the program shows goes through showMessage: a modal box with one OK button
 // and the program's name as its caption. Tests install a MessageRecorder, which takes the

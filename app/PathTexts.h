@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paths as texts: the separator rules of the task list, and the bytes the engine and the
 // settings file take.

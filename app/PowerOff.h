@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Asking the machine to power off at the end of a run. The system's request goes to
 // systemd-logind over D-Bus, not forced, so other programs' inhibitors and unsaved work

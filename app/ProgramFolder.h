@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folder that holds the program's own files: bin/Path_Registration.ini and the default
 // OutPut folder. It is the executable's folder when that can be written (a portable copy),

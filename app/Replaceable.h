@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A process-wide service that tests replace: Service::current() answers the replacement
 // while one exists (the newest, when they nest), otherwise the system's implementation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files named on the command line (by "Open with" or a terminal) are added at start as Add
 // adds them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of the preview player library on generated media, as a report: how long Close
 // and Open take, how long the picture stands still when a video outlasts its sound, the
 // memory and processor time this takes, and how far the position runs ahead of the time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the clip dialog's waveform: the peak envelope of one file, computed RUNS times.
 // Prints one line per run (seconds) and a summary; a report, never a test.
 //

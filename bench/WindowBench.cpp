@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window under load, on Qt's offscreen platform: adding 1,000 short real media
 // files through Add (a scripted file dialog), the list commands on 10,000 rows, and a
 // Convert of one long file through the window. A report: it prints the figures; bench/window

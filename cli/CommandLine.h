@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line of sorvanta-cli, read into plain values; the values keep the
 // texts the user typed so that they go through the settings rules like dialog texts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts sorvanta-cli writes about tasks: names made safe for one line, and the reason
 // a task failed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sorvanta-cli: the conversion engine, the settings rules and the output-name rule
 // of Sorvanta, for scripts and headless machines.
 

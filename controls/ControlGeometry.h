@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window's control layout: control id -> rectangle in pixels of its client area.
 

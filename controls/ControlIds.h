@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every control of the program's windows carries its numeric id in the dynamic property
 // "controlId" (the windows, the gallery and the tests find controls by it).

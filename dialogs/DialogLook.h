@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The skin's palette for the plain dialogs (settings, file information, about), so they
 // match the main window instead of the desktop's theme.

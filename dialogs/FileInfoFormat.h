@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts of the file information dialog: the probe's numbers as texts
 // (`FileInfoTexts`) and the eight texts the dialog shows. Plain C++, shared by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The File Information command apart from choosing the row: probe the task's file again,
 // fill the file-information texts, show the dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pages installed beside the program: the help page and the page about Sorvanta.
 

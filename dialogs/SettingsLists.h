@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts the settings dialog offers: the lists each profile fills at initialisation,
 // the lists the encoder rule puts in their place, and the profile's default picks.

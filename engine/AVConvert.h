@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine object: the media probe, and the parameter block and progress/control
 // channel of a conversion run. The caller fills the run parameters and task arrays

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The clip seam: where a task's range starts and ends in the samples of its input.
 // Positions start from the real timestamps of the first decoded frame and then count

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's own failure codes, in FFmpeg's error space (negative, apart from every
 // AVERROR and errno value), so one task error tells what went wrong whatever the step.

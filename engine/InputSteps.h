@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The input seam: opening a media file, choosing its streams, reading its packets.
 // Every function returns 0 or a negative AVERROR / engine error code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the probe reads about a media file: duration, the chosen streams and their
 // formats. Apart from the target parameters of a run, which share some names.

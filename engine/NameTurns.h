@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Output files are created in task order even when tasks run at once, so every task gets
 // the name a one-at-a-time run would give it: of two tasks starting from x.mp3 the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An output file created exclusively and written through a seekable AVIOContext,
 // so a file that appears between the name choice and the open is never overwritten,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "OutputName.h"
 
 std::string fileNameOf(std::string_view path) {

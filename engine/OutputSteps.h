@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The output seam: container, encoder and stream from the target parameters, the output
 // file, writing encoded packets and finishing or discarding the file. Every function

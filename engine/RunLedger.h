@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bookkeeping of a run that every worker shares: per-task progress and results, and
 // the leading count `currentTask`, which the caller's progress tick reads. Safe to call

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sample path: decoding audio packets, resampling to the target format, queueing the
 // clip's samples in the FIFO and encoding them, and the read loop that drives it.

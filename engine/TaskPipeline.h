@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The working state of one conversion: the FFmpeg objects of its input and output, the
 // sample path between them, the clip cursor and the clocks. A pipeline is created, used

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Time texts: whole seconds as "HH:MM:SS" (hours may have more digits).
 

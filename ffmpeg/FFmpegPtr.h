@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Owning pointers for FFmpeg objects: one deleter template and an alias per type, so
 // neither the engine nor the preview player writes a free call of its own.

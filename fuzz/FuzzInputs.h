@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One run of each fuzz target on one input. The libFuzzer programs call these, and so does
 // the test that replays the inputs kept under fuzz/regressions/. A broken rule (not only a

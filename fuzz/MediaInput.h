@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a fuzz input becomes a media file: four control bytes, then the file's bytes.
 //   byte 0: the file's extension (index into inputExtensions, modulo its size), since

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpus: every media file of the given folder behind the control bytes
 // that name its extension (MediaInput.h), a small tracker module made here, and texts for
 // the settings-file and time-text targets.

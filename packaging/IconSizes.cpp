@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program icon (skin picture 266) in the desktop's icon sizes, as the hicolor
 // theme lays them out: OUTPUT/<n>x<n>/apps/sorvanta.png.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns a decoded picture into the caller's layout: blue, green, red bytes, bottom row first,
 // stretched to the asked size. Used by the user-interface thread only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One open file of the player: the demuxer and decoders, the decode thread that fills a
 // short queue of sound pieces and a short picture queue, the clock, and the SDL audio device

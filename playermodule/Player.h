@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one player of the process behind the C interface. Every call is safe from any thread,
 // the finished callback's own included: a lock guards the file name and the open session,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exported C functions; each forwards to the process's one player.
 
 #define PLAYERMODULE_BUILDING

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The C interface of the preview player library (libPlayerModule.so). One player serves the
 // whole process. Every function is safe to call from any thread, at any time, also while

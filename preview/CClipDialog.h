@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The clip dialog: the chosen task's media plays in a small preview while the user marks a
 // begin and an end time; OK stores them as the task's "Start time" and "End time" texts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The clip dialog's picture area (control 1144), drawn over the dialog's background: the
 // video picture of the moment for a file with pictures; for a file of sound alone its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's preview panel: Play/Pause, Stop, a position slider for seeking and a
 // volume slider, playing the last selected task through the player library. It draws no

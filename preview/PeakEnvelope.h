@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound's peak envelope for drawing a waveform: the lowest and highest sample of every
 // column over the whole file, all channels together. Plain C++ on FFmpeg; it runs on a worker

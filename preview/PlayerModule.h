@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The preview player library, loaded at run time: libPlayerModule.so from the program's
 // folder, otherwise through the normal library search. Its 15 functions are offered under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's finished callback, bound to whichever window previews now: the main window's
 // panel, or the clip dialog while it is open. The player calls it on its own thread; the call

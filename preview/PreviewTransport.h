@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What both preview windows (the main window's panel and the clip dialog) share: the
 // Play/Pause button with its two states, the position slider, the two preview timers, and

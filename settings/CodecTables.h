@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three tables of the transfer to the engine: frame-rate text, video codec text
 // and audio codec text. Comparisons are exact, case-sensitive and on the whole text;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The output choices shared by every task of a run. One process-wide record, read and
 // written on the user-interface thread only, never saved: each start begins from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One initialisation file on disk (bin/Path_Registration.ini under the program's folder),
 // read and written one value at a time. No Qt; every call reads the file afresh.

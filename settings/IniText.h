@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text rules of an initialisation file, apart from any file: reading one value and
 // rewriting one value. IniFile.h applies them to a file on disk; use that one.

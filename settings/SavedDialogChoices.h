@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts the settings dialog showed at its last OK, and the profile they belong to.
 // One process-wide record, never saved.

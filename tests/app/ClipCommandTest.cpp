@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Clip command through the main window: the clip dialog opens for every selected row in
 // turn, each on its own task, and the preview player returns to the main window afterwards.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs the main window opens: Setting, File Information, About (its button and the
 // window menu), and files named at start.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output folder box with Browse, Find Target and Help; the window's own menu; the
 // power-off countdown.
 

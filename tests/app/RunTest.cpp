@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Convert and Merge through the window, end to end on generated media: the checks and
 // their messages, the outputs (decoded), the rows' statuses and checks, the progress
 // dialog, Stop, and the power-off request.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as it starts: controls, faces, the profile, the output folder and its
 // settings file; and the keys that must not end the program.
 

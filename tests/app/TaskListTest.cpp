@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The task list: Add through the file dialog, Drop, the row commands and their button
 // rules, the context menu and the profile selector's rewrite.
 

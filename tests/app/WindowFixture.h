@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A main window in a program folder of its own, with every outside party replaced: the
 // file dialogs answer from a script, messages are recorded, nothing is opened on the

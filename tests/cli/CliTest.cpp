@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built sorvanta-cli on media generated for the test.
 
 #include "MediaFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AVConvert.h"
 #include "CFileInfomation.h"
 #include "DialogFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress dialog on its own: each showing starts from the first look, Stop and the
 // close box ask the owner once, keys do nothing, and a stop under way says so.
 

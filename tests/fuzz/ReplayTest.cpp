@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every input a fuzz target once failed on, run again through the same harness: a crash, a
 // sanitizer report (scripts/test-sanitized) or a broken rule aborts the test.
 #include "FuzzInputs.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build folder, unpacks it into a temporary root and
 # starts the unpacked program there on the offscreen platform, as a user who cannot write
 # the program's folder: it must start from there and keep its own files in that user's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a file and the user-interface thread's Stop, SetFileName and Close meeting at the
 // same moment, many times. As in the program, the finished callback hands the event to the
 // "UI" thread (here the test's thread) and waits until that thread has handled it, so any call

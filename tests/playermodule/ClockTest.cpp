@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play clock on files whose sound and pictures do not cover the same time: sound that
 // ends long before the pictures, sound that starts after them, and sound in 2-second
 // packets. The pictures must follow the position throughout, and the position must start

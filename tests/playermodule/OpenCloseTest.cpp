@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Open refusing what is not playable media, the 260-unit name limit, and Close and the
 // queries with nothing open.
 

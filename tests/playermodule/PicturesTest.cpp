@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures through GetFrame: byte order, bottom row first, scaling, the picture due at the
 // position, and the cover picture of an MP3.
 

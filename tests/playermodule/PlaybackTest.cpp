@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Position, pause, seek, stop and the finished callback on generated files, through the
 // library's C interface.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Player-specific media made at test time with the ffmpeg command, the audio driver switch,
 // and a test base that leaves the process's one player closed and unbound after every test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program that has the player open with sound still ends on SIGTERM (logging out, kill)
 // and on Ctrl-C: the player leaves the process's signal handling alone.
 

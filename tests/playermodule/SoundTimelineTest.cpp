@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where each piece of sound lands in time, recorded through SDL's disk driver. The sound is
 // a ramp whose sample values tell their own time in the file, so every recorded sample shows
 // how far the sound is out of step with the file's time line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level of the sound itself, recorded through SDL's disk driver.
 
 #include "PlayerFixture.h"

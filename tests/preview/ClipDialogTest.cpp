@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clip dialog on real generated media with SDL's dummy sound driver: the texts and marks
 // of Set Begin Time, Set End Time and Reset, storing or leaving the row, the finished event,
 // video pictures, the waveform, and handing the player back when it closes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* A stand-in player library that lacks PlayerModule_Close; the loader must not use it. */
 
 #define PLAYERMODULE_BUILDING

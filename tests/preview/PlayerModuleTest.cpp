@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loader: binding to the real library beside the program, and staying inert when the
 // library or one of its functions is missing.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's preview panel on real generated files with SDL's dummy sound driver:
 // play, pause, seeking, stop, the finished event, volume, and staying inert without the
 // player library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers of the preview tests: the task list's columns, waiting while the event loop runs
 // (the player's finished event is delivered through it), and slider clicks.

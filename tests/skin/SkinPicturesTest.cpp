@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The skin pictures as the windows and controls load them: from the resource system,
 // at the sizes their behaviour depends on, with clean outlines for the button shapes.
 

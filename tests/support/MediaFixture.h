@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers every test program shares: temporary folders, media made at test time with the
 // ffmpeg command, and outputs read back by decoding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One application object for every widget test; widgets draw on Qt's offscreen platform.
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the skin through the real controls into PNG sheets, so the look can be judged
 // without starting the program: every button in its faces, the sliders in every mark
 // mode, the check list with its header box, and both windows with their controls placed

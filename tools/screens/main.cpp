@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the real main window at work, on Qt's offscreen platform: empty; with rows of
 // real files after Add; during a Convert with the progress dialog; with the list's context
 // menu; with a message box. The files are made with the ffmpeg command in a temporary
