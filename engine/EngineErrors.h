@@ -3,6 +3,8 @@
 // The engine's own failure codes, in FFmpeg's error space (negative, apart from every
 // AVERROR and errno value), so one task error tells what went wrong whatever the step.
 
+#include "LocalFile.h"
+
 extern "C" {
 #include <libavutil/error.h>
 }
@@ -10,7 +12,7 @@ extern "C" {
 // The input has no audio stream, or none that can be decoded.
 inline constexpr int kErrorNoAudioStream = FFERRTAG('S', 'N', 'A', 'S');
 // The input is a folder, a pipe, a device: only regular files are read.
-inline constexpr int kErrorNotRegularFile = FFERRTAG('S', 'N', 'R', 'F');
+inline constexpr int kErrorNotRegularFile = ffmpeg::kErrorNotRegularFile;
 // The input has a video stream whose decoder is missing or does not open.
 inline constexpr int kErrorVideoDecoder = FFERRTAG('S', 'V', 'D', 'C');
 // The clip range holds no audio of the input (a start past its end).

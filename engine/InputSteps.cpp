@@ -3,10 +3,9 @@
 
 #include "AVConvert.h"
 #include "EngineErrors.h"
+#include "LocalFile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace steps {
 
@@ -85,37 +84,12 @@ void recordMediaInfo(const AVFormatContext* input, MediaInfo& info) {
 
 } // namespace
 
-int openLocalFile(const std::string& path, ffmpeg::InputContextPtr& input) {
-    input.reset();
-    if (path.empty())
-        return AVERROR(ENOENT);
-    // Only regular files: a pipe or a device would block the probe for as long as
-    // nothing writes to it.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return AVERROR(errno);
-    if (!S_ISREG(info.st_mode))
-        return kErrorNotRegularFile;
-    // Always a local file: a name such as "http://..." or "a:b.wav" is a file name,
-    // and nothing the file refers to may reach beyond local files either.
-    const std::string url = "file:" + path;
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    AVFormatContext* context = nullptr;
-    const int result = avformat_open_input(&context, url.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (result < 0)
-        return result;
-    input.reset(context);
-    return 0;
-}
-
 int openInput(TaskPipeline& pipeline, const std::string& name, int& probeCode) {
     pipeline.endInput();
     MediaInfo& info = pipeline.input;
     info = MediaInfo{};
     probeCode = kProbeCannotOpen;
-    int result = openLocalFile(name, pipeline.inputContext);
+    int result = ffmpeg::openLocalFile(name, pipeline.inputContext);
     if (result < 0)
         return result;
     AVFormatContext* input = pipeline.inputContext.get();

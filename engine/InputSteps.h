@@ -7,9 +7,6 @@
 
 namespace steps {
 
-// Opens a local regular file as media input. On failure `input` stays empty.
-int openLocalFile(const std::string& path, ffmpeg::InputContextPtr& input);
-
 // Opens `name`, reads its stream information, chooses the last video and the last audio
 // stream and opens their decoders; fills pipeline.input. `probeCode` gets the probe's
 // result code for the stage reached (kProbeOk on success).

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Owning pointers for FFmpeg objects: one deleter template and an alias per type, so
-// neither the engine nor the preview player writes a free call of its own.
+// neither the engine nor the preview player writes a free call of its own. Objects that
+// FFmpeg's calls fill in place have holders of their own (Dictionary.h, ChannelLayout.h).
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -39,9 +40,11 @@ inline void freeIoContext(AVIOContext** context) {
     avio_context_free(context);
 }
 
+// Closes a demuxer, and frees the stop token openLocalFile gave its interrupt callback.
+void closeInput(AVFormatContext** context);
+
 using InputContextPtr =
-    std::unique_ptr<AVFormatContext,
-                    AVDeleter<decltype(&avformat_close_input), &avformat_close_input>>;
+    std::unique_ptr<AVFormatContext, AVDeleter<decltype(&closeInput), &closeInput>>;
 using OutputContextPtr =
     std::unique_ptr<AVFormatContext,
                     AVDeleter<decltype(&avformat_free_context), &avformat_free_context>>;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PlaybackSession.h"
 
+#include "Decoder.h"
+#include "LocalFile.h"
+
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
@@ -56,7 +59,6 @@ PlaybackSession::~PlaybackSession() {
     closeAudioDevice();
     if (decodeThread.joinable())
         decodeThread.detach();
-    av_channel_layout_uninit(&resamplerLayout);
 }
 
 void PlaybackSession::decodeThreadMain() {
@@ -116,17 +118,8 @@ void PlaybackSession::detach() {
         decodeThread.detach();
 }
 bool PlaybackSession::openInput(const std::string& path) {
-    // Only the local file itself: a name never reaches a network or composite protocol.
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    AVFormatContext* context = nullptr;
-    const std::string url = "file:" + path;
-    const int opened = avformat_open_input(&context, url.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (opened < 0)
-        return false;
-    input.reset(context);
-    if (avformat_find_stream_info(input.get(), nullptr) < 0)
+    if (ffmpeg::openLocalFile(path, input) < 0 ||
+        avformat_find_stream_info(input.get(), nullptr) < 0)
         return false;
 
     const int bestAudio = av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
@@ -189,18 +182,7 @@ bool PlaybackSession::openInput(const std::string& path) {
 }
 
 bool PlaybackSession::openDecoder(int stream, ffmpeg::CodecContextPtr& codec) {
-    const AVCodecParameters* parameters = input->streams[stream]->codecpar;
-    const AVCodec* decoder = avcodec_find_decoder(parameters->codec_id);
-    if (!decoder)
-        return false;
-    codec.reset(avcodec_alloc_context3(decoder));
-    if (!codec || avcodec_parameters_to_context(codec.get(), parameters) < 0 ||
-        avcodec_open2(codec.get(), decoder, nullptr) < 0) {
-        codec.reset();
-        return false;
-    }
-    codec->pkt_timebase = input->streams[stream]->time_base;
-    return true;
+    return ffmpeg::openDecoder(input->streams[stream], 1, codec) == 0;
 }
 
 void PlaybackSession::openAudioDevice(bool withDevice, const std::function<void()>& makeRoom) {
@@ -239,6 +221,8 @@ void PlaybackSession::openAudioDevice(bool withDevice, const std::function<void(
         outRate = audioCodec->sample_rate;
         outChannels = std::min(sourceChannels, 2);
     }
+    resampler.setOutput(*ffmpeg::ChannelLayout::standard(outChannels).get(), AV_SAMPLE_FMT_S16,
+                        outRate);
 }
 
 // Closing waits for SDL to drain the device (two buffers), so normally only the decode
@@ -566,48 +550,22 @@ bool PlaybackSession::decodeAudio(const AVPacket* data) {
 }
 
 bool PlaybackSession::convertAudio(const AVFrame* frame) {
-    AVChannelLayout layout{};
-    if (frame && frame->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_copy(&layout, &frame->ch_layout);
-    else
-        av_channel_layout_default(&layout, frame ? frame->ch_layout.nb_channels
-                                                 : resamplerLayout.nb_channels);
-    if (frame &&
-        (!resampler || frame->format != resamplerFormat || frame->sample_rate != resamplerRate ||
-         av_channel_layout_compare(&layout, &resamplerLayout) != 0)) {
-        AVChannelLayout outLayout{};
-        av_channel_layout_default(&outLayout, outChannels);
-        SwrContext* context = nullptr;
-        const int made =
-            swr_alloc_set_opts2(&context, &outLayout, AV_SAMPLE_FMT_S16, outRate, &layout,
-                                AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);
-        av_channel_layout_uninit(&outLayout);
-        resampler.reset(context);
-        if (made < 0 || swr_init(resampler.get()) < 0) {
-            resampler.reset();
-            av_channel_layout_uninit(&layout);
-            return true;
-        }
-        av_channel_layout_uninit(&resamplerLayout);
-        av_channel_layout_copy(&resamplerLayout, &layout);
-        resamplerFormat = frame->format;
-        resamplerRate = frame->sample_rate;
-    }
-    av_channel_layout_uninit(&layout);
+    // A frame the resampler cannot take is skipped.
+    if (frame && resampler.prepareFor(frame) < 0)
+        return true;
     if (!resampler)
         return true;
 
     const int inFrames = frame ? frame->nb_samples : 0;
-    const int room = swr_get_out_samples(resampler.get(), inFrames);
+    const int room = resampler.outputSamples(inFrames);
     if (room <= 0)
         return true;
     // What the resampler still holds comes out first, from before this frame's time stamp.
     const int64_t held = swr_get_delay(resampler.get(), outRate);
     std::vector<int16_t> samples(size_t(room) * size_t(outChannels));
     uint8_t* out = reinterpret_cast<uint8_t*>(samples.data());
-    const int made =
-        swr_convert(resampler.get(), &out, room,
-                    frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr, inFrames);
+    const int made = resampler.convert(
+        &out, room, frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr, inFrames);
     if (made <= 0)
         return true;
     samples.resize(size_t(made) * size_t(outChannels));

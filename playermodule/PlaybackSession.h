@@ -6,6 +6,7 @@
 // the device when the session is shut down.
 
 #include "FFmpegPtr.h"
+#include "Resampler.h"
 
 #include <SDL2/SDL_audio.h>
 
@@ -137,10 +138,7 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession> {
     ffmpeg::InputContextPtr input;
     ffmpeg::CodecContextPtr audioCodec;
     ffmpeg::CodecContextPtr videoCodec;
-    ffmpeg::ResamplerPtr resampler;
-    AVChannelLayout resamplerLayout{};
-    int resamplerFormat = -1;
-    int resamplerRate = 0;
+    ffmpeg::Resampler resampler;
     ffmpeg::PacketPtr packet;
     ffmpeg::FramePtr audioFrame;
     double skipUntil = 0;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PeakEnvelope.h"
 
-#include "FFmpegPtr.h"
-#include "InputSteps.h"
+#include "Decoder.h"
+#include "LocalFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,24 +137,18 @@ PeakEnvelope computePeakEnvelope(const std::string& path, int columns,
     if (columns <= 0)
         return {};
     ffmpeg::InputContextPtr input;
-    if (steps::openLocalFile(path, input) < 0 ||
+    if (ffmpeg::openLocalFile(path, input) < 0 ||
         avformat_find_stream_info(input.get(), nullptr) < 0)
         return {};
-    const AVCodec* codec = nullptr;
-    const int stream = av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    if (stream < 0 || !codec)
+    const int stream = av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (stream < 0)
         return {};
     // Only the sound's packets are wanted; the demuxer skips the rest cheaply.
     for (unsigned i = 0; i < input->nb_streams; ++i)
         if (int(i) != stream)
             input->streams[i]->discard = AVDISCARD_ALL;
-    ffmpeg::CodecContextPtr decoder(avcodec_alloc_context3(codec));
-    if (!decoder ||
-        avcodec_parameters_to_context(decoder.get(), input->streams[stream]->codecpar) < 0)
-        return {};
-    decoder->pkt_timebase = input->streams[stream]->time_base;
-    decoder->thread_count = 0;
-    if (avcodec_open2(decoder.get(), codec, nullptr) < 0 || decoder->sample_rate <= 0)
+    ffmpeg::CodecContextPtr decoder;
+    if (ffmpeg::openDecoder(input->streams[stream], 0, decoder) < 0 || decoder->sample_rate <= 0)
         return {};
 
     Buckets buckets;

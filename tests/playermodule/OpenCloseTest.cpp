@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -33,10 +34,13 @@ class OpenCloseTest : public PlayerTest {
 };
 
 TEST_F(OpenCloseTest, RefusesWhatIsNotPlayableMedia) {
+    // Nothing writes to the pipe: reading it would hold Open for good.
+    const std::string pipe = folder.file("pipe.wav");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::string notMedia[] = {
         folder.file("missing.wav"), textFile("notes.txt"), textFile("notes.mp3"),
         textFile("notes.nfo"), // FFmpeg reads this kind as text-art "video"
-        folder.path().string(),
+        folder.path().string(), pipe,
     };
     for (const std::string& path : notMedia) {
         EXPECT_EQ(open(path), -1) << path;
