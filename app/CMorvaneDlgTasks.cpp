@@ -161,7 +161,7 @@ void CMorvaneDlg::insertFiles(const QStringList& paths, Placement placement) {
 }
 
 bool CMorvaneDlg::acceptFile(const QString& path, const ProbeResult& probe) {
-    if (probe.code < 0 || probe.info.startSeconds < 0 || probe.info.durationSeconds < 0) {
+    if (!probe.accepted()) {
         showMessage(this,
                     QStringLiteral("File:") + fileNameOfPath(path) + QStringLiteral(" is invalid!"),
                     MessageIcon::Warning);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileProber.h"
 
-#include "AVConvert.h"
 
 #include <algorithm>
 
@@ -24,15 +23,11 @@ void FileProber::cancel() {
 }
 
 void FileProber::work() {
-    AVConvert engine;
     for (;;) {
         const std::size_t index = next++;
         if (index >= paths.size() || cancelled.load())
             return;
-        engine.probePath = paths[index];
-        ProbeResult result;
-        result.code = engine.probe();
-        result.info = engine.mediaInfo;
+        const ProbeResult result = probeMedia(paths[index]);
         {
             std::lock_guard<std::mutex> guard(lock);
             results[index] = result;

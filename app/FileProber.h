@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Probes a list of files on worker threads, each with an engine object of its own (one
-// engine's probe is not re-entrant), while the user-interface thread takes the results in
-// list order and adds the rows. Plain C++.
+// Probes a list of files on worker threads with the engine's probe, while the
+// user-interface thread takes the results in list order and adds the rows. Plain C++.
 
-#include "MediaInfo.h"
+#include "MediaProbe.h"
 
 #include <atomic>
 #include <chrono>
@@ -15,11 +14,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-struct ProbeResult {
-    int code = 0; // one of the engine's kProbe codes
-    MediaInfo info;
-};
 
 class FileProber {
   public:

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The texts sorvanta-cli writes about tasks: names made safe for one line, and the reason
-// a task failed.
+// Names as sorvanta-cli writes them: safe for one line of a terminal or a script.
 
 #include <string>
 #include <string_view>
@@ -9,7 +8,3 @@
 // `text` with every control character (and the backslash that starts an escape) written
 // as an escape: "\n", "\t", "\\", "\x1b", so each task stays one line.
 std::string escapedName(std::string_view text);
-
-// The reason of a task's first error, for example "No space left on device",
-// "Permission denied", "no audio stream", "not a regular file".
-std::string failureReason(int error);

@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "ConversionSettings.h"
 #include "EngineTransfer.h"
+#include "FailureReason.h"
 #include "FileInfoFormat.h"
 #include "OutputName.h"
 #include "OutputProfile.h"
@@ -20,6 +21,7 @@ extern "C" {
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -27,6 +29,7 @@ extern "C" {
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,10 +40,29 @@ constexpr int kExitCompleted = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
+// Ctrl-C and SIGTERM ask the run to stop. The handler sets the stop flag of the run under
+// way itself, so the worker sees it at its next check whatever the main thread is doing.
+static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set in a signal handler");
 volatile std::sig_atomic_t interrupted = 0;
+std::atomic<std::atomic<bool>*> stopFlagOfRun{nullptr};
 
 void onInterrupt(int) {
     interrupted = 1;
+    if (std::atomic<bool>* stop = stopFlagOfRun.load())
+        stop->store(true);
+}
+
+// Installs onInterrupt for `signal`, unless the program was started with it ignored (a
+// background job of a shell script), which it then stays.
+void catchSignal(int signal) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
+        return;
+    struct sigaction handler {};
+    handler.sa_handler = onInterrupt;
+    sigemptyset(&handler.sa_mask);
+    handler.sa_flags = SA_RESTART;
+    sigaction(signal, &handler, nullptr);
 }
 
 struct ProbedInput {
@@ -66,14 +88,13 @@ int usageError(const std::string& reason) {
 
 // Probes `path` as the main window does when a file is added: a file that cannot be
 // probed or whose length is unknown is refused.
-bool probeInput(AVConvert& engine, const std::string& path) {
-    engine.probePath = path;
-    if (engine.probe() < 0 || engine.mediaInfo.startSeconds < 0 ||
-        engine.mediaInfo.durationSeconds < 0) {
+std::optional<MediaInfo> probeInput(const std::string& path) {
+    ProbeResult probe = probeMedia(path);
+    if (!probe.accepted()) {
         std::cerr << "File:" << escapedName(fileNameOf(path)) << " is invalid!\n";
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return probe.info;
 }
 
 // The settings record as the settings dialog leaves it after an OK with the
@@ -118,25 +139,27 @@ void showProgress(const AVConvert& engine, WorkerKind kind, int taskCount) {
     std::fflush(stderr);
 }
 
-// Runs the worker and waits for it, passing Ctrl-C on as a stop request so the
-// current output is finalised.
+// Runs the worker and waits for its end, passing Ctrl-C on as a stop request so the
+// current output is finalised. A terminal sees the progress every 200 ms meanwhile.
 void runWorker(AVConvert& engine, WorkerKind kind) {
     const int taskCount = engine.taskCount;
     engine.currentTask = -1;
     engine.stopRequested = false;
     engine.progressPercent = 0;
+    stopFlagOfRun = &engine.stopRequested;
+    if (interrupted)
+        engine.stopRequested = true;
     const bool terminal = isatty(STDERR_FILENO);
     engine.startWorker(kind);
-    while (engine.workerRunning()) {
-        if (interrupted)
-            engine.stopRequested = true;
-        if (terminal)
+    if (terminal) {
+        do
             showProgress(engine, kind, taskCount);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    engine.waitForWorker();
-    if (terminal)
+        while (!engine.waitForWorkerFor(std::chrono::milliseconds(200)));
         std::fputs("\r\033[K", stderr);
+    } else {
+        engine.waitForWorker();
+    }
+    stopFlagOfRun = nullptr;
 }
 
 // One line per task on stdout; the reason of each failure on stderr.
@@ -265,42 +288,41 @@ int runConversion(const CommandLine& line) {
     const OutputProfile* profile = profileAtPosition(line.profilePosition);
     const std::string extension = extensionFromSelectorText(profile->selectorText);
 
-    AVConvert engine;
     std::vector<ProbedInput> inputs;
     bool anyInvalid = false;
     for (const std::string& path : line.files) {
-        if (probeInput(engine, path))
-            inputs.push_back(
-                {path, engine.mediaInfo.durationSeconds, engine.mediaInfo.durationMicroseconds});
+        if (const std::optional<MediaInfo> info = probeInput(path))
+            inputs.push_back({path, info->durationSeconds, info->durationMicroseconds});
         else
             anyInvalid = true;
     }
     if (inputs.empty())
         return kExitFailed;
 
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
+    catchSignal(SIGINT);
+    catchSignal(SIGTERM);
+    AVConvert engine;
     const int result = merge ? mergeFiles(engine, line, inputs, extension)
                              : convertFiles(engine, line, inputs, extension);
     return anyInvalid ? kExitFailed : result;
 }
 
 int showInfo(const CommandLine& line) {
-    AVConvert engine;
     bool first = true;
     int result = kExitCompleted;
     for (const std::string& path : line.files) {
-        if (!probeInput(engine, path)) {
+        const std::optional<MediaInfo> probed = probeInput(path);
+        if (!probed) {
             result = kExitFailed;
             continue;
         }
-        const MediaInfo& info = engine.mediaInfo;
+        const MediaInfo& info = *probed;
         const FileInfoShown shown = formatFileInfo(makeFileInfoTexts(
             path, timeTextFromSeconds(info.durationSeconds), probedMediaOf(info)));
         if (!first)
             std::cout << '\n';
         first = false;
-        std::cout << "File Name: " << shown.fileName << '\n'
+        std::cout << "File Name: " << escapedName(shown.fileName) << '\n'
                   << "Media Length: " << shown.length << '\n'
                   << "Video\n"
                   << "  Resolution: " << shown.resolution << '\n'

@@ -17,12 +17,9 @@ AVConvert::~AVConvert() {
 
 int AVConvert::probe() {
     waitForWorker();
-    const std::atomic<bool> neverStopped{false};
-    TaskPipeline pipeline(TargetFormat{}, neverStopped);
-    int probeCode = kProbeOk;
-    steps::openInput(pipeline, probePath, probeCode);
-    mediaInfo = probeCode == kProbeOk ? pipeline.input : MediaInfo{};
-    return probeCode;
+    const ProbeResult result = probeMedia(probePath);
+    mediaInfo = result.info;
+    return result.code;
 }
 
 void AVConvert::setTaskCount(int count) {
@@ -56,11 +53,25 @@ void AVConvert::startWorker(WorkerKind kind) {
                 mergeWorker(this);
         } catch (...) {
         }
-        workerActive = false;
+        {
+            std::lock_guard lock(workerEndMutex);
+            workerActive = false;
+        }
+        workerEnded.notify_all();
     });
 }
 
 void AVConvert::waitForWorker() {
     if (worker.joinable())
         worker.join();
+}
+
+bool AVConvert::waitForWorkerFor(std::chrono::milliseconds timeout) {
+    {
+        std::unique_lock lock(workerEndMutex);
+        if (!workerEnded.wait_for(lock, timeout, [this] { return !workerActive.load(); }))
+            return false;
+    }
+    waitForWorker();
+    return true;
 }

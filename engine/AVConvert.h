@@ -8,6 +8,7 @@
 // Plain C++ and FFmpeg; it knows nothing of Qt.
 
 #include "MediaInfo.h"
+#include "MediaProbe.h"
 
 // Codec ids are FFmpeg's: the target parameters and the media information use them.
 extern "C" {
@@ -15,8 +16,11 @@ extern "C" {
 }
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,13 +29,6 @@ extern "C" {
 inline constexpr std::uint8_t kTaskPending = 255;
 inline constexpr std::uint8_t kTaskCompleted = 1;
 inline constexpr std::uint8_t kTaskFailed = 2;
-
-// Probe results.
-inline constexpr int kProbeOk = 0;
-inline constexpr int kProbeCannotOpen = -1;
-inline constexpr int kProbeNoStreamInfo = -2;
-inline constexpr int kProbeNoVideoDecoder = -4;
-inline constexpr int kProbeVideoDecoderFailed = -5;
 
 // A clip end or duration of this value means "to the true end of the input".
 inline constexpr double kClipToEnd = std::numeric_limits<double>::infinity();
@@ -45,8 +42,8 @@ class AVConvert {
     AVConvert(const AVConvert&) = delete;
     AVConvert& operator=(const AVConvert&) = delete;
 
-    // Reads probePath and fills mediaInfo; one of the kProbe codes. Waits for a running
-    // worker first: a probe never overlaps a run.
+    // Reads probePath and fills mediaInfo (probeMedia); one of the kProbe codes. Waits for
+    // a running worker first: a probe never overlaps a run.
     int probe();
 
     // Sizes the task arrays for `count` tasks: empty names, status pending, clip 0..0.
@@ -58,6 +55,9 @@ class AVConvert {
     void startWorker(WorkerKind kind);
     // Blocks until the worker thread (if any) and all its pipelines have ended.
     void waitForWorker();
+    // As waitForWorker, for at most `timeout`; true when the worker has ended. Returns as
+    // soon as it ends, so a caller that shows progress meanwhile is not held up by its tick.
+    bool waitForWorkerFor(std::chrono::milliseconds timeout);
     // True from startWorker until the worker procedure has returned.
     bool workerRunning() const { return workerActive.load(); }
 
@@ -110,6 +110,8 @@ class AVConvert {
   private:
     std::thread worker;
     std::atomic<bool> workerActive{false};
+    std::mutex workerEndMutex;
+    std::condition_variable workerEnded;
 };
 
 // The two thread procedures; each takes the engine object and returns when done.

@@ -19,3 +19,5 @@ inline constexpr int kErrorVideoDecoder = FFERRTAG('S', 'V', 'D', 'C');
 inline constexpr int kErrorNothingInRange = FFERRTAG('S', 'N', 'I', 'R');
 // The target codec is not one the profiles offer (MP3, WMA 1, WMA 2).
 inline constexpr int kErrorUnsupportedTarget = FFERRTAG('S', 'U', 'T', 'G');
+// The probe found no length for the input, so it cannot be a task.
+inline constexpr int kErrorUnknownLength = FFERRTAG('S', 'U', 'L', 'N');

@@ -14,15 +14,12 @@ namespace {
 // The whole length of the inputs to merge, in seconds, read from their headers.
 double mergeLength(AVConvert& engine, int count) {
     double total = 0;
-    const std::atomic<bool> neverStopped{false};
     for (int task = 0; task < count; ++task) {
         if (engine.stopRequested.load())
             break;
-        TaskPipeline probe(TargetFormat{}, neverStopped);
-        int probeCode = 0;
-        if (steps::openInput(probe, engine.inputNames[task], probeCode) >= 0 &&
-            probe.input.durationMicroseconds > 0)
-            total += probe.input.durationMicroseconds / 1e6;
+        const ProbeResult probe = probeMedia(engine.inputNames[task]);
+        if (probe.code == kProbeOk && probe.info.durationMicroseconds > 0)
+            total += probe.info.durationMicroseconds / 1e6;
     }
     return total > 0 ? total : engine.mergeTotalSeconds;
 }

@@ -276,6 +276,13 @@ TEST_F(CliTest, NamesWithControlCharactersStayOnOneLine) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "Completed: ./two\\nlines.mp3\nCompleted: ./back\\\\slash.mp3\n");
     EXPECT_TRUE(fs::exists(dir / "two\nlines.mp3"));
+
+    // A name cannot forge a line of the file information or move the terminal's cursor.
+    makeAudio("x\nFile Name: \x1b[2Jforged.wav", 1);
+    const CliRun info = cli("info 'x\nFile Name: \x1b[2Jforged.wav'");
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_EQ(lines(info.out).front(), "File Name: x\\nFile Name: \\x1b[2Jforged.wav");
+    EXPECT_EQ(lines(info.out).size(), 10u) << info.out;
 }
 
 TEST_F(CliTest, MergeCreatesMissingParentsAndLeavesNoFolderWhenAllFail) {
@@ -328,44 +335,64 @@ TEST_F(CliTest, JobsConvertSeveralFilesAtOnceWithTheSameResults) {
               std::string::npos);
 }
 
-TEST_F(CliTest, CtrlCKeepsTheFinalisedPartialOutputAndSaysStopped) {
+TEST_F(CliTest, CtrlCKeepsTheFinalisedPartialOutputUnlessStartedWithItIgnored) {
     makeAudio("long.wav", 300);
     makeAudio("next.wav", 1);
     const fs::path out = dir / "stdout.txt";
     const fs::path err = dir / "stderr.txt";
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const std::string output = "-o" + dir.string();
-    const std::string longInput = folder.file("long.wav");
-    const std::string nextInput = folder.file("next.wav");
-    char* arguments[] = {const_cast<char*>(SORVANTA_CLI),
-                         const_cast<char*>("convert"),
-                         const_cast<char*>("-j1"),
-                         const_cast<char*>(output.c_str()),
-                         const_cast<char*>(longInput.c_str()),
-                         const_cast<char*>(nextInput.c_str()),
-                         nullptr};
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, SORVANTA_CLI, &files, nullptr, arguments, environ), 0);
-    posix_spawn_file_actions_destroy(&files);
     const fs::path partial = dir / "long.mp3";
-    const bool grew =
-        fixture::waitUntil([&] { return fs::exists(partial) && fs::file_size(partial) > 100000; },
-                           std::chrono::seconds(60));
-    kill(child, SIGINT);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(grew) << readAll(out) << readAll(err);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
-    EXPECT_EQ(readAll(out),
-              "Stopped: " + partial.string() + "\nFailure: " + folder.file("next.wav") + "\n");
-    const fixture::Decoded d = fixture::decode(partial.string());
-    EXPECT_GT(d.seconds(), 5);
-    EXPECT_LT(d.seconds(), 299);
-    EXPECT_FALSE(fs::exists(dir / "next.mp3"));
+    for (const bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "started with SIGINT ignored" : "SIGINT caught");
+        fs::remove(partial);
+        fs::remove(dir / "next.mp3");
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        // As a shell starts a background job: SIGINT ignored before the program runs.
+        std::signal(SIGINT, ignored ? SIG_IGN : SIG_DFL);
+        const std::string output = "-o" + dir.string();
+        const std::string longInput = folder.file("long.wav");
+        const std::string nextInput = folder.file("next.wav");
+        char* arguments[] = {const_cast<char*>(SORVANTA_CLI),
+                             const_cast<char*>("convert"),
+                             const_cast<char*>("-j1"),
+                             const_cast<char*>(output.c_str()),
+                             const_cast<char*>(longInput.c_str()),
+                             const_cast<char*>(nextInput.c_str()),
+                             nullptr};
+        pid_t child = 0;
+        const int spawned =
+            posix_spawn(&child, SORVANTA_CLI, &files, nullptr, arguments, environ);
+        std::signal(SIGINT, SIG_DFL);
+        posix_spawn_file_actions_destroy(&files);
+        ASSERT_EQ(spawned, 0);
+        const bool grew = fixture::waitUntil(
+            [&] { return fs::exists(partial) && fs::file_size(partial) > 100000; },
+            std::chrono::seconds(60));
+        kill(child, SIGINT);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(grew) << readAll(out) << readAll(err);
+        ASSERT_TRUE(WIFEXITED(status));
+        const fixture::Decoded d = fixture::decode(partial.string());
+        if (ignored) {
+            EXPECT_EQ(WEXITSTATUS(status), 0) << readAll(err);
+            EXPECT_EQ(readAll(out), "Completed: " + partial.string() + "\nCompleted: " +
+                                        (dir / "next.mp3").string() + "\n");
+            EXPECT_NEAR(d.seconds(), 300, 0.001);
+        } else {
+            EXPECT_EQ(WEXITSTATUS(status), 1);
+            EXPECT_EQ(readAll(out), "Stopped: " + partial.string() + "\nFailure: " +
+                                        folder.file("next.wav") + "\n");
+            EXPECT_GT(d.seconds(), 5);
+            EXPECT_LT(d.seconds(), 299);
+            EXPECT_FALSE(fs::exists(dir / "next.mp3"));
+        }
+    }
 }
 
 TEST_F(CliTest, ATerminalShowsTheWholeRunsProgress) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AVConvert.h"
+#include "FailureReason.h"
 #include "MediaFixture.h"
 
 extern "C" {
@@ -183,4 +184,40 @@ TEST(Probe, OnlyRegularFilesAreOpened) {
     EXPECT_EQ(Probe(pipe).result, kProbeCannotOpen);
     EXPECT_EQ(Probe(folder.path().string()).result, kProbeCannotOpen);
     EXPECT_EQ(Probe("/dev/zero").result, kProbeCannotOpen);
+}
+
+TEST(Probe, ARefusedFileCarriesTheReason) {
+    fixture::TempFolder folder;
+    std::ofstream(folder.file("notes.txt")) << "just some words, not a media file\n";
+    ASSERT_EQ(std::system(("ffmpeg -nostdin -loglevel error -f lavfi -i sine=duration=1 -c:a "
+                           "libvorbis -f matroska pipe:1 > '" +
+                           folder.file("stream.mkv") + "'")
+                              .c_str()),
+              0);
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i testsrc=size=64x64:duration=1 -f lavfi -i sine=duration=1 "
+                          "-c:v mpeg4 -c:a pcm_s16le '" +
+                          folder.file("odd.avi") + "'"));
+    ASSERT_EQ(std::system(("perl -pi -e 's/FMP4/ZZZZ/g' '" + folder.file("odd.avi") + "'").c_str()),
+              0);
+    const struct {
+        std::string path;
+        int code;
+        const char* reason; // empty: accepted
+    } cases[] = {
+        {fixture::tone(folder, "good.wav", 1), kProbeOk, ""},
+        {folder.file("notes.txt"), kProbeCannotOpen, "not a media file FFmpeg can read"},
+        {folder.file("missing.wav"), kProbeCannotOpen, "No such file or directory"},
+        {folder.path().string(), kProbeCannotOpen, "not a regular file"},
+        {folder.file("stream.mkv"), kProbeOk, "its length is unknown"},
+        {folder.file("odd.avi"), kProbeNoVideoDecoder, "its video stream cannot be decoded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ProbeResult probe = probeMedia(c.path);
+        EXPECT_EQ(probe.code, c.code);
+        EXPECT_EQ(probe.accepted(), *c.reason == '\0');
+        if (!probe.accepted()) {
+            EXPECT_EQ(failureReason(probe.error), c.reason);
+        }
+    }
 }

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The reason a task failed or a file was refused, as one short English text. The window
+// passes it through Qt's translation in the context "FailureReason"; the command line
+// prints it as it is.
+
+#include <string>
+
+// The reason of a task's first error (a task error, a probe error): for example "No space
+// left on device", "Permission denied", "no audio stream", "not a regular file". Error 0
+// is a task that was stopped before it started.
+std::string failureReason(int error);

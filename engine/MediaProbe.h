@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The media probe: opens a file, reads what its headers say and closes it again. Safe to
+// run on several threads at once, each probe on its own objects.
+
+#include "MediaInfo.h"
+
+#include <string>
+
+// Probe result codes.
+inline constexpr int kProbeOk = 0;
+inline constexpr int kProbeCannotOpen = -1;
+inline constexpr int kProbeNoStreamInfo = -2;
+inline constexpr int kProbeNoVideoDecoder = -4;
+inline constexpr int kProbeVideoDecoderFailed = -5;
+
+struct ProbeResult {
+    int code = kProbeCannotOpen; // one of the kProbe codes
+    // Why the file cannot become a task, for failureReason(); 0 when it can.
+    int error = 0;
+    MediaInfo info; // empty unless code is kProbeOk
+
+    // The file can become a task: it was probed and its start and length are known.
+    bool accepted() const { return error == 0; }
+};
+
+ProbeResult probeMedia(const std::string& path);
