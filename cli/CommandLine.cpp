@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 
 #include "OutputProfile.h"
+#include "SettingsLists.h"
 #include "TimeText.h"
 
 #include <getopt.h>
@@ -13,13 +14,80 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 10> bitRates{"32",  "48",  "64",  "80",  "96",
-                                                    "128", "160", "192", "256", "320"};
-constexpr std::array<std::string_view, 5> sampleRates{"22050", "24000", "32000", "44100", "48000"};
+using Items = std::span<const std::string_view>;
 
-template <std::size_t N>
-bool oneOf(const std::array<std::string_view, N>& values, std::string_view value) {
-    return std::find(values.begin(), values.end(), value) != values.end();
+bool allDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// What an option value names in the settings dialog's lists: "128" the item "128 kbps",
+// "44100" the item "44100 Hz", "2" the item "2 Channel Stereo". Empty for an item no value
+// names.
+std::string valueOfItem(std::string_view item) {
+    for (std::string_view unit : {" kbps", " Hz"}) {
+        if (item.size() > unit.size() && item.ends_with(unit)) {
+            const std::string_view number = item.substr(0, item.size() - unit.size());
+            return allDigits(number) ? std::string(number) : std::string();
+        }
+    }
+    if (item.ends_with(" Channel Mono") || item.ends_with(" Channel Stereo"))
+        return std::string(item.substr(0, item.find(' ')));
+    return {};
+}
+
+std::optional<std::string_view> itemForValue(Items items, std::string_view value) {
+    for (std::string_view item : items)
+        if (!value.empty() && valueOfItem(item) == value)
+            return item;
+    return std::nullopt;
+}
+
+// The values a list offers, as the user types them: "64 96 128".
+std::string valuesOf(Items items) {
+    std::string values;
+    for (std::string_view item : items) {
+        const std::string value = valueOfItem(item);
+        if (value.empty())
+            continue;
+        if (!values.empty())
+            values += ' ';
+        values += value;
+    }
+    return values;
+}
+
+std::string joined(std::span<const std::string_view> words, std::string_view separator) {
+    std::string text;
+    for (std::string_view word : words) {
+        if (!text.empty())
+            text += separator;
+        text += word;
+    }
+    return text;
+}
+
+std::string profileNames() {
+    std::string names;
+    for (const OutputProfile& profile : outputProfiles()) {
+        if (!names.empty())
+            names += '|';
+        names += profile.commandName;
+    }
+    return names;
+}
+
+// One usage line per profile: "mp3: 64 96 128" for the list `pick` chooses.
+template <typename Pick> std::string valuesPerProfile(const Pick& pick) {
+    std::string text;
+    for (const OutputProfile& profile : outputProfiles()) {
+        const SettingsLists::EncoderLists* lists =
+            SettingsLists::encoderLists(profile.selectionEncoder);
+        if (!lists)
+            continue;
+        text += "                            " + std::string(profile.commandName) + ": " +
+                valuesOf(pick(*lists)) + "\n";
+    }
+    return text;
 }
 
 // HH:MM:SS with digits only; the hours may have more than two digits.
@@ -55,28 +123,83 @@ const option longOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
+// The settings options turned into the dialog's texts: each value must name an item of
+// the list the settings dialog offers for the profile and encoder. An error text, or
+// empty when every value is offered.
+std::string readSettingsOptions(const OutputProfile& profile,
+                                const std::optional<std::string>& encoder,
+                                const std::optional<std::string>& bitRate,
+                                const std::optional<std::string>& sampleRate,
+                                const std::optional<std::string>& channels, CommandLine& line) {
+    line.profilePosition = profile.selectorPosition;
+    line.encoderText = profile.selectionEncoder;
+    if (encoder) {
+        if (!SettingsLists::offered(profile.encoders, *encoder))
+            return "the " + std::string(profile.commandName) + " profile has no encoder '" +
+                   *encoder + "' (" + joined(profile.encoders, ", ") + ")";
+        line.encoderText = *encoder;
+    }
+    line.bitRateText = profile.defaultBitRate;
+    line.sampleRateText = profile.defaultSampleRate;
+    line.channelText = profile.defaultChannel;
+    const SettingsLists::EncoderLists* lists = SettingsLists::encoderLists(line.encoderText);
+    if (!lists)
+        return {};
+    const struct {
+        const std::optional<std::string>& value;
+        Items items;
+        std::string& text;
+        const char* what;
+    } options[] = {
+        {bitRate, lists->bitRates, line.bitRateText, "bit rate"},
+        {sampleRate, lists->sampleRates, line.sampleRateText, "sample rate"},
+        {channels, lists->channels, line.channelText, "channel count"},
+    };
+    for (const auto& option : options) {
+        if (!option.value)
+            continue;
+        const auto item = itemForValue(option.items, *option.value);
+        if (!item)
+            return "unsupported " + std::string(option.what) + " '" + *option.value + "' (" +
+                   valuesOf(option.items) + ")";
+        option.text = *item;
+    }
+    return {};
+}
+
 CommandLineResult failure(std::string error) {
     return {CommandLine{}, std::move(error)};
 }
 
 } // namespace
 
-const char* usageText() {
+std::string usageText() {
+    std::string encoders;
+    for (const OutputProfile& profile : outputProfiles())
+        encoders += "                            " + std::string(profile.commandName) + ": " +
+                    joined(profile.encoders, ", ") + " (default " +
+                    std::string(profile.selectionEncoder) + ")\n";
     return "Usage:\n"
            "  sorvanta-cli convert [options] FILE...   one output per input\n"
            "  sorvanta-cli merge   [options] FILE...   all inputs, in order, into one output\n"
            "  sorvanta-cli info FILE...                the media information of each file\n"
            "Options:\n"
-           "  -o, --output DIR        output folder (default: the current folder); merge creates "
-           "it,\n"
-           "                          convert refuses a missing folder\n"
-           "  -p, --profile mp3|wma   output profile (default mp3)\n"
-           "  -e, --encoder NAME      MP3, WMA7 or WMA8 (default: the profile's encoder)\n"
-           "  -b, --bitrate KBPS      32 48 64 80 96 128 160 192 256 320 (default 128)\n"
-           "  -r, --sample-rate HZ    22050 24000 32000 44100 48000 (default 44100)\n"
-           "  -c, --channels N        1 or 2 (default 2)\n"
+           "  -o, --output DIR          output folder (default: the current folder); merge\n"
+           "                            creates it, convert refuses a missing folder\n"
+           "  -p, --profile NAME        output profile: " +
+           profileNames() +
+           " (default mp3)\n"
+           "  -e, --encoder NAME        one of the profile's encoders:\n" +
+           encoders +
+           "  -b, --bitrate KBPS        what the settings dialog offers for the profile:\n" +
+           valuesPerProfile([](const auto& lists) { return lists.bitRates; }) +
+           "  -r, --sample-rate HZ      likewise:\n" +
+           valuesPerProfile([](const auto& lists) { return lists.sampleRates; }) +
+           "  -c, --channels N          likewise:\n" +
+           valuesPerProfile([](const auto& lists) { return lists.channels; }) +
+           "                            (defaults: what the profile starts with)\n"
            "  -s, --start HH:MM:SS, -t, --end HH:MM:SS   clip range for every input of convert\n"
-           "  -j, --jobs N            convert N files at once (default: one per core)\n"
+           "  -j, --jobs N              convert N files at once (default: one per core)\n"
            "Exit status: 0 every task completed, 1 a task failed or an input was invalid,\n"
            "2 usage error.\n";
 }
@@ -105,6 +228,7 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
     opterr = 0;
     bool optionsGiven = false;
     std::string profileText = "mp3";
+    std::optional<std::string> encoderOption, bitRateOption, sampleRateOption, channelOption;
     int choice;
     while ((choice = getopt_long(count, arguments, ":o:p:e:b:r:c:s:t:j:h", longOptions, nullptr)) !=
            -1) {
@@ -119,34 +243,21 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
             line.outputFolder = value;
             break;
         case 'p':
-            if (value != "mp3" && value != "wma")
-                return failure("unknown profile '" + value + "' (mp3 or wma)");
+            if (!profileByCommandName(value))
+                return failure("unknown profile '" + value + "' (" + profileNames() + ")");
             profileText = value;
             break;
         case 'e':
-            if (value != "MP3" && value != "WMA7" && value != "WMA8")
-                return failure("unknown encoder '" + value + "' (MP3, WMA7 or WMA8)");
-            line.encoderText = value;
+            encoderOption = value;
             break;
         case 'b':
-            if (!oneOf(bitRates, value))
-                return failure("unsupported bit rate '" + value +
-                               "' (32 48 64 80 96 128 160 192 256 320)");
-            line.bitRateText = value + " kbps";
+            bitRateOption = value;
             break;
         case 'r':
-            if (!oneOf(sampleRates, value))
-                return failure("unsupported sample rate '" + value +
-                               "' (22050 24000 32000 44100 48000)");
-            line.sampleRateText = value + " Hz";
+            sampleRateOption = value;
             break;
         case 'c':
-            if (value == "1")
-                line.channelText = "1 Channel Mono";
-            else if (value == "2")
-                line.channelText = "2 Channel Stereo";
-            else
-                return failure("unsupported channel count '" + value + "' (1 or 2)");
+            channelOption = value;
             break;
         case 's':
         case 't':
@@ -176,7 +287,6 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
     for (int i = optind; i < count; ++i)
         line.files.emplace_back(arguments[i]);
 
-    line.profilePosition = profileText == "wma" ? 1 : 0;
     if (line.command == CliCommand::Info) {
         if (optionsGiven)
             return failure("info takes no options");
@@ -184,13 +294,11 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
             return failure("info needs at least one FILE");
         return {line, {}};
     }
-    if (!line.encoderText.empty()) {
-        const OutputProfile* profile = profileAtPosition(line.profilePosition);
-        const auto& encoders = profile->encoders;
-        if (std::find(encoders.begin(), encoders.end(), line.encoderText) == encoders.end())
-            return failure("encoder " + line.encoderText + " does not belong to the " +
-                           profileText + " profile");
-    }
+    if (std::string error = readSettingsOptions(*profileByCommandName(profileText), encoderOption,
+                                                bitRateOption, sampleRateOption, channelOption,
+                                                line);
+        !error.empty())
+        return failure(error);
     if (line.command == CliCommand::Merge && (line.startText || line.endText))
         return failure("-s and -t apply to convert only");
     if (line.command == CliCommand::Merge && line.jobs != 0)

@@ -13,7 +13,9 @@ struct CommandLine {
     CliCommand command = CliCommand::Help;
     std::string outputFolder = ".";
     int profilePosition = 0; // position in the profile selector: 0 MP3, 1 WMA
-    std::string encoderText; // empty: the profile's encoder
+    // The settings dialog's texts: the profile's encoder and defaults unless an option
+    // picked another item of the dialog's lists.
+    std::string encoderText = "MP3";
     std::string bitRateText = "128 kbps";
     std::string sampleRateText = "44100 Hz";
     std::string channelText = "2 Channel Stereo";
@@ -30,4 +32,4 @@ struct CommandLineResult {
 
 CommandLineResult parseCommandLine(int argc, char** argv);
 
-const char* usageText();
+std::string usageText();

@@ -177,9 +177,9 @@ void CSettings::initDialog() {
             frameRateText.clear();
             videoBitRateText.clear();
             videoCodecText.clear();
-            bitRateText = qText(SettingsLists::defaultBitRate);
-            channelText = qText(SettingsLists::defaultChannel);
-            sampleRateText = qText(SettingsLists::defaultSampleRate);
+            bitRateText = qText(profile->defaultBitRate);
+            channelText = qText(profile->defaultChannel);
+            sampleRateText = qText(profile->defaultSampleRate);
         }
     }
     updateData(false);
@@ -223,26 +223,26 @@ void CSettings::hideEvent(QHideEvent* event) {
 void CSettings::encoderRule() {
     if (encoderList->currentIndex() < 0)
         return;
-    if (!SettingsLists::encoderRuleApplies(stdText(encoderList->currentText())))
+    const SettingsLists::EncoderLists* lists =
+        SettingsLists::encoderLists(stdText(encoderList->currentText()));
+    if (!lists)
         return;
     const auto shownOrHeld = [](const QComboBox* list, const QString& held) {
         const QString shown = storeList(list);
         return shown.isEmpty() ? held : shown;
     };
-    refillRuleLists(shownOrHeld(sampleRateList, sampleRateText),
+    refillRuleLists(*lists, shownOrHeld(sampleRateList, sampleRateText),
                     shownOrHeld(bitRateList, bitRateText), shownOrHeld(channelList, channelText));
 }
 
 // The encoder rule's three lists, each selecting the given text where it has it, else the
 // rule's own pick.
-void CSettings::refillRuleLists(const QString& sampleRate, const QString& bitRate,
+void CSettings::refillRuleLists(const SettingsLists::EncoderLists& lists,
+                                const QString& sampleRate, const QString& bitRate,
                                 const QString& channel) {
-    refillKeeping(sampleRateList, SettingsLists::ruleSampleRates(), sampleRate,
-                  SettingsLists::ruleSampleRateIndex);
-    refillKeeping(bitRateList, SettingsLists::ruleBitRates(), bitRate,
-                  SettingsLists::ruleBitRateIndex);
-    refillKeeping(channelList, SettingsLists::ruleChannels(), channel,
-                  SettingsLists::ruleChannelIndex);
+    refillKeeping(sampleRateList, lists.sampleRates, sampleRate, lists.sampleRateIndex);
+    refillKeeping(bitRateList, lists.bitRates, bitRate, lists.bitRateIndex);
+    refillKeeping(channelList, lists.channels, channel, lists.channelIndex);
 }
 
 void CSettings::restoreDefaults() {
@@ -250,10 +250,12 @@ void CSettings::restoreDefaults() {
     if (!profile)
         return;
     loadList(encoderList, qText(profile->selectionEncoder));
-    if (!SettingsLists::encoderRuleApplies(profile->selectionEncoder))
+    const SettingsLists::EncoderLists* lists =
+        SettingsLists::encoderLists(profile->selectionEncoder);
+    if (!lists)
         return;
-    refillRuleLists(qText(SettingsLists::defaultSampleRate), qText(SettingsLists::defaultBitRate),
-                    qText(SettingsLists::defaultChannel));
+    refillRuleLists(*lists, qText(profile->defaultSampleRate), qText(profile->defaultBitRate),
+                    qText(profile->defaultChannel));
 }
 
 void CSettings::accept() {

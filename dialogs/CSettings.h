@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "SettingsLists.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -35,7 +37,8 @@ class CSettings : public QDialog {
     void connectMessages();
     void initDialog();
     void encoderRule();
-    void refillRuleLists(const QString& sampleRate, const QString& bitRate, const QString& channel);
+    void refillRuleLists(const SettingsLists::EncoderLists& lists, const QString& sampleRate,
+                         const QString& bitRate, const QString& channel);
     void restoreDefaults();
     void accept() override;
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The two output profiles: MP3 and WMA, audio only.
+// The output profiles, all audio only.
 
 #include <span>
 #include <string>
@@ -17,16 +17,22 @@ struct OutputProfile {
     std::string_view formatPresetText;          // shown by the settings dialog
     std::span<const std::string_view> encoders; // encoder texts offered
     std::string_view selectionEncoder;          // encoder set when the profile is selected
+    // The record's values on selection, and the dialog's texts that give them.
     int audioBitRate;
     int sampleRate;
     int channels;
+    std::string_view defaultBitRate;
+    std::string_view defaultSampleRate;
+    std::string_view defaultChannel;
+    std::string_view commandName; // sorvanta-cli's name for it (-p)
 };
 
-// Both profiles in selector order.
+// Every profile in selector order.
 std::span<const OutputProfile> outputProfiles();
 // nullptr when the identifier or position names no profile.
 const OutputProfile* profileById(int profileId);
 const OutputProfile* profileAtPosition(int position);
+const OutputProfile* profileByCommandName(std::string_view name);
 
 // The text between the last "*" and the next ")": ".mp3" for "MP3-MPEG Layer-3
 // Audio(*.mp3)". Empty when there is no "*"; runs to the end when no ")" follows.

@@ -3,6 +3,7 @@
 
 #include "OutputProfile.h"
 
+#include <algorithm>
 #include <array>
 
 namespace SettingsLists {
@@ -18,10 +19,23 @@ constexpr std::array<std::string_view, 10> profileBitRateList{
     "128 kbps", "160 kbps", "192 kbps", "256 kbps", "320 kbps"};
 constexpr std::array<std::string_view, 2> channelList{"1 Channel Mono", "2 Channel Stereo"};
 
-constexpr std::array<std::string_view, 4> ruleSampleRateList{"44100 Hz", "48000 Hz", "22050 Hz",
-                                                             "32000 Hz"};
-constexpr std::array<std::string_view, 7> ruleBitRateList{
+constexpr std::array<std::string_view, 4> ruleSampleRates{"44100 Hz", "48000 Hz", "22050 Hz",
+                                                          "32000 Hz"};
+constexpr std::array<std::string_view, 7> ruleBitRates{
     "64 kbps", "96 kbps", "128 kbps", "160 kbps", "192 kbps", "256 kbps", "320 kbps"};
+
+constexpr EncoderLists mp3AndWmaLists{ruleSampleRates, ruleBitRates, channelList, 0, 4, 1};
+
+struct EncoderRow {
+    std::string_view encoder;
+    const EncoderLists* lists;
+};
+
+constexpr std::array<EncoderRow, 3> encoderRows{{
+    {"MP3", &mp3AndWmaLists},
+    {"WMA7", &mp3AndWmaLists},
+    {"WMA8", &mp3AndWmaLists},
+}};
 
 bool knownProfile(int profileId) {
     return profileById(profileId) != nullptr;
@@ -49,20 +63,19 @@ std::span<const std::string_view> profileChannels(int profileId) {
     return channelList;
 }
 
-bool encoderRuleApplies(std::string_view encoder) {
-    return encoder == "MP3" || encoder == "WMA7" || encoder == "WMA8";
+const EncoderLists* encoderLists(std::string_view encoder) {
+    for (const EncoderRow& row : encoderRows)
+        if (row.encoder == encoder)
+            return row.lists;
+    return nullptr;
 }
 
-std::span<const std::string_view> ruleSampleRates() {
-    return ruleSampleRateList;
-}
-
-std::span<const std::string_view> ruleBitRates() {
-    return ruleBitRateList;
-}
-
-std::span<const std::string_view> ruleChannels() {
-    return channelList;
+std::optional<std::string_view> offered(std::span<const std::string_view> items,
+                                        std::string_view text) {
+    const auto found = std::find(items.begin(), items.end(), text);
+    if (found == items.end())
+        return std::nullopt;
+    return *found;
 }
 
 } // namespace SettingsLists

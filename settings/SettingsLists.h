@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts the settings dialog offers: the lists each profile fills at initialisation,
-// the lists the encoder rule puts in their place, and the profile's default picks.
-// Plain C++, no Qt.
+// and the lists the encoder rule puts in their place once the dialog shows. The
+// command-line companion accepts exactly what these lists offer. Plain C++, no Qt.
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -15,19 +16,22 @@ std::span<const std::string_view> profileSampleRates(int profileId);
 std::span<const std::string_view> profileBitRates(int profileId);
 std::span<const std::string_view> profileChannels(int profileId);
 
-// True for the encoders whose choice refills Sample Rate, Bit Rate and Channel.
-bool encoderRuleApplies(std::string_view encoder);
-std::span<const std::string_view> ruleSampleRates();
-std::span<const std::string_view> ruleBitRates();
-std::span<const std::string_view> ruleChannels();
-// What the rule selects when the dialog holds no text that its lists offer.
-inline constexpr int ruleSampleRateIndex = 0; // "44100 Hz"
-inline constexpr int ruleBitRateIndex = 4;    // "192 kbps"
-inline constexpr int ruleChannelIndex = 1;    // "2 Channel Stereo"
+// What the encoder rule shows for one encoder: the three lists, and what it selects
+// when the dialog holds no text that a list offers.
+struct EncoderLists {
+    std::span<const std::string_view> sampleRates;
+    std::span<const std::string_view> bitRates; // bit rates or quality levels
+    std::span<const std::string_view> channels;
+    int sampleRateIndex;
+    int bitRateIndex;
+    int channelIndex;
+};
 
-// The picks of a profile without remembered choices (also what Default restores).
-inline constexpr std::string_view defaultBitRate = "128 kbps";
-inline constexpr std::string_view defaultChannel = "2 Channel Stereo";
-inline constexpr std::string_view defaultSampleRate = "44100 Hz";
+// The lists of `encoder`; none for an encoder text the rule does not know.
+const EncoderLists* encoderLists(std::string_view encoder);
+
+// The item of `items` that equals `text`; none when the list does not offer it.
+std::optional<std::string_view> offered(std::span<const std::string_view> items,
+                                        std::string_view text);
 
 } // namespace SettingsLists

@@ -229,7 +229,8 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndOneLine) {
     for (const char* arguments :
          {"", "play a.wav", "convert", "convert -x a.wav", "convert --loud a.wav",
           "convert -b 100 a.wav", "convert -r 44000 a.wav", "convert -c 6 a.wav",
-          "convert -p ogg a.wav", "convert -e WMA8 a.wav", "convert -p wma -e MP3 a.wav",
+          // What the settings dialog does not offer: MP3 at 48 kbps or 24000 Hz.
+          "convert -b 48 a.wav", "convert -r 24000 a.wav", "convert -p ape a.wav", "convert -e WMA8 a.wav", "convert -p wma -e MP3 a.wav",
           "convert -s 1:2 a.wav", "convert -s 00:00:05 -t 00:00:02 a.wav",
           "convert -t 00:00:00 a.wav", "convert a.wav -o", "merge a.wav",
           "merge -s 00:00:01 a.wav b.wav", "info", "info -p wma a.wav"}) {

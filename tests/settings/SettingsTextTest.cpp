@@ -1,10 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SettingsText.h"
+#include "AVConvert.h"
 #include "CodecTables.h"
+#include "ConversionSettings.h"
+#include "EngineTransfer.h"
+#include "OutputProfile.h"
+#include "SavedDialogChoices.h"
 
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+#include <algorithm>
+#include <iterator>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -67,70 +79,54 @@ TEST(SizeFromText, SplitsAtTheFirstStar) {
         EXPECT_FALSE(sizeFromText(text).has_value()) << '"' << text << '"';
 }
 
-TEST(CodecTables, AudioRowsGiveCurrentCodecIds) {
+// Every encoder a profile offers reaches the engine as a codec this FFmpeg can encode, the
+// one the profile is named after.
+TEST(CodecTables, EveryOfferedEncoderReachesTheEngineAsAnEncodableCodec) {
     const struct {
-        const char* text;
-        AVCodecID id;
-    } rows[] = {
+        const char* encoder;
+        AVCodecID codec;
+    } expected[] = {
         {"MP3", AV_CODEC_ID_MP3},
         {"WMA7", AV_CODEC_ID_WMAV1},
         {"WMA8", AV_CODEC_ID_WMAV2},
-        {"AAC", AV_CODEC_ID_AAC},
-        {"AC3", AV_CODEC_ID_AC3},
-        {"AMR_NB", AV_CODEC_ID_AMR_NB},
-        {"MP2", AV_CODEC_ID_MP2},
-        {"VORBIS", AV_CODEC_ID_VORBIS},
-        {"FLAC", AV_CODEC_ID_FLAC},
-        {"PCM_S16LE", AV_CODEC_ID_PCM_S16LE},
-        {"PCM_S16BE", AV_CODEC_ID_PCM_S16BE},
-        {"PCM_S8", AV_CODEC_ID_PCM_S8},
-        {"PCM_U8", AV_CODEC_ID_PCM_U8},
-        {"PCM_MULAW", AV_CODEC_ID_PCM_MULAW},
-        {"PCM_ALAW", AV_CODEC_ID_PCM_ALAW},
-        {"APE", AV_CODEC_ID_APE},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(audioCodecFromText(row.text), row.id) << row.text;
+    for (const OutputProfile& profile : outputProfiles()) {
+        for (std::string_view encoder : profile.encoders) {
+            SCOPED_TRACE(std::string(encoder));
+            ConversionSettings settings;
+            applyStartupDefaults(settings);
+            ASSERT_TRUE(selectProfileAt(settings, profile.selectorPosition));
+            SavedDialogChoices shown, saved;
+            shown.encoderText = encoder;
+            shown.audioBitRateText = profile.defaultBitRate;
+            shown.sampleRateText = profile.defaultSampleRate;
+            shown.channelText = profile.defaultChannel;
+            acceptDialogChoices(shown, settings, saved);
+            AVConvert engine;
+            engine.audioCodecId = AV_CODEC_ID_NONE;
+            transferToEngine(settings, engine);
+            const auto codec = static_cast<AVCodecID>(engine.audioCodecId);
+            EXPECT_NE(avcodec_find_encoder(codec), nullptr) << avcodec_get_name(codec);
+            const auto row = std::find_if(std::begin(expected), std::end(expected),
+                                          [&](const auto& r) { return r.encoder == encoder; });
+            ASSERT_NE(row, std::end(expected));
+            EXPECT_EQ(codec, row->codec);
+        }
+    }
+    // Texts are matched whole and exactly: a near miss names no codec.
     for (const char* text : {"", "mp3", "WMA9", "MP3 "})
         EXPECT_FALSE(audioCodecFromText(text).has_value()) << '"' << text << '"';
 }
 
-TEST(CodecTables, VideoRowsGiveCurrentCodecIds) {
-    const struct {
-        const char* text;
-        AVCodecID id;
-    } rows[] = {
-        {"MPEG4", AV_CODEC_ID_MPEG4},
-        {"H.264", AV_CODEC_ID_H264},
-        {"H.263", AV_CODEC_ID_H263},
-        {"DivX", AV_CODEC_ID_MSMPEG4V3},
-        {"FLV", AV_CODEC_ID_FLV1},
-        {"WMV1", AV_CODEC_ID_WMV1},
-        {"WMV2", AV_CODEC_ID_WMV2},
-        {"MPEG1VIDEO", AV_CODEC_ID_MPEG1VIDEO},
-        {"MPEG2VIDEO", AV_CODEC_ID_MPEG2VIDEO},
-        {"DVVIDEO", AV_CODEC_ID_DVVIDEO},
-        {"RV20", AV_CODEC_ID_RV20},
-        {"M-JPEG", AV_CODEC_ID_MJPEG},
-        {"XVID", AV_CODEC_ID_MPEG4},
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ(videoCodecFromText(row.text), row.id) << row.text;
+// No profile offers video; what the video tables hold that is not FFmpeg's own naming.
+TEST(CodecTables, VideoAndFrameRateTextsMatchWholeAndExactly) {
+    EXPECT_EQ(videoCodecFromText("XVID"), AV_CODEC_ID_MPEG4); // FFmpeg has no Xvid id
+    EXPECT_EQ(videoCodecFromText("DivX"), AV_CODEC_ID_MSMPEG4V3);
+    EXPECT_EQ(videoCodecFromText("H.264"), AV_CODEC_ID_H264);
     for (const char* text : {"", "h.264", "MJPEG"})
         EXPECT_FALSE(videoCodecFromText(text).has_value()) << '"' << text << '"';
-}
-
-TEST(CodecTables, FrameRateRows) {
-    const struct {
-        const char* text;
-        double rate;
-    } rows[] = {
-        {"10.0 fps", 10.0},   {"12.0 fps", 12.0},     {"14.985 fps", 14.985}, {"15.0 fps", 15.0},
-        {"20.0 fps", 20.0},   {"23.975 fps", 23.975}, {"24.0 fps", 24.0},     {"25.0 fps", 25.0},
-        {"29.97 fps", 29.97}, {"30.0 fps", 30.0},     {"50.0 fps", 50.0},     {"60.0 fps", 60.0},
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ(frameRateFromText(row.text), row.rate) << row.text;
+    EXPECT_EQ(frameRateFromText("23.975 fps"), 23.975);
+    EXPECT_EQ(frameRateFromText("29.97 fps"), 29.97);
     for (const char* text : {"", "23.976 fps", "29.97", "25 fps"})
         EXPECT_FALSE(frameRateFromText(text).has_value()) << '"' << text << '"';
 }
