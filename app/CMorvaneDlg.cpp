@@ -14,7 +14,7 @@
 #include "ProgramPages.h"
 #include "SkinImage.h"
 #include "SurfaceDrag.h"
-#include "TaskColumns.h"
+#include "TaskList.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,8 +34,6 @@ constexpr int kRemoveButton = 1002;
 constexpr int kTaskList = 1114;
 constexpr int kProfileSelector = 1105;
 constexpr int kOutputFolderBox = 1077;
-
-const QColor kListBackground(241, 250, 233);
 
 template <class Widget> Widget* placed(Widget* widget, int id) {
     return placeControl(widget, id, Geometry::rectOf(id));
@@ -67,7 +65,7 @@ void CMorvaneDlg::createControls() {
     removeButton = placed(new QPushButton(QStringLiteral("&??"), this), kRemoveButton);
     removeButton->setAutoDefault(false);
     removeButton->hide();
-    list = placed(new CCheckListCtrl(kTaskList, this), kTaskList);
+    tasks = new TaskList(placed(new CCheckListCtrl(kTaskList, this), kTaskList));
     profileBox = placed(new QComboBox(this), kProfileSelector);
     folderBox = placed(new QComboBox(this), kOutputFolderBox);
     folderBox->setEditable(true);
@@ -94,9 +92,8 @@ void CMorvaneDlg::initialiseWindow() {
     profileBox->setCurrentIndex(0);
     skinButtons();
     // The panel makes and skins its own controls, after the command buttons.
-    preview = new CPreviewPanel(this, list);
+    preview = new CPreviewPanel(this);
     showEnabled(button(1102), false);
-    setUpTaskList();
     chooseStartFolder();
     applyStartupDefaults(conversionSettings());
     folderBox->setToolTip(outputFolder);
@@ -114,22 +111,6 @@ void CMorvaneDlg::skinButtons() {
         setFace(b, skin.enabledAtStart ? skin.enabled : skin.disabled);
         b->setEnabled(skin.enabledAtStart);
     }
-}
-
-void CMorvaneDlg::setUpTaskList() {
-    list->SetBkColor(kListBackground);
-    // Paths keep their file name in view; the whole text is the cell's tooltip.
-    list->setTextElideMode(Qt::ElideMiddle);
-    const int clientWidth = list->GetClientWidth();
-    list->InsertColumn(TaskColumn::SourceFile, QStringLiteral("Source file"), 200);
-    list->InsertColumn(TaskColumn::StartTime, QStringLiteral("Start time"), 75);
-    list->InsertColumn(TaskColumn::EndTime, QStringLiteral("End time"), 75);
-    list->InsertColumn(TaskColumn::OutputFormat, QStringLiteral("Output format"), 100);
-    list->InsertColumn(TaskColumn::Status, QStringLiteral("Status"), clientWidth - 450);
-    list->InsertColumn(TaskColumn::Duration, QStringLiteral("Duration"), 0);
-    list->setColumnHidden(TaskColumn::Duration, true);
-    list->InitCheckHeader();
-    list->hide();
 }
 
 // The message map: every control's notification to its handler.
@@ -152,8 +133,12 @@ void CMorvaneDlg::connectMessageMap() {
     onClick(1102, &CMorvaneDlg::openFileInformation);
     onClick(1115, &CMorvaneDlg::openSettingsDialog);
     connect(removeButton, &QPushButton::clicked, this, &CMorvaneDlg::removeSelectedTask);
-    connect(list, &CCheckListCtrl::listClicked, this, &CMorvaneDlg::listClicked);
-    connect(list, &CCheckListCtrl::listRightClicked, this, &CMorvaneDlg::showListMenu);
+    connect(tasks->control(), &CCheckListCtrl::listClicked, this, &CMorvaneDlg::listClicked);
+    connect(tasks->control(), &CCheckListCtrl::listRightClicked, this, &CMorvaneDlg::showListMenu);
+    connect(tasks, &TaskList::selectionChanged, this,
+            [this] { preview->SetTask(tasks->lastSelectedPath()); });
+    connect(preview, &CPreviewPanel::loadingTask, tasks->control(),
+            qOverload<>(&QWidget::setFocus));
     connect(profileBox, &QComboBox::currentIndexChanged, this, &CMorvaneDlg::profileSelected);
     // A long folder shows its end in the box; the whole of it rests in the tooltip.
     connect(folderBox, &QComboBox::currentTextChanged, folderBox, &QWidget::setToolTip);
@@ -176,20 +161,7 @@ void CMorvaneDlg::updateData(bool saveAndValidate) {
         folderBox->setEditText(outputFolderText);
 }
 
-// Status takes what the other columns leave, so it gives way to the vertical scroll bar of a
-// long list instead of bringing up a sideways bar that covers a row.
-void CMorvaneDlg::fitStatusColumn() {
-    int others = 0;
-    for (int column = TaskColumn::SourceFile; column < TaskColumn::Status; ++column)
-        others += list->GetColumnWidth(column);
-    const int width = list->viewport()->width() - others;
-    if (width > 0)
-        list->SetColumnWidth(TaskColumn::Status, width);
-}
-
 bool CMorvaneDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == list->viewport())
-        fitStatusColumn();
     if (event->type() == QEvent::MouseMove) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && (widget == this || isAncestorOf(widget)))
@@ -239,4 +211,8 @@ void CMorvaneDlg::previewStop() {
 
 void CMorvaneDlg::previewTasksAdded() {
     preview->TasksAdded();
+}
+
+CCheckListCtrl* CMorvaneDlg::taskList() const {
+    return tasks->control();
 }

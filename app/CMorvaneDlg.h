@@ -15,9 +15,9 @@ class AVConvert;
 class CCheckListCtrl;
 class CControlButton;
 class CPreviewPanel;
+class TaskList;
 class QComboBox;
 class QPushButton;
-struct MediaInfo;
 struct ProbeResult;
 enum class WorkerKind;
 
@@ -52,7 +52,7 @@ class CMorvaneDlg : public QDialog {
     // Moves the folder box's text to outputFolderText (true) or back (false).
     void updateData(bool saveAndValidate);
 
-    CCheckListCtrl* taskList() const { return list; }
+    CCheckListCtrl* taskList() const;
     CControlButton* button(int id) const;
     QComboBox* profileSelector() const { return profileBox; }
     QComboBox* outputFolderBox() const { return folderBox; }
@@ -104,8 +104,6 @@ class CMorvaneDlg : public QDialog {
     void connectMessageMap();
     void initialiseWindow();
     void skinButtons();
-    void setUpTaskList();
-    void fitStatusColumn();
     void setUpTooltipsAndCursor();
 
     // Window commands.
@@ -118,8 +116,6 @@ class CMorvaneDlg : public QDialog {
     void dropFiles(const QStringList& paths);
     void insertFiles(const QStringList& paths, Placement placement);
     bool acceptFile(const QString& path, const ProbeResult& probe);
-    void insertTaskRow(int row, const QString& path, bool checked, const QString& format,
-                       const MediaInfo& probe);
     void updateButtonsForRowCount();
     void removeSelectedTask();
     void cutSelectedTask();
@@ -164,7 +160,7 @@ class CMorvaneDlg : public QDialog {
     QString programFolderPath;
     CPreviewPanel* preview = nullptr;
     CAVConvertDlg progress;
-    CCheckListCtrl* list = nullptr;
+    TaskList* tasks = nullptr;
     QComboBox* profileBox = nullptr;
     QComboBox* folderBox = nullptr;
     QPushButton* removeButton = nullptr;

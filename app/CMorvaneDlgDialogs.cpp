@@ -2,19 +2,20 @@
 // The dialogs the main window opens for other parts of the program: one place each.
 
 #include "CAbout.h"
-#include "CCheckListCtrl.h"
 #include "CClipDialog.h"
 #include "CMorvaneDlg.h"
 #include "CSettings.h"
 #include "DesktopOpener.h"
 #include "FileInfoProbe.h"
-#include "TaskColumns.h"
+#include "TaskList.h"
 
-// The clip dialog for task `row` (currentTaskRow), shown modally over the window.
+// The clip dialog for task `row` (currentTaskRow), shown modally over the window; OK writes
+// the marked range into the row.
 void CMorvaneDlg::openClipDialog(int row) {
     // A new dialog window for each opening; it hands the player back to the panel on closing.
-    CClipDialog dialog(list, row, preview, this);
-    dialog.exec();
+    CClipDialog dialog(tasks->clipTask(row), preview, this);
+    if (dialog.exec() == QDialog::Accepted && row < tasks->count())
+        tasks->setClipRange(row, dialog.task().begin, dialog.task().end);
 }
 
 // Setting (1115): the settings dialog, shown modally; nothing is read back here.
@@ -26,11 +27,10 @@ void CMorvaneDlg::openSettingsDialog() {
 // File Information (1102): the first selected task's file, probed again; nothing opens
 // without a selection or when the probe fails.
 void CMorvaneDlg::openFileInformation() {
-    const int row = list->GetFirstSelectedItem();
+    const int row = tasks->firstSelected();
     if (row < 0)
         return;
-    showFileInformation(engine(), list->GetItemText(row, TaskColumn::SourceFile),
-                        list->GetItemText(row, TaskColumn::EndTime), this);
+    showFileInformation(engine(), tasks->path(row), tasks->endText(row), this);
 }
 
 // About (1098 and the system menu's "Sorvanta..."): its links open through the desktop.

@@ -4,7 +4,6 @@
 // the progress into the dialog and the finished tasks into the rows, and ends the run.
 
 #include "AVConvert.h"
-#include "CCheckListCtrl.h"
 #include "CMorvaneDlg.h"
 #include "ConversionSettings.h"
 #include "EngineTransfer.h"
@@ -14,8 +13,7 @@
 #include "PathTexts.h"
 #include "PowerOff.h"
 #include "PowerOffCountdown.h"
-#include "TaskColumns.h"
-#include "TimeText.h"
+#include "TaskList.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -73,7 +71,7 @@ bool CMorvaneDlg::takeOutputFolder(bool makeMissing) {
 
 // Fills checkedRows; false, after the message, when there are no rows or too few checked.
 bool CMorvaneDlg::checkRows(int minimumChecked, const QString& tooFewMessage) {
-    const int rows = list->GetItemCount();
+    const int rows = tasks->count();
     if (rows == 0) {
         showMessage(this, QStringLiteral("Please add video files!"), MessageIcon::Warning);
         return false;
@@ -81,7 +79,7 @@ bool CMorvaneDlg::checkRows(int minimumChecked, const QString& tooFewMessage) {
     checkedRows.assign(rows, -1);
     int checked = 0;
     for (int row = 0; row < rows; ++row) {
-        if (list->GetCheck(row)) {
+        if (tasks->checked(row)) {
             ++checked;
             checkedRows[row] = row;
         }
@@ -98,7 +96,7 @@ bool CMorvaneDlg::checkRows(int minimumChecked, const QString& tooFewMessage) {
 // the fraction of a second after the last whole second is kept.
 void CMorvaneDlg::prepareEngine(WorkerKind kind) {
     AVConvert& e = engine();
-    const int rows = list->GetItemCount();
+    const int rows = tasks->count();
     completedCount = 0;
     e.setTaskCount(rows);
     e.totalTasks = static_cast<int>(
@@ -112,13 +110,10 @@ void CMorvaneDlg::prepareEngine(WorkerKind kind) {
     for (int j = 0; j < rows; ++j) {
         if (checkedRows[j] < 0)
             continue;
-        const QString input = list->GetItemText(j, TaskColumn::SourceFile);
-        const double start = static_cast<double>(
-            secondsFromTimeText(list->GetItemText(j, TaskColumn::StartTime).toStdString()));
-        const double end = static_cast<double>(
-            secondsFromTimeText(list->GetItemText(j, TaskColumn::EndTime).toStdString()));
-        const bool toEnd = end >= list->GetItemText(j, TaskColumn::Duration).toLongLong();
-        e.inputNames[j] = localFileName(input);
+        const double start = static_cast<double>(tasks->startSeconds(j));
+        const double end = static_cast<double>(tasks->endSeconds(j));
+        const bool toEnd = end >= tasks->lengthSeconds(j);
+        e.inputNames[j] = localFileName(tasks->path(j));
         e.clipStart[j] = start;
         e.clipEnd[j] = toEnd ? kClipToEnd : end;
         e.clipDuration[j] = toEnd ? kClipToEnd : end - start;
@@ -164,20 +159,19 @@ void CMorvaneDlg::progressTick() {
 // completedCount is the number of tasks that really completed.
 void CMorvaneDlg::sweepStatuses() {
     AVConvert& e = engine();
-    const int tasks = std::min<int>(e.taskCount, static_cast<int>(checkedRows.size()));
+    const int ended = std::min<int>(e.taskCount, static_cast<int>(checkedRows.size()));
     int completed = 0;
-    for (int k = 0; k < tasks; ++k) {
+    for (int k = 0; k < ended; ++k) {
         const int row = checkedRows[k];
-        if (row < 0 || row >= list->GetItemCount())
+        if (row < 0 || row >= tasks->count())
             continue;
         const std::uint8_t status = e.taskStatus[k].load();
         if (status == kTaskFailed) {
-            list->SetItemText(row, TaskColumn::Status, QString::fromLatin1(kStatusFailure));
+            tasks->setStatus(row, TaskState::Failed);
         } else if (status == kTaskCompleted) {
             ++completed;
-            list->SetItemText(row, TaskColumn::Status, QString::fromLatin1(kStatusCompleted));
-            if (list->GetCheck(row))
-                list->SetCheck(row, false);
+            tasks->setStatus(row, TaskState::Completed);
+            tasks->setChecked(row, false);
         }
     }
     completedCount = completed;
@@ -187,9 +181,8 @@ void CMorvaneDlg::showProgress() {
     const AVConvert& e = engine();
     const int task = e.currentTask.load();
     const int percent = e.progressPercent.load();
-    const int rows = list->GetItemCount();
-    if (percent >= 0 && task >= 0 && task < rows) {
-        const QString name = fileNameOfPath(list->GetItemText(task, TaskColumn::SourceFile));
+    if (percent >= 0 && task >= 0 && task < tasks->count()) {
+        const QString name = fileNameOfPath(tasks->path(task));
         progress.SetCurrentLine(QStringLiteral("%1   %2% has completed").arg(name).arg(percent));
     }
     progress.SetTotalLine(QStringLiteral("%1 Task Completed / Total %2 Task(s)")

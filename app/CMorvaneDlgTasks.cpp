@@ -15,8 +15,7 @@
 #include "MediaFiles.h"
 #include "MessageBox.h"
 #include "PathTexts.h"
-#include "TaskColumns.h"
-#include "TimeText.h"
+#include "TaskList.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -86,11 +85,8 @@ void CMorvaneDlg::dropEvent(QDropEvent* event) {
 
 void CMorvaneDlg::dropFiles(const QStringList& paths) {
     insertFiles(expandDroppedPaths(paths), Placement::TopUnchecked);
-    if (list->GetItemCount() > 0) {
-        list->SetItemSelected(0, true);
-        list->SetFocusedItem(0);
-        list->setFocus();
-    }
+    if (tasks->count() > 0)
+        tasks->focusRow(0);
     updateButtonsForRowCount();
 }
 
@@ -100,7 +96,7 @@ void CMorvaneDlg::dropFiles(const QStringList& paths) {
 void CMorvaneDlg::insertFiles(const QStringList& paths, Placement placement) {
     // The engine object is made by the first add (the probes below use engines of their own).
     engine();
-    const int rowsBefore = list->GetItemCount();
+    const int rowsBefore = tasks->count();
     const QString format =
         placement == Placement::AppendChecked ? profileBox->currentText() : QString();
     QStringList cleaned;
@@ -148,14 +144,14 @@ void CMorvaneDlg::insertFiles(const QStringList& paths, Placement placement) {
             continue;
         }
         ++accepted;
-        list->SetItemSelected(0, false);
+        tasks->control()->SetItemSelected(0, false);
         if (placement == Placement::AppendChecked) {
-            insertTaskRow(rowsBefore + accepted - 1, cleaned[i], true, format, result->info);
+            tasks->insert(rowsBefore + accepted - 1, cleaned[i], result->info, format, true);
             // The preview's faces change once; later calls would set the same faces again.
             if (accepted == 1)
                 previewTasksAdded();
         } else {
-            insertTaskRow(0, cleaned[i], false, QString(), result->info);
+            tasks->insert(0, cleaned[i], result->info, QString(), false);
         }
     }
 }
@@ -170,56 +166,31 @@ bool CMorvaneDlg::acceptFile(const QString& path, const ProbeResult& probe) {
     return true;
 }
 
-// A row from the probe that has accepted `path`.
-void CMorvaneDlg::insertTaskRow(int row, const QString& path, bool checked, const QString& format,
-                                const MediaInfo& probe) {
-    row = list->InsertItem(row, path);
-    list->SetItemText(row, TaskColumn::StartTime,
-                      QString::fromStdString(timeTextFromSeconds(probe.startSeconds)));
-    list->SetItemText(row, TaskColumn::EndTime,
-                      QString::fromStdString(timeTextFromSeconds(probe.durationSeconds)));
-    list->SetItemText(row, TaskColumn::OutputFormat, format);
-    list->SetItemText(row, TaskColumn::Status, QString::fromLatin1(kStatusReady));
-    list->SetItemText(row, TaskColumn::Duration,
-                      QString::number(probe.durationMicroseconds / 1000000));
-    if (checked)
-        list->SetCheck(row, true);
-    list->show();
-}
-
 void CMorvaneDlg::updateButtonsForRowCount() {
-    const int rows = list->GetItemCount();
+    const int rows = tasks->count();
     if (rows == 0) {
-        list->hide();
+        tasks->control()->hide();
         for (int id : {1095, 1004, 1115, 1099, 1102})
             showEnabled(button(id), false);
         return;
     }
-    list->show();
+    tasks->control()->show();
     for (int id : {1095, 1004, 1001, 1092, 1102, 1115})
         showEnabled(button(id), true);
     showEnabled(button(1099), rows >= 2);
 }
 
 void CMorvaneDlg::removeSelectedTask() {
-    const int row = list->GetFirstSelectedItem();
-    if (row < 0)
+    if (!tasks->removeSelected())
         return;
-    list->DeleteItem(row);
-    list->viewport()->repaint();
-    const int rows = list->GetItemCount();
+    const int rows = tasks->count();
     if (rows == 0) {
-        list->hide();
         for (int id : {1001, 1004, 1115, 1095, 1092, 1099, 1102})
             showEnabled(button(id), false);
         return;
     }
     if (rows == 1)
         showEnabled(button(1099), false);
-    const int next = std::min(row, rows - 1);
-    list->SetItemSelected(next, true);
-    list->SetFocusedItem(next);
-    list->setFocus();
 }
 
 void CMorvaneDlg::cutSelectedTask() {
@@ -228,8 +199,7 @@ void CMorvaneDlg::cutSelectedTask() {
 }
 
 void CMorvaneDlg::clearTasks() {
-    list->DeleteAllItems();
-    list->hide();
+    tasks->clear();
     for (int id : {1095, 1001, 1092, 1004, 1115, 1099, 1102})
         showEnabled(button(id), false);
     previewStop();
@@ -237,15 +207,14 @@ void CMorvaneDlg::clearTasks() {
 
 void CMorvaneDlg::listClicked() {
     previewStop();
-    const int row = list->GetFirstSelectedItem();
+    const int row = tasks->firstSelected();
     if (row < 0) {
         for (int id : {1001, 1092, 1099, 1102})
             showEnabled(button(id), false);
         return;
     }
-    const QString path = list->GetItemText(row, TaskColumn::SourceFile);
-    const std::optional<FileInfoTexts> texts =
-        probeFileInfo(engine(), path, list->GetItemText(row, TaskColumn::EndTime));
+    const QString path = tasks->path(row);
+    const std::optional<FileInfoTexts> texts = probeFileInfo(engine(), path, tasks->endText(row));
     if (!texts) {
         showMessage(this, QStringLiteral("File:") + path + QStringLiteral(" invalid!"),
                     MessageIcon::Warning);
@@ -254,13 +223,13 @@ void CMorvaneDlg::listClicked() {
     fileInfoTexts() = *texts;
     for (int id : {1001, 1092, 1004, 1102})
         showEnabled(button(id), true);
-    if (row != list->GetItemCount() - 1)
+    if (row != tasks->count() - 1)
         showEnabled(button(1099), true);
 }
 
 void CMorvaneDlg::showListMenu(const QPoint& globalPos) {
     updateData(true);
-    const bool selected = list->GetFirstSelectedItem() >= 0;
+    const bool selected = tasks->firstSelected() >= 0;
     for (int id : {1004, 1102, 1001, 1092})
         if (selected || id != 1004)
             showEnabled(button(id), selected);
@@ -302,13 +271,13 @@ void CMorvaneDlg::showListMenu(const QPoint& globalPos) {
 }
 
 void CMorvaneDlg::clipSelectedTasks() {
-    int row = list->GetFirstSelectedItem();
+    int row = tasks->firstSelected();
     while (row >= 0) {
         // Found before the dialog opens, so what the dialog does to the selection does not
         // change which rows follow.
-        const int next = list->GetNextSelectedItem(row);
+        const int next = tasks->nextSelected(row);
         currentTaskRow = row;
-        list->setFocus();
+        tasks->control()->setFocus();
         previewStop();
         openClipDialog(row);
         row = next;
@@ -318,7 +287,5 @@ void CMorvaneDlg::clipSelectedTasks() {
 void CMorvaneDlg::profileSelected(int position) {
     if (!selectProfileAt(conversionSettings(), position))
         return;
-    const QString format = profileBox->itemText(position);
-    for (int row = 0; row < list->GetItemCount(); ++row)
-        list->SetItemText(row, TaskColumn::OutputFormat, format);
+    tasks->setOutputFormatOfAll(profileBox->itemText(position));
 }

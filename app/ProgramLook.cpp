@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProgramLook.h"
 
-#include "tools/skingen/SkinPalette.h"
+#include "SkinPalette.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -3,7 +3,7 @@
 
 // Where every control of the About box sits, in pixels of the client area.
 
-#include "controls/ControlGeometry.h"
+#include "ControlGeometry.h"
 
 #include <QSize>
 

@@ -3,7 +3,7 @@
 
 #include "ControlIds.h"
 #include "DialogKeys.h"
-#include "tools/skingen/SkinPalette.h"
+#include "SkinPalette.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

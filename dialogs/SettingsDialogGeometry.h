@@ -3,7 +3,7 @@
 
 // Where every control of the settings dialog sits, in pixels of the client area.
 
-#include "controls/ControlGeometry.h"
+#include "ControlGeometry.h"
 
 #include <QSize>
 

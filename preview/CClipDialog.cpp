@@ -2,17 +2,15 @@
 #include "CClipDialog.h"
 
 #include "CBitmapSlider.h"
-#include "CCheckListCtrl.h"
 #include "CClipPictureArea.h"
 #include "CControlButton.h"
 #include "CPreviewPanel.h"
+#include "ClipDialogGeometry.h"
 #include "ControlIds.h"
 #include "PlayerModule.h"
 #include "PreviewBinding.h"
 #include "SkinImage.h"
 #include "TimeText.h"
-#include "app/TaskColumns.h"
-#include "preview/ClipDialogGeometry.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -35,21 +33,10 @@ std::int64_t secondsOf(const QString& text) {
     return secondsFromTimeText(text.toStdString());
 }
 
-// A decimal whole number read as far as it goes, as the duration column is written.
-std::int64_t leadingNumber(const QString& text) {
-    std::int64_t value = 0;
-    for (const QChar c : text.trimmed()) {
-        if (!c.isDigit())
-            break;
-        value = std::min<std::int64_t>(value * 10 + c.digitValue(), INT32_MAX);
-    }
-    return value;
-}
-
 } // namespace
 
-CClipDialog::CClipDialog(CCheckListCtrl* list, int row, CPreviewPanel* panel, QWidget* parent)
-    : QDialog(parent), list(list), row(row), panel(panel) {
+CClipDialog::CClipDialog(const ClipTask& task, CPreviewPanel* panel, QWidget* parent)
+    : QDialog(parent), clip(task), panel(panel) {
     setWindowTitle(QStringLiteral("Clip"));
     setModal(true);
     setFixedSize(G::clientSize);
@@ -169,16 +156,12 @@ void CClipDialog::paintEvent(QPaintEvent*) {
     painter.drawPixmap(rect(), background);
 }
 
-// Playback starts at once; the texts and marks come from the task's row as stored.
+// Playback starts at once; the texts and marks come from the task as given.
 void CClipDialog::showTask() {
     PlayPause();
-    if (!list)
-        return;
-    const QString start = list->GetItemText(row, TaskColumn::StartTime);
-    const QString finish = list->GetItemText(row, TaskColumn::EndTime);
-    const std::int64_t b = secondsOf(start), e = secondsOf(finish), d = taskDuration();
-    beginText->setText(start);
-    endText->setText(finish);
+    const std::int64_t b = secondsOf(clip.begin), e = secondsOf(clip.end), d = taskDuration();
+    beginText->setText(clip.begin);
+    endText->setText(clip.end);
     cutText->setText(timeText(std::clamp<std::int64_t>(e - b, 0, d)));
     setMarks(markOf(b), markOf(e), 2);
 }
@@ -189,9 +172,7 @@ void CClipDialog::PlayPause() {
 
 void CClipDialog::Load() {
     Stop();
-    if (!list)
-        return;
-    const QString path = list->GetItemText(row, TaskColumn::SourceFile);
+    const QString& path = clip.path;
     if (!transport->open(path))
         return;
     PlayerModule::GetMideaType(&hasPicture, &mediaTypeExtra);
@@ -312,16 +293,14 @@ int CClipDialog::markOf(std::int64_t seconds) const {
 }
 
 std::int64_t CClipDialog::taskDuration() const {
-    return list ? leadingNumber(list->GetItemText(row, TaskColumn::Duration)) : 0;
+    return std::max<std::int64_t>(clip.durationSeconds, 0);
 }
 
 void CClipDialog::accept() {
     if (left)
         return;
-    if (list) {
-        list->SetItemText(row, TaskColumn::StartTime, beginText->text());
-        list->SetItemText(row, TaskColumn::EndTime, endText->text());
-    }
+    clip.begin = beginText->text();
+    clip.end = endText->text();
     leave(true);
 }
 

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The clip dialog: the chosen task's media plays in a small preview while the user marks a
-// begin and an end time; OK stores them as the task's "Start time" and "End time" texts.
+// begin and an end time; OK hands them back as the task's new range.
 // Modal, captioned "Clip". While it is open it holds the player; closing it always stops
 // and closes the player and hands it back to the main window's preview panel.
 
+#include "ClipTask.h"
 #include "PreviewTransport.h"
 
 #include <QDialog>
@@ -16,7 +17,6 @@
 #include <vector>
 
 class CBitmapSlider;
-class CCheckListCtrl;
 class CClipPictureArea;
 class CControlButton;
 class CPreviewPanel;
@@ -40,8 +40,8 @@ class CClipDialog : public QDialog {
     static constexpr int kPositionSlider = 1142;
     static constexpr int kPictureArea = 1144;
 
-    // Opens on task `row` of `list`; `panel` (may be null) gets the player back on closing.
-    CClipDialog(CCheckListCtrl* list, int row, CPreviewPanel* panel, QWidget* parent = nullptr);
+    // Opens on `task`; `panel` (may be null) gets the player back on closing.
+    CClipDialog(const ClipTask& task, CPreviewPanel* panel, QWidget* parent = nullptr);
     ~CClipDialog() override;
 
     // The finished event as the player's callback delivers it: Stop, unless the file open
@@ -50,6 +50,9 @@ class CClipDialog : public QDialog {
 
     void accept() override;
     void reject() override;
+
+    // The task with the range marked when OK closed the dialog; as given otherwise.
+    const ClipTask& task() const { return clip; }
 
     const QString& playState() const { return transport->playState(); }
     bool loadOnPlay() const { return transport->loadOnPlay; }
@@ -85,8 +88,7 @@ class CClipDialog : public QDialog {
     int markOf(std::int64_t seconds) const;
     std::int64_t taskDuration() const;
 
-    QPointer<CCheckListCtrl> list;
-    int row = -1;
+    ClipTask clip;
     QPointer<CPreviewPanel> panel;
     int hasPicture = 0;
     int mediaTypeExtra = 0;

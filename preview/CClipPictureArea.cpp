@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CClipPictureArea.h"
 
-#include "tools/skingen/SkinPalette.h"
+#include "SkinPalette.h"
 
 #include <QPainter>
 

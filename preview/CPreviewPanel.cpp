@@ -2,13 +2,11 @@
 #include "CPreviewPanel.h"
 
 #include "CBitmapSlider.h"
-#include "CCheckListCtrl.h"
 #include "CControlButton.h"
 #include "ControlIds.h"
+#include "MainWindowGeometry.h"
 #include "PlayerModule.h"
 #include "PreviewBinding.h"
-#include "app/MainWindowGeometry.h"
-#include "app/TaskColumns.h"
 
 #include <QWidget>
 
@@ -42,7 +40,7 @@ CBitmapSlider* makeSlider(QWidget* window, int id, int channel, int marked, int 
 
 } // namespace
 
-CPreviewPanel::CPreviewPanel(QWidget* window, CCheckListCtrl* list) : QObject(window), list(list) {
+CPreviewPanel::CPreviewPanel(QWidget* window) : QObject(window) {
     createControls(window);
     transport = std::make_unique<PreviewTransport>(playButton, positionSlider, panelOpened);
     connectControls();
@@ -112,16 +110,16 @@ void CPreviewPanel::PlayPause() {
     transport->PlayPause([this] { Load(); });
 }
 
+void CPreviewPanel::SetTask(const QString& path) {
+    task = path;
+}
+
 void CPreviewPanel::Load() {
-    // The last selected task in list order; finding it gives the list the keyboard focus.
-    if (!list)
+    if (task.isEmpty())
         return;
-    const QList<int> selected = list->GetSelectedItems();
-    if (selected.isEmpty())
-        return;
-    list->setFocus();
+    emit loadingTask();
     Stop();
-    if (!transport->open(list->GetItemText(selected.last(), TaskColumn::SourceFile)))
+    if (!transport->open(task))
         return;
     PlayerModule::GetMideaType(&hasPicture, &mediaTypeExtra);
     if (hasPicture)
@@ -136,7 +134,7 @@ void CPreviewPanel::Stop() {
     PlayerModule::Close();
     transport->closed();
     pictureArea->update();
-    if (list && list->GetSelectedCount() == 0)
+    if (task.isEmpty())
         showIdleFaces();
 }
 

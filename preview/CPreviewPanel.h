@@ -1,20 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's preview panel: Play/Pause, Stop, a position slider for seeking and a
-// volume slider, playing the last selected task through the player library. It draws no
+// volume slider, playing the task it was last given through the player library. It draws no
 // picture and the position slider moves only when the user drags it. The panel holds the
 // player whenever the clip dialog is not open.
 
 #include "PreviewTransport.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <memory>
 
 class CBitmapSlider;
-class CCheckListCtrl;
 class CControlButton;
 class QWidget;
 
@@ -31,9 +29,12 @@ class CPreviewPanel : public QObject {
     static constexpr int kFullVolume = 65535;
 
     // Creates controls 1003, 1135, 1137, 1139, 1140, 1141 as children of `window` at their
-    // MainWindowGeometry places; `list` is the task list (to find the chosen task).
-    CPreviewPanel(QWidget* window, CCheckListCtrl* list);
+    // MainWindowGeometry places.
+    explicit CPreviewPanel(QWidget* window);
     ~CPreviewPanel() override;
+
+    // The file Play loads next (the last selected task); empty when no task is chosen.
+    void SetTask(const QString& path);
 
     // Stop + close the player (list click, Cut, Clear, Clip, Convert, Merge call it).
     void Stop();
@@ -57,6 +58,10 @@ class CPreviewPanel : public QObject {
     // Set by the first file that opened in the panel during this run; never cleared.
     static bool panelPreviewOpened();
 
+  signals:
+    // Play is loading the chosen task (the window gives the task list the keyboard focus).
+    void loadingTask();
+
   private:
     void createControls(QWidget* window);
     void connectControls();
@@ -66,7 +71,7 @@ class CPreviewPanel : public QObject {
     void sliderMoving(int controlId, int position);
     void showIdleFaces();
 
-    QPointer<CCheckListCtrl> list;
+    QString task;
     int hasPicture = 0;
     int mediaTypeExtra = 0;
     int pictureWidth = 0;

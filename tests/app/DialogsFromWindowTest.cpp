@@ -6,12 +6,12 @@
 #include "CFileInfomation.h"
 #include "CSettings.h"
 #include "ConversionSettings.h"
+#include "DialogFixture.h"
 #include "ProgramPages.h"
 #include "SavedDialogChoices.h"
 #include "StartFiles.h"
 #include "TaskColumns.h"
 #include "WindowFixture.h"
-#include "tests/dialogs/DialogFixture.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -7,6 +7,7 @@
 #include "ConversionSettings.h"
 #include "MediaFiles.h"
 #include "PathTexts.h"
+#include "PlayerModule.h"
 #include "TaskColumns.h"
 #include "WindowFixture.h"
 
@@ -383,12 +384,31 @@ TEST_F(WindowTest, ProfileChangeRewritesEveryRowsOutputFormat) {
     EXPECT_EQ(conversionSettings().audioCodecText, "MP3");
 }
 
-TEST_F(WindowTest, AddingFilesEnablesThePreview) {
-    addThroughDialog({tone("a.wav", 1)});
+TEST_F(WindowTest, AddingFilesEnablesThePreviewWhichPlaysTheLastSelectedRow) {
+    addThroughDialog({tone("a.wav", 1), tone("b.wav", 2), tone("c.wav", 3)});
     auto* play = controlById<CControlButton>(window.get(), CPreviewPanel::kPlayButton);
     ASSERT_NE(play, nullptr);
     EXPECT_TRUE(play->isEnabled());
     EXPECT_EQ(play->normalImageId(), 302);
+    const auto playedSeconds = [] {
+        double seconds = 0;
+        PlayerModule::GetDuration(&seconds);
+        return seconds;
+    };
+    list()->SetItemSelected(0, true);
+    list()->SetItemSelected(2, true);
+    click(CPreviewPanel::kPlayButton);
+    EXPECT_NEAR(playedSeconds(), 3.0, 0.05);
+    EXPECT_TRUE(list()->hasFocus() || !window->isActiveWindow());
+    // Removing c.wav selects the new last row, b.wav: Play loads it.
+    list()->SetItemSelected(0, false);
+    QTest::keyClick(list(), Qt::Key_Delete);
+    window->previewPanel()->Stop();
+    click(CPreviewPanel::kPlayButton);
+    EXPECT_NEAR(playedSeconds(), 2.0, 0.05);
+    // With every row gone nothing plays and Play is off.
+    click(1095);
+    EXPECT_FALSE(play->isEnabled());
 }
 
 TEST_F(WindowTest, ALongAddShowsItsProgressAndCancelKeepsTheRowsSoFar) {

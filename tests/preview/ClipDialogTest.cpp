@@ -4,16 +4,15 @@
 // video pictures, the waveform, and handing the player back when it closes.
 
 #include "CBitmapSlider.h"
-#include "CCheckListCtrl.h"
 #include "CClipDialog.h"
 #include "CClipPictureArea.h"
 #include "CControlButton.h"
 #include "CPreviewPanel.h"
+#include "ClipDialogGeometry.h"
 #include "MediaFixture.h"
 #include "PlayerModule.h"
 #include "PreviewBinding.h"
 #include "PreviewTestSupport.h"
-#include "preview/ClipDialogGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +21,7 @@
 
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -32,9 +32,7 @@ class ClipDialogTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(PlayerModule::load());
         mainWindow = std::make_unique<QWidget>();
-        list = new CCheckListCtrl(1114, mainWindow.get());
-        insertTaskColumns(list);
-        panel = new CPreviewPanel(mainWindow.get(), list);
+        panel = new CPreviewPanel(mainWindow.get());
         panel->RebindToMainWindow();
     }
 
@@ -45,17 +43,13 @@ class ClipDialogTest : public ::testing::Test {
     }
 
     int addTask(const std::string& path, const char* start, const char* end, int seconds) {
-        const int row = list->InsertItem(list->GetItemCount(), QString::fromStdString(path));
-        list->SetItemText(row, 1, QString::fromLatin1(start));
-        list->SetItemText(row, 2, QString::fromLatin1(end));
-        list->SetItemText(row, 3, QStringLiteral("MP3-MPEG Layer-3 Audio(*.mp3)"));
-        list->SetItemText(row, 4, QStringLiteral(" Ready"));
-        list->SetItemText(row, 5, QString::number(seconds));
-        return row;
+        tasks.push_back({QString::fromStdString(path), QString::fromLatin1(start),
+                         QString::fromLatin1(end), seconds});
+        return static_cast<int>(tasks.size()) - 1;
     }
 
     void open(int row) {
-        dialog = std::make_unique<CClipDialog>(list, row, panel);
+        dialog = std::make_unique<CClipDialog>(tasks[row], panel);
         dialog->show();
         settle();
         slider = controlById<CBitmapSlider>(dialog.get(), CClipDialog::kPositionSlider);
@@ -96,7 +90,7 @@ class ClipDialogTest : public ::testing::Test {
 
     fixture::TempFolder folder;
     std::unique_ptr<QWidget> mainWindow;
-    CCheckListCtrl* list = nullptr;
+    std::vector<ClipTask> tasks;
     CPreviewPanel* panel = nullptr;
     std::unique_ptr<CClipDialog> dialog;
     CBitmapSlider* slider = nullptr;
@@ -193,8 +187,8 @@ TEST_F(ClipDialogTest, OkStoresTheTextsAndEveryOtherWayOutLeavesTheRow) {
         settle();
         EXPECT_FALSE(dialog->isVisible()) << way.how;
         EXPECT_EQ(dialog->result(), way.stores ? QDialog::Accepted : QDialog::Rejected) << way.how;
-        EXPECT_EQ(list->GetItemText(row, 1), way.stores ? shown : "00:00:00") << way.how;
-        EXPECT_EQ(list->GetItemText(row, 2), "00:00:04") << way.how;
+        EXPECT_EQ(dialog->task().begin, way.stores ? shown : "00:00:00") << way.how;
+        EXPECT_EQ(dialog->task().end, "00:00:04") << way.how;
         // The player is closed and back with the main window's panel.
         EXPECT_EQ(playerDuration(), 0.0) << way.how;
         EXPECT_EQ(PreviewBinding::boundWindow(), panel) << way.how;
@@ -236,7 +230,7 @@ TEST_F(ClipDialogTest, LateFinishedEventOfThePanelsFileLeavesTheDialogPlaying) {
         addTask(fixture::tone(folder, "short.wav", 0.3), "00:00:00", "00:00:00", 0);
     const int longRow = addTask(fixture::tone(folder, "long.wav", 5), "00:00:00", "00:00:05", 5);
     panel->TasksAdded();
-    list->SetItemSelected(shortRow, true);
+    panel->SetTask(tasks[shortRow].path);
     auto* panelPlay = controlById<CControlButton>(mainWindow.get(), CPreviewPanel::kPlayButton);
     QTest::mouseClick(panelPlay, Qt::LeftButton, {}, panelPlay->rect().center());
     ASSERT_EQ(panel->playState(), "PAUSE");
@@ -246,7 +240,7 @@ TEST_F(ClipDialogTest, LateFinishedEventOfThePanelsFileLeavesTheDialogPlaying) {
     // The position reaches its end a moment before the player reports it.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     panel->Stop();
-    dialog = std::make_unique<CClipDialog>(list, longRow, panel);
+    dialog = std::make_unique<CClipDialog>(tasks[longRow], panel);
     dialog->show();
     ASSERT_EQ(dialog->playState(), "PAUSE");
     QTest::qWait(300);

@@ -4,16 +4,16 @@
 // player library.
 
 #include "CBitmapSlider.h"
-#include "CCheckListCtrl.h"
 #include "CControlButton.h"
 #include "CPreviewPanel.h"
+#include "MainWindowGeometry.h"
 #include "MediaFixture.h"
 #include "PlayerModule.h"
 #include "PreviewTestSupport.h"
-#include "app/MainWindowGeometry.h"
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -29,10 +29,7 @@ class PreviewPanelTest : public ::testing::Test {
         ASSERT_TRUE(PlayerModule::load());
         window = std::make_unique<QWidget>();
         window->resize(MainWindowGeometry::clientSize);
-        list = new CCheckListCtrl(1114, window.get());
-        list->setGeometry(MainWindowGeometry::rectOf(1114));
-        insertTaskColumns(list);
-        panel = new CPreviewPanel(window.get(), list);
+        panel = new CPreviewPanel(window.get());
         panel->RebindToMainWindow();
         window->show();
         play = controlById<CControlButton>(window.get(), CPreviewPanel::kPlayButton);
@@ -49,16 +46,14 @@ class PreviewPanelTest : public ::testing::Test {
     }
 
     int addTask(const std::string& path) {
-        const int row = list->InsertItem(list->GetItemCount(), QString::fromStdString(path));
-        list->SetItemText(row, 1, QStringLiteral("00:00:00"));
+        tasks.append(QString::fromStdString(path));
         panel->TasksAdded();
-        return row;
+        return static_cast<int>(tasks.size()) - 1;
     }
 
+    // The window hands the panel the last selected task.
     void select(std::initializer_list<int> rows) {
-        list->clearSelection();
-        for (int r : rows)
-            list->SetItemSelected(r, true);
+        panel->SetTask(rows.size() == 0 ? QString() : tasks[*std::prev(rows.end())]);
     }
 
     void click(CControlButton* button) {
@@ -70,7 +65,7 @@ class PreviewPanelTest : public ::testing::Test {
 
     fixture::TempFolder folder;
     std::unique_ptr<QWidget> window;
-    CCheckListCtrl* list = nullptr;
+    QStringList tasks;
     CPreviewPanel* panel = nullptr;
     CControlButton* play = nullptr;
     CControlButton* stop = nullptr;
@@ -85,7 +80,7 @@ TEST_F(PreviewPanelTest, StartsWithItsControlsInPlaceAndTheButtonsDisabled) {
         EXPECT_EQ(control->pos(), MainWindowGeometry::rectOf(id).topLeft()) << id;
     }
     auto fresh = std::make_unique<QWidget>();
-    CPreviewPanel second(fresh.get(), nullptr);
+    CPreviewPanel second(fresh.get());
     auto* freshPlay = controlById<CControlButton>(fresh.get(), 1003);
     auto* freshStop = controlById<CControlButton>(fresh.get(), 1135);
     EXPECT_FALSE(freshPlay->isEnabled());
@@ -162,14 +157,15 @@ TEST_F(PreviewPanelTest, PlayPauseSeekAndStop) {
     EXPECT_EQ(playerDuration(), 0.0);
 }
 
-TEST_F(PreviewPanelTest, PlaysTheLastSelectedTaskAndReloadsAfterStop) {
-    const int first = addTask(fixture::tone(folder, "two.wav", 2));
+TEST_F(PreviewPanelTest, PlaysTheTaskItWasGivenAndReloadsAfterStop) {
+    addTask(fixture::tone(folder, "two.wav", 2));
     addTask(fixture::tone(folder, "three.wav", 3));
     const int last = addTask(fixture::tone(folder, "four.wav", 4));
-    select({first, last});
+    select({last});
+    QSignalSpy loading(panel, &CPreviewPanel::loadingTask);
     click(play);
     EXPECT_NEAR(playerDuration(), 4.0, 0.05);
-    EXPECT_TRUE(list->hasFocus() || !window->isActiveWindow());
+    EXPECT_EQ(loading.count(), 1);
     // A click in the list stops the preview (the main window calls Stop); the next Play
     // loads the task chosen then.
     select({1});
@@ -271,7 +267,7 @@ TEST_F(PreviewPanelTest, FileThatDoesNotOpenStartsNothing) {
     }
     // A name too long for the player's buffer is refused, never shortened to another file.
     const QString longName = QString::fromStdString(folder.file(std::string(300, 'a') + ".wav"));
-    list->SetItemText(row, 0, longName);
+    panel->SetTask(longName);
     click(play);
     EXPECT_EQ(panel->playState(), "PLAY");
 }
@@ -300,14 +296,11 @@ TEST_F(PreviewPanelTest, VolumeIsCappedAtTheFullLevel) {
 TEST(PreviewPanelWithoutPlayer, StaysInertWithoutTheLibrary) {
     ASSERT_FALSE(PlayerModule::load("/nowhere/libPlayerModule.so"));
     QWidget window;
-    auto* list = new CCheckListCtrl(1114, &window);
-    list->InsertColumn(0, QStringLiteral("Source file"), 100);
     fixture::TempFolder folder;
-    list->InsertItem(0, QString::fromStdString(fixture::tone(folder, "tone.wav", 1)));
-    CPreviewPanel panel(&window, list);
+    CPreviewPanel panel(&window);
     panel.RebindToMainWindow();
     panel.TasksAdded();
-    list->SetItemSelected(0, true);
+    panel.SetTask(QString::fromStdString(fixture::tone(folder, "tone.wav", 1)));
     auto* play = controlById<CControlButton>(&window, 1003);
     QTest::mouseClick(play, Qt::LeftButton, {}, play->rect().center());
     settle();

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Helpers of the preview tests: the task list's columns, waiting while the event loop runs
+// Helpers of the preview tests: waiting while the event loop runs
 // (the player's finished event is delivered through it), and slider clicks.
 
 #include "CBitmapSlider.h"
-#include "CCheckListCtrl.h"
 #include "ControlIds.h"
 #include "PlayerModule.h"
 
@@ -21,14 +20,6 @@ namespace previewtest {
 inline bool waitFor(const std::function<bool()>& done,
                     std::chrono::milliseconds limit = std::chrono::seconds(20)) {
     return QTest::qWaitFor(done, static_cast<int>(limit.count()));
-}
-
-// The task list's six columns, the ones the preview windows read.
-inline void insertTaskColumns(CCheckListCtrl* list) {
-    const char* columns[] = {"Source file",   "Start time", "End time",
-                             "Output format", "Status",     "Duration"};
-    for (int c = 0; c < 6; ++c)
-        list->InsertColumn(c, QString::fromLatin1(columns[c]), 80);
 }
 
 // Lets the event loop deliver what is queued (the sliders' notifications are queued).

@@ -2,8 +2,8 @@
 // The skin pictures as the windows and controls load them: from the resource system,
 // at the sizes their behaviour depends on, with clean outlines for the button shapes.
 
-#include "app/MainWindowGeometry.h"
-#include "preview/ClipDialogGeometry.h"
+#include "ClipDialogGeometry.h"
+#include "MainWindowGeometry.h"
 
 #include <QImage>
 #include <QString>

@@ -2,7 +2,6 @@
 #include "ClipSheets.h"
 
 #include "CBitmapSlider.h"
-#include "CCheckListCtrl.h"
 #include "CClipDialog.h"
 #include "CClipPictureArea.h"
 #include "ControlIds.h"
@@ -43,23 +42,11 @@ void pauseAt(CClipDialog& dialog, int thousandths) {
     QTest::qWait(250);
 }
 
-struct Task {
-    CCheckListCtrl list{1114};
-    explicit Task(const QString& path, const char* end, int seconds) {
-        for (int c = 0; c < 6; ++c)
-            list.InsertColumn(c, QString(), 60);
-        list.InsertItem(0, path);
-        list.SetItemText(0, 1, QStringLiteral("00:00:00"));
-        list.SetItemText(0, 2, QString::fromLatin1(end));
-        list.SetItemText(0, 5, QString::number(seconds));
-    }
-};
-
 QImage marked(const QString& path, const char* end, int seconds, bool withPicture) {
     if (path.isEmpty() || !PlayerModule::load())
         return {};
-    Task task(path, end, seconds);
-    CClipDialog dialog(&task.list, 0, nullptr);
+    CClipDialog dialog(
+        ClipTask{path, QStringLiteral("00:00:00"), QString::fromLatin1(end), seconds}, nullptr);
     dialog.show();
     CClipPictureArea* area = dialog.pictureArea();
     // A sheet without its picture is still drawn: the wait only gives the preview its time.

@@ -7,12 +7,12 @@
 #include "CBitmapSlider.h"
 #include "CCheckListCtrl.h"
 #include "CControlButton.h"
+#include "ClipDialogGeometry.h"
 #include "ClipSheets.h"
 #include "DialogSheets.h"
+#include "MainWindowGeometry.h"
 #include "SkinImage.h"
 #include "app/ButtonFaces.h"
-#include "app/MainWindowGeometry.h"
-#include "preview/ClipDialogGeometry.h"
 
 #include <QApplication>
 #include <QComboBox>

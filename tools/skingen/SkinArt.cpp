@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SkinArt.h"
 
+#include "ClipDialogGeometry.h"
+#include "MainWindowGeometry.h"
 #include "SkinPalette.h"
-#include "app/MainWindowGeometry.h"
-#include "preview/ClipDialogGeometry.h"
 
 #include <QFont>
 #include <QFontMetricsF>

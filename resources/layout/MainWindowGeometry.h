@@ -5,7 +5,7 @@
 // generator paints background 290 and the button pictures from this table and the main
 // window places its controls from it, so the two can never drift apart.
 
-#include "controls/ControlGeometry.h"
+#include "ControlGeometry.h"
 
 #include <QSize>
 

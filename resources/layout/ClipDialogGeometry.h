@@ -4,7 +4,7 @@
 // Where every control of the clip dialog sits, in pixels of the client area. Background
 // 311 is painted from this table and the dialog places its controls from it.
 
-#include "controls/ControlGeometry.h"
+#include "ControlGeometry.h"
 
 #include <QSize>
 

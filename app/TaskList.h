@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The task list: the one owner of the rows of CCheckListCtrl 1114, which are the only store
+// of the tasks. Everything else reads and writes a task through the typed access here, never
+// by column number.
+
+#include "ClipTask.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+
+class CCheckListCtrl;
+struct MediaInfo;
+
+// What the "Status" column says of a task.
+enum class TaskState { Ready, Completed, Failed, Stopped };
+
+class TaskList : public QObject {
+    Q_OBJECT
+
+  public:
+    // Sets up the columns of `list` (owned by the window) and hides it until rows come.
+    explicit TaskList(CCheckListCtrl* list);
+    ~TaskList() override;
+
+    CCheckListCtrl* control() const { return list; }
+
+    int count() const;
+    QString path(int row) const;
+    QString startText(int row) const;
+    QString endText(int row) const;
+    std::int64_t startSeconds(int row) const;
+    std::int64_t endSeconds(int row) const;
+    // The file's length in whole seconds, as the probe found it.
+    std::int64_t lengthSeconds(int row) const;
+    QString outputFormat(int row) const;
+    QString statusText(int row) const;
+    bool checked(int row) const;
+
+    // A row for a file the probe accepted; its range is the whole file and its status Ready.
+    int insert(int row, const QString& path, const MediaInfo& probe, const QString& format,
+               bool checked);
+    void setChecked(int row, bool checked);
+    void setStatus(int row, TaskState state);
+    void setOutputFormatOfAll(const QString& format);
+
+    // The clip dialog's view of a task, and the range it hands back.
+    ClipTask clipTask(int row) const;
+    void setClipRange(int row, const QString& begin, const QString& end);
+
+    // Selection, in list order; -1 when there is none (further).
+    int firstSelected() const;
+    int nextSelected(int row) const;
+    // The file of the last selected task, empty when none is selected: what Play loads.
+    QString lastSelectedPath() const;
+    // Makes `row` the only selected and the current row, with the keyboard focus.
+    void focusRow(int row);
+
+    // Remove: the first selected row goes and the row after it (or the new last row) is
+    // selected. False when nothing was selected.
+    bool removeSelected();
+    void clear();
+
+  signals:
+    // The selection or the set of rows changed.
+    void selectionChanged();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QString text(int row, int column) const;
+    void fitStatusColumn();
+
+    CCheckListCtrl* list;
+};

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The task the clip dialog works on: its file and its range as the task list holds them. The
+// dialog is given one and hands one back with the range the user marked.
+
+#include <QString>
+
+#include <cstdint>
+
+struct ClipTask {
+    QString path;
+    QString begin; // "HH:MM:SS"
+    QString end;   // "HH:MM:SS"
+    std::int64_t durationSeconds = 0;
+};
