@@ -163,7 +163,8 @@ void CSettings::initDialog() {
         fillList(encoderList, profile->encoders);
         encoderText = qText(profile->selectionEncoder);
 
-        if (saved.profileId == profile->profileId) {
+        // Remembered texts only while they are what the next run uses.
+        if (saved.profileId == profile->profileId && choicesInForce(saved, settings)) {
             frameSizeText = QString::fromStdString(saved.resolutionText);
             frameRateText = QString::fromStdString(saved.frameRateText);
             videoBitRateText = QString::fromStdString(saved.videoBitRateText);

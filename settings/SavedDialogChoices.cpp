@@ -28,3 +28,14 @@ void acceptDialogChoices(const SavedDialogChoices& shown, ConversionSettings& se
     saved = shown;
     saved.profileId = profileId;
 }
+
+bool choicesInForce(const SavedDialogChoices& saved, const ConversionSettings& settings) {
+    if (saved.profileId == 0 || saved.profileId != settings.profileId)
+        return false;
+    ConversionSettings accepted = settings;
+    SavedDialogChoices unused;
+    acceptDialogChoices(saved, accepted, unused);
+    return accepted.audioBitRate == settings.audioBitRate &&
+           accepted.sampleRate == settings.sampleRate && accepted.channels == settings.channels &&
+           accepted.audioCodecText == settings.audioCodecText;
+}

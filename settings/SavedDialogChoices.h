@@ -29,3 +29,8 @@ SavedDialogChoices& savedDialogChoices();
 // record's current profile.
 void acceptDialogChoices(const SavedDialogChoices& shown, ConversionSettings& settings,
                          SavedDialogChoices& saved);
+
+// True when `saved` belongs to the record's profile and its texts still give the record's
+// values: a profile switch since that OK has put the profile's defaults in their place,
+// and the dialog must then show those instead of the remembered texts.
+bool choicesInForce(const SavedDialogChoices& saved, const ConversionSettings& settings);

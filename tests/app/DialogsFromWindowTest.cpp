@@ -105,6 +105,39 @@ TEST_F(DialogsFromWindow, SettingOpensTheSettingsDialogAndItsOkReachesTheRecord)
     EXPECT_EQ(encoders, QStringList({"WMA7", "WMA8"}));
 }
 
+// A profile switch puts the profile's defaults in force; the dialog then shows them, and a
+// Cancel there leaves them for the run.
+TEST_F(DialogsFromWindow, AfterAProfileSwitchTheDialogShowsWhatTheRunWrites) {
+    addThroughDialog({tone("a.wav", 1)});
+    typeOutputFolder(outputFolder());
+    window->profileSelector()->setCurrentIndex(1);
+    ModalWatcher<CSettings> choose([](CSettings* d) {
+        pick(controlById<QComboBox>(d, 1069), "WMA7");
+        pick(controlById<QComboBox>(d, 1070), "64 kbps");
+        QTest::mouseClick(controlById<QPushButton>(d, 1), Qt::LeftButton);
+    });
+    click(1115);
+    ASSERT_TRUE(choose.seen);
+    window->profileSelector()->setCurrentIndex(0);
+    window->profileSelector()->setCurrentIndex(1);
+    QString encoder, bitRate;
+    ModalWatcher<CSettings> look([&](CSettings* d) {
+        encoder = controlById<QComboBox>(d, 1069)->currentText();
+        bitRate = controlById<QComboBox>(d, 1070)->currentText();
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    click(1115);
+    ASSERT_TRUE(look.seen);
+    EXPECT_EQ(encoder, "WMA8");
+    EXPECT_EQ(bitRate, "128 kbps");
+
+    runWith(1004, [](CAVConvertDlg&) { return true; });
+    const fixture::Decoded out = fixture::decode(outputFile("a.wma").toStdString());
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.codec, "wmav2");
+    EXPECT_EQ(out.bitRate, 128000);
+}
+
 TEST_F(DialogsFromWindow, FileInformationShowsTheFirstSelectedTask) {
     const QString a = tone("first.wav", 1), b = tone("second.mp3", 2, "-b:a 96k");
     addThroughDialog({a, b});

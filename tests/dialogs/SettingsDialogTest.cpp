@@ -175,7 +175,7 @@ TEST(SettingsDialog, OkTurnsThePicksIntoTheRecordAndReopeningShowsThem) {
     }
 }
 
-TEST(SettingsDialog, ChoicesRememberedForOneProfileDoNotApplyToTheOther) {
+TEST(SettingsDialog, AfterAProfileSwitchTheDialogShowsTheDefaultsTheSwitchPutInForce) {
     Records records(1);
     {
         ShownDialog d(records);
@@ -190,12 +190,15 @@ TEST(SettingsDialog, ChoicesRememberedForOneProfileDoNotApplyToTheOther) {
         EXPECT_EQ(d.shown(kBitRate), "128 kbps");
         d.click(kCancel);
     }
-    // Back on WMA the remembered texts return, although the record was reset to 128000.
+    // Back on WMA the record holds the profile's defaults again, and so does the dialog:
+    // OK without a change keeps them.
     selectProfileAt(records.settings, 1);
-    EXPECT_EQ(records.settings.audioBitRate, 128000);
+    const ConversionSettings switched = records.settings;
     ShownDialog d(records);
-    EXPECT_EQ(d.shown(kEncoder), "WMA7");
-    EXPECT_EQ(d.shown(kBitRate), "64 kbps");
+    EXPECT_EQ(d.shown(kEncoder), "WMA8");
+    EXPECT_EQ(d.shown(kBitRate), "128 kbps");
+    d.click(kOk);
+    EXPECT_TRUE(records.settings == switched);
 }
 
 TEST(SettingsDialog, ChangingTheEncoderRefillsTheListsAndKeepsThePicks) {

@@ -91,6 +91,9 @@ Decoded decode(const std::string& path) {
     result.container = input->iformat->name;
     result.sampleRate = decoder->sample_rate;
     result.channels = decoder->ch_layout.nb_channels;
+    result.bitRate = stream->codecpar->bit_rate > 0 ? stream->codecpar->bit_rate : input->bit_rate;
+    result.bits = stream->codecpar->bits_per_raw_sample > 0 ? stream->codecpar->bits_per_raw_sample
+                                                            : stream->codecpar->bits_per_coded_sample;
     addTags(input->metadata, result.tags);
     addTags(stream->metadata, result.tags);
 

@@ -40,6 +40,8 @@ struct Decoded {
     std::string container; // demuxer name
     int sampleRate = 0;
     int channels = 0;
+    std::int64_t bitRate = 0; // of the audio stream as its header says, or of the file
+    int bits = 0;             // bits of a sample as the stream stores them; 0 for lossy
     std::int64_t samples = 0;                // per channel, counted by decoding
     std::vector<float> mono;                 // the decoded audio mixed to one channel
     std::map<std::string, std::string> tags; // container and audio-stream tags, lower-case keys
