@@ -10,6 +10,7 @@
 #include "FileInfoFormat.h"
 #include "OutputName.h"
 #include "OutputProfile.h"
+#include "RunRequest.h"
 #include "SavedDialogChoices.h"
 #include "TaskReport.h"
 #include "TimeText.h"
@@ -31,7 +32,6 @@ extern "C" {
 #include <iostream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -64,12 +64,6 @@ void catchSignal(int signal) {
     handler.sa_flags = SA_RESTART;
     sigaction(signal, &handler, nullptr);
 }
-
-struct ProbedInput {
-    std::string path;
-    std::int64_t durationSeconds = 0;
-    std::int64_t durationMicroseconds = 0;
-};
 
 bool isDirectory(const std::string& path) {
     struct stat info {};
@@ -162,12 +156,13 @@ void runWorker(AVConvert& engine, WorkerKind kind) {
     stopFlagOfRun = nullptr;
 }
 
-// One line per task on stdout; the reason of each failure on stderr.
-int reportTasks(const AVConvert& engine, const std::vector<ProbedInput>& inputs,
-                const std::vector<std::string>& outputs) {
+// One line per task on stdout; the reason of each failure on stderr. `outputs` holds each
+// task's output name, empty for a task that has none.
+int reportTasks(const AVConvert& engine, const std::vector<std::string>& outputs) {
     bool allCompleted = true;
-    for (std::size_t j = 0; j < inputs.size(); ++j) {
+    for (int j = 0; j < engine.taskCount; ++j) {
         const std::uint8_t status = engine.taskStatus[j];
+        const std::string& input = engine.inputNames[j];
         if (status == kTaskCompleted) {
             std::cout << "Completed: " << escapedName(outputs[j]) << '\n';
             continue;
@@ -178,42 +173,38 @@ int reportTasks(const AVConvert& engine, const std::vector<ProbedInput>& inputs,
             std::cout << "Stopped: " << escapedName(outputs[j]) << '\n';
             continue;
         }
-        std::cout << "Failure: " << escapedName(inputs[j].path) << '\n';
-        std::cerr << "sorvanta-cli: " << escapedName(inputs[j].path) << ": "
+        std::cout << "Failure: " << escapedName(input) << '\n';
+        std::cerr << "sorvanta-cli: " << escapedName(input) << ": "
                   << failureReason(engine.taskError[j]) << '\n';
     }
     return allCompleted ? kExitCompleted : kExitFailed;
 }
 
-int convertFiles(AVConvert& engine, const CommandLine& line, const std::vector<ProbedInput>& inputs,
-                 const std::string& extension) {
-    const double start = line.startText ? secondsFromTimeText(*line.startText) : 0;
-    const int count = static_cast<int>(inputs.size());
-    engine.setTaskCount(count);
-    engine.totalTasks = count;
-    for (int j = 0; j < count; ++j) {
-        const ProbedInput& input = inputs[j];
-        engine.inputNames[j] = input.path;
-        engine.clipStart[j] = start;
-        // A range that reaches the length of the file (whole seconds) runs to its true
-        // end, so the fraction of a second after the last whole second is kept.
-        const bool toEnd =
-            !line.endText || secondsFromTimeText(*line.endText) >= input.durationSeconds;
-        engine.clipEnd[j] = toEnd ? kClipToEnd : secondsFromTimeText(*line.endText);
-        engine.clipDuration[j] = toEnd ? kClipToEnd : engine.clipEnd[j] - engine.clipStart[j];
-        engine.outputNames[j] = outputNameFor(line.outputFolder, input.path, extension);
-        transferToEngine(conversionSettings(), engine);
+// The run of the accepted inputs, each output named in the output folder as the main
+// window names it. A conversion takes the command line's range; without an end it runs
+// to the true end of each input.
+RunRequest requestFor(const CommandLine& line, WorkerKind kind,
+                      const std::vector<std::string>& inputs,
+                      const std::vector<std::int64_t>& lengths) {
+    const OutputProfile* profile = profileAtPosition(line.profilePosition);
+    const std::string extension = extensionFromSelectorText(profile->selectorText);
+    RunRequest request{kind, {}, line.jobs};
+    for (std::size_t j = 0; j < inputs.size(); ++j) {
+        TaskSpec task{inputs[j], outputNameFor(line.outputFolder, inputs[j], extension)};
+        task.length = lengths[j];
+        if (line.startText)
+            task.start = static_cast<double>(secondsFromTimeText(*line.startText));
+        if (line.endText)
+            task.end = static_cast<double>(secondsFromTimeText(*line.endText));
+        request.tasks.push_back(task);
     }
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    engine.jobs = std::min(line.jobs > 0 ? line.jobs : cores, count);
-    runWorker(engine, WorkerKind::Convert);
-    return reportTasks(engine, inputs, engine.outputNames);
+    return request;
 }
 
 // Creates `folder` and its missing parents; the ones created go into `created`, deepest
-// last.
-bool createFolders(const std::filesystem::path& folder,
-                   std::vector<std::filesystem::path>& created) {
+// last. On failure, the reason.
+std::optional<std::string> createFolders(const std::filesystem::path& folder,
+                                         std::vector<std::filesystem::path>& created) {
     std::vector<std::filesystem::path> missing;
     for (std::filesystem::path p = folder; !p.empty() && !exists(p.string()); p = p.parent_path()) {
         missing.push_back(p);
@@ -221,58 +212,43 @@ bool createFolders(const std::filesystem::path& folder,
             break;
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (mkdir(it->c_str(), 0777) != 0 && errno != EEXIST) {
-            std::cerr << "sorvanta-cli: cannot create the output folder "
-                      << escapedName(folder.string()) << ": " << std::strerror(errno) << '\n';
-            return false;
-        }
+        if (mkdir(it->c_str(), 0777) != 0 && errno != EEXIST)
+            return std::strerror(errno);
         created.push_back(*it);
     }
-    return true;
+    return std::nullopt;
 }
 
-int mergeFiles(AVConvert& engine, const CommandLine& line, const std::vector<ProbedInput>& inputs,
-               const std::string& extension) {
-    std::vector<std::filesystem::path> createdFolders;
-    if (!isDirectory(line.outputFolder) && !createFolders(line.outputFolder, createdFolders))
-        return kExitFailed;
+int convertFiles(AVConvert& engine, const RunRequest& request) {
+    fillEngine(engine, request);
+    transferToEngine(conversionSettings(), engine);
+    runWorker(engine, WorkerKind::Convert);
+    return reportTasks(engine, engine.outputNames);
+}
 
-    const int count = static_cast<int>(inputs.size());
-    engine.setTaskCount(count);
-    engine.totalTasks = count;
-    engine.mergeTotalSeconds = 0;
-    std::vector<std::string> startNames(count);
-    std::vector<bool> existedBefore(count);
-    for (int j = 0; j < count; ++j) {
-        const ProbedInput& input = inputs[j];
-        engine.inputNames[j] = input.path;
-        engine.clipStart[j] = 0;
-        engine.clipEnd[j] = kClipToEnd;
-        engine.clipDuration[j] = kClipToEnd;
-        engine.mergeTotalSeconds += static_cast<int>(input.durationSeconds);
-        startNames[j] = outputNameFor(line.outputFolder, input.path, extension);
-        existedBefore[j] = exists(startNames[j]);
-        engine.outputNames[j] = startNames[j];
-        transferToEngine(conversionSettings(), engine);
+int mergeFiles(AVConvert& engine, const RunRequest& request, const std::string& folder) {
+    std::vector<std::filesystem::path> createdFolders;
+    if (!isDirectory(folder)) {
+        if (const std::optional<std::string> reason = createFolders(folder, createdFolders)) {
+            // Every task fails for it, one line each as any failure.
+            std::cerr << "sorvanta-cli: cannot create the output folder " << escapedName(folder)
+                      << ": " << *reason << '\n';
+            for (const TaskSpec& task : request.tasks)
+                std::cout << "Failure: " << escapedName(task.input) << '\n';
+            return kExitFailed;
+        }
     }
+    fillEngine(engine, request);
+    transferToEngine(conversionSettings(), engine);
     runWorker(engine, WorkerKind::Merge);
 
-    // The task that created the merged file holds its final name: either a changed
-    // name (a suffix was needed) or its starting name, which exists only since the run.
-    std::string mergedName;
-    for (int j = 0; j < count && mergedName.empty(); ++j) {
-        if (engine.outputNames[j] != startNames[j])
-            mergedName = engine.outputNames[j];
-    }
-    for (int j = 0; j < count && mergedName.empty(); ++j) {
-        if (!existedBefore[j] && exists(startNames[j]))
-            mergedName = startNames[j];
-    }
+    const int mergedTask = engine.mergedTask;
+    const std::string mergedName = mergedTask >= 0 ? engine.outputNames[mergedTask] : "";
     // A merge that left no file leaves no folder it made either.
     if (mergedName.empty())
         for (auto it = createdFolders.rbegin(); it != createdFolders.rend(); ++it)
             rmdir(it->c_str());
-    return reportTasks(engine, inputs, std::vector<std::string>(count, mergedName));
+    return reportTasks(engine, std::vector<std::string>(engine.taskCount, mergedName));
 }
 
 int runConversion(const CommandLine& line) {
@@ -285,16 +261,13 @@ int runConversion(const CommandLine& line) {
                           " does not exist");
 
     applySettings(line);
-    const OutputProfile* profile = profileAtPosition(line.profilePosition);
-    const std::string extension = extensionFromSelectorText(profile->selectorText);
-
-    std::vector<ProbedInput> inputs;
-    bool anyInvalid = false;
+    std::vector<std::string> inputs;
+    std::vector<std::int64_t> lengths;
     for (const std::string& path : line.files) {
-        if (const std::optional<MediaInfo> info = probeInput(path))
-            inputs.push_back({path, info->durationSeconds, info->durationMicroseconds});
-        else
-            anyInvalid = true;
+        if (const std::optional<MediaInfo> info = probeInput(path)) {
+            inputs.push_back(path);
+            lengths.push_back(info->durationSeconds);
+        }
     }
     if (inputs.empty())
         return kExitFailed;
@@ -302,9 +275,11 @@ int runConversion(const CommandLine& line) {
     catchSignal(SIGINT);
     catchSignal(SIGTERM);
     AVConvert engine;
-    const int result = merge ? mergeFiles(engine, line, inputs, extension)
-                             : convertFiles(engine, line, inputs, extension);
-    return anyInvalid ? kExitFailed : result;
+    const WorkerKind kind = merge ? WorkerKind::Merge : WorkerKind::Convert;
+    const RunRequest request = requestFor(line, kind, inputs, lengths);
+    const int result = merge ? mergeFiles(engine, request, line.outputFolder)
+                             : convertFiles(engine, request);
+    return inputs.size() < line.files.size() ? kExitFailed : result;
 }
 
 int showInfo(const CommandLine& line) {

@@ -104,6 +104,9 @@ class AVConvert {
     std::atomic<int> progressPercent{-1};
     // Tasks of the run that completed so far.
     std::atomic<int> completedTasks{0};
+    // A merge: the task whose output name names the merged file, -1 while there is none
+    // and after a merge that left none.
+    std::atomic<int> mergedTask{-1};
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> previewHidden{false};
 

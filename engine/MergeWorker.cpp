@@ -83,6 +83,7 @@ class Merge {
                 engine.outputNames[task] = finalName;
                 outputCreated = true;
                 creator = task;
+                engine.mergedTask = task;
             }
         }
         if (result < 0) {
@@ -129,6 +130,7 @@ class Merge {
         if (merged.empty() && !engine.stopRequested.load()) {
             steps::discardOutput(pipeline);
             pipeline.endOutput();
+            engine.mergedTask = -1;
             return true;
         }
         pipeline.endOutput();
@@ -143,6 +145,7 @@ class Merge {
             pipeline.endOutput();
             outputCreated = false;
         }
+        engine.mergedTask = -1;
         for (int task : merged)
             ledger.failAfterEnd(task, error);
         if (creator >= 0)
@@ -164,6 +167,7 @@ class Merge {
 
 void mergeWorker(AVConvert* engine) {
     const int count = std::min<int>(std::max(engine->taskCount, 0), engine->taskStatus.size());
+    engine->mergedTask = -1;
     Merge merge(*engine, count);
     if (count > 0)
         merge.run();

@@ -156,6 +156,30 @@ TEST_F(CliTest, ClipRangeGoesToEveryInput) {
     EXPECT_NEAR(decoded("long(0).mp3").seconds(), 2.0, 0.001);
 }
 
+TEST_F(CliTest, AnEndTheUserSetIsHonouredWhereTheHeaderUnderstatesTheLength) {
+    // Two MP3s joined: 10 s, which the first one's bit rate gives as 5 s.
+    makeAudio("a.mp3", 4, 44100, 2, "-c:a libmp3lame -b:a 320k");
+    makeAudio("b.mp3", 6, 44100, 2, "-c:a libmp3lame -b:a 64k");
+    ASSERT_TRUE(shell("cat a.mp3 b.mp3 > joined.mp3"));
+    fs::create_directory(dir / "out");
+    const struct {
+        const char* options;
+        double seconds;
+    } cases[] = {
+        {"", 10},                     // no end: to the true end
+        {"-t 00:00:06", 6},           // past the header's length
+        {"-t 00:00:05", 5},           // at the header's length
+        {"-s 00:00:02 -t 00:00:08", 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        const CliRun run = cli(std::string("convert -o out ") + c.options + " joined.mp3");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NEAR(decoded("out/joined.mp3").seconds(), c.seconds, 0.06);
+        fs::remove(dir / "out/joined.mp3");
+    }
+}
+
 TEST_F(CliTest, ConvertRefusesAMissingFolderAndMergeCreatesIt) {
     makeAudio("a.wav", 3);
     makeAudio("b.wav", 2, 22050, 1);
@@ -300,6 +324,14 @@ TEST_F(CliTest, MergeCreatesMissingParentsAndLeavesNoFolderWhenAllFail) {
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_EQ(failed.out, "Failure: v1.mp4\nFailure: v2.mp4\n");
     EXPECT_FALSE(fs::exists(dir / "new"));
+
+    // A folder that cannot be made fails every task, one line each.
+    std::ofstream(dir / "taken") << "a file";
+    const CliRun blocked = cli("merge -o taken/folder a.wav b.wav");
+    EXPECT_EQ(blocked.exitCode, 1);
+    EXPECT_EQ(blocked.out, "Failure: a.wav\nFailure: b.wav\n");
+    EXPECT_EQ(blocked.err,
+              "sorvanta-cli: cannot create the output folder taken/folder: Not a directory\n");
 }
 
 TEST_F(CliTest, JobsConvertSeveralFilesAtOnceWithTheSameResults) {

@@ -45,7 +45,7 @@ TEST(Clip, StartsOnTheExactSampleOfLossyInputs) {
         ASSERT_GT(inputOnset, 0);
         const std::string output = folder.file(std::string(in.name) + ".mp3");
         AVConvert engine;
-        prepareRun(engine, {{input, output, 2.0, 1.5}}, Target{});
+        prepareRun(engine, {{input, output, 2.0, 3.5}}, Target{});
         runAndWait(engine, WorkerKind::Convert);
         ASSERT_EQ(engine.taskStatus[0], kTaskCompleted);
         const Decoded d = fixture::decode(output);
@@ -65,7 +65,7 @@ TEST(Clip, StartIsMovieTimeWhenTheSoundStartsLate) {
                           input + "'"));
     const std::string output = folder.file("late.mp3");
     AVConvert engine;
-    prepareRun(engine, {{input, output, 3.0, 2.0}}, Target{});
+    prepareRun(engine, {{input, output, 3.0, 5.0}}, Target{});
     runAndWait(engine, WorkerKind::Convert);
     ASSERT_EQ(engine.taskStatus[0], kTaskCompleted);
     // The jump is at 2.5 s of the sound, about 4.0 s of the film (the muxer moves the

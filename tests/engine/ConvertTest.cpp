@@ -164,7 +164,7 @@ TEST(Convert, ClipHoldsExactlyTheMarkedRange) {
         AVConvert engine;
         Target target;
         target.codec = c.codec;
-        prepareRun(engine, {{input, output, c.start, c.duration}}, target);
+        prepareRun(engine, {{input, output, c.start, c.start + c.duration}}, target);
         runAndWait(engine, WorkerKind::Convert);
         ASSERT_EQ(engine.taskStatus[0], kTaskCompleted);
         EXPECT_EQ(engine.clipStart[0], 0); // the start is consumed
@@ -276,7 +276,7 @@ TEST(Convert, FailedTasksLeaveNoFile) {
         {{pipe, folder.file("pipe.mp3")}, kTaskFailed, kErrorNotRegularFile},
         {{input, folder.file("noformat.zzz")}, kTaskFailed, AVERROR_MUXER_NOT_FOUND},
         {{input, folder.file("no/such/folder.mp3")}, kTaskFailed, AVERROR(ENOENT)},
-        {{input, folder.file("pastend.mp3"), 5, 2}, kTaskFailed, kErrorNothingInRange},
+        {{input, folder.file("pastend.mp3"), 5, 7}, kTaskFailed, kErrorNothingInRange},
         // The resampler refuses the input: the task fails, it does not drop the audio.
         {{wavWithChannels(folder, 65), folder.file("channels.mp3")}, kTaskFailed, AVERROR(EINVAL)},
         {{input, folder.file("last.mp3")}, kTaskCompleted, 0},

@@ -1,20 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Fills an engine for a run the way the main window does and waits for the worker.
+// Fills an engine for a run as the window and the command line do and waits for the worker.
 
 #include "AVConvert.h"
+#include "RunRequest.h"
 
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
-
-struct TaskSpec {
-    std::string input;  // empty: an unchecked row
-    std::string output; // starting output name
-    double start = 0;
-    double duration = kClipToEnd;
-};
 
 struct Target {
     int codec = AV_CODEC_ID_MP3;
@@ -23,24 +17,15 @@ struct Target {
     int channels = 2;
 };
 
+// The tasks of one pipeline (engine.jobs 1), whatever the worker kind.
 inline void prepareRun(AVConvert& engine, const std::vector<TaskSpec>& tasks,
                        const Target& target) {
-    engine.setTaskCount(static_cast<int>(tasks.size()));
-    for (std::size_t i = 0; i < tasks.size(); ++i) {
-        engine.inputNames[i] = tasks[i].input;
-        engine.outputNames[i] = tasks[i].input.empty() ? "" : tasks[i].output;
-        engine.clipStart[i] = tasks[i].start;
-        engine.clipDuration[i] = tasks[i].duration;
-        engine.clipEnd[i] = tasks[i].start + tasks[i].duration;
-    }
+    fillEngine(engine, RunRequest{WorkerKind::Convert, tasks, 1});
     engine.audioCodecId = target.codec;
     engine.audioBitRate = target.bitRate;
     engine.sampleRate = target.sampleRate;
     engine.channels = target.channels;
     engine.videoOutputEnabled = false;
-    engine.stopRequested = false;
-    engine.currentTask = -1;
-    engine.progressPercent = 0;
 }
 
 inline void runAndWait(AVConvert& engine, WorkerKind kind) {

@@ -84,6 +84,7 @@ TEST(Merge, UncheckedRowsAndExistingNames) {
         EXPECT_EQ(engine.taskStatus[1], kTaskCompleted);
         EXPECT_EQ(engine.taskStatus[2], kTaskCompleted);
         EXPECT_EQ(engine.outputNames[1], in.folder.file("b(0).mp3"));
+        EXPECT_EQ(engine.mergedTask, 1);
         EXPECT_NEAR(fixture::decode(in.folder.file("b(0).mp3")).seconds(), 4.5, 0.002);
     }
     {
@@ -193,6 +194,7 @@ TEST(Merge, AnInputWhoseAudioGivesNoSoundFailsAndAddsNothing) {
         EXPECT_EQ(engine.taskStatus[1], kTaskFailed);
         EXPECT_EQ(engine.taskError[0], kErrorNothingInRange);
         EXPECT_FALSE(fs::exists(in.folder.file("silent.mp3")));
+        EXPECT_EQ(engine.mergedTask, -1);
     }
     {
         // Beside an input with sound, the merged file holds just that sound.

@@ -57,7 +57,7 @@ TEST(Parallel, SeveralPipelinesGiveWhatOneGives) {
         const std::string input =
             fixture::tone(folder, name + ".wav", lengths[i], rates[i % 4], 1 + i % 2,
                           "-metadata title=Track" + std::to_string(i));
-        tasks.push_back({input, name + ".mp3", i == 5 ? 1.0 : 0.0, kClipToEnd});
+        tasks.push_back({input, name + ".mp3", i == 5 ? 1.0 : 0.0});
     }
     std::ofstream(folder.file("broken.wav")) << "not audio";
     tasks[3].input = folder.file("broken.wav"); // fails alone, in the middle
