@@ -1,33 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileProber.h"
 
-
 #include <algorithm>
 
 FileProber::FileProber(std::vector<std::string> paths, unsigned threads)
     : paths(std::move(paths)), results(this->paths.size()) {
     const std::size_t count =
         std::min<std::size_t>(std::max(threads, 1u), std::max<std::size_t>(this->paths.size(), 1));
-    for (std::size_t i = 0; i < count; ++i)
-        workers.emplace_back(&FileProber::work, this);
+    workers.resize(count);
+    for (WorkerThread& worker : workers)
+        worker.start([this](std::stop_token stop) { work(stop); });
 }
 
 FileProber::~FileProber() {
     cancel();
-    for (std::thread& worker : workers)
-        worker.join();
 }
 
 void FileProber::cancel() {
-    cancelled = true;
+    for (WorkerThread& worker : workers)
+        worker.requestStop();
 }
 
-void FileProber::work() {
+void FileProber::work(const std::stop_token& stop) {
     for (;;) {
         const std::size_t index = next++;
-        if (index >= paths.size() || cancelled.load())
+        if (index >= paths.size() || stop.stop_requested())
             return;
-        const ProbeResult result = probeMedia(paths[index]);
+        const ProbeResult result = probeMedia(paths[index], stop);
         {
             std::lock_guard<std::mutex> guard(lock);
             results[index] = result;

@@ -7,7 +7,6 @@
 #include "PeakEnvelope.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,12 +22,11 @@ int main(int argc, char** argv) {
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     // The picture area of the clip dialog is this many pixel columns wide.
     const int columns = argc > 3 ? std::max(1, std::atoi(argv[3])) : 415;
-    const std::atomic<bool> cancel{false};
     std::vector<double> seconds;
     double length = 0;
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
-        const PeakEnvelope envelope = computePeakEnvelope(file, columns, cancel);
+        const PeakEnvelope envelope = computePeakEnvelope(file, columns, {});
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         if (envelope.empty()) {
             std::fprintf(stderr, "no envelope for %s\n", file.c_str());

@@ -84,12 +84,13 @@ void recordMediaInfo(const AVFormatContext* input, MediaInfo& info) {
 
 } // namespace
 
-int openInput(TaskPipeline& pipeline, const std::string& name, int& probeCode) {
+int openInput(TaskPipeline& pipeline, const std::string& name, int& probeCode,
+              std::stop_token stop) {
     pipeline.endInput();
     MediaInfo& info = pipeline.input;
     info = MediaInfo{};
     probeCode = kProbeCannotOpen;
-    int result = ffmpeg::openLocalFile(name, pipeline.inputContext);
+    int result = ffmpeg::openLocalFile(name, pipeline.inputContext, std::move(stop));
     if (result < 0)
         return result;
     AVFormatContext* input = pipeline.inputContext.get();

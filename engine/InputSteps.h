@@ -5,12 +5,16 @@
 
 #include "TaskPipeline.h"
 
+#include <stop_token>
+
 namespace steps {
 
 // Opens `name`, reads its stream information, chooses the last video and the last audio
 // stream and opens their decoders; fills pipeline.input. `probeCode` gets the probe's
-// result code for the stage reached (kProbeOk on success).
-int openInput(TaskPipeline& pipeline, const std::string& name, int& probeCode);
+// result code for the stage reached (kProbeOk on success). `stop` ends a blocking open or
+// read of the file.
+int openInput(TaskPipeline& pipeline, const std::string& name, int& probeCode,
+              std::stop_token stop = {});
 
 // As openInput for a task: also fails when there is no decodable audio, and allocates
 // the read buffers.

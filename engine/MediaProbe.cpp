@@ -6,11 +6,11 @@
 
 #include <atomic>
 
-ProbeResult probeMedia(const std::string& path) {
+ProbeResult probeMedia(const std::string& path, std::stop_token stop) {
     const std::atomic<bool> neverStopped{false};
     TaskPipeline pipeline(TargetFormat{}, neverStopped);
     ProbeResult result;
-    result.error = steps::openInput(pipeline, path, result.code);
+    result.error = steps::openInput(pipeline, path, result.code, std::move(stop));
     if (result.code != kProbeOk)
         return result;
     result.info = pipeline.input;

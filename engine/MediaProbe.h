@@ -5,6 +5,7 @@
 
 #include "MediaInfo.h"
 
+#include <stop_token>
 #include <string>
 
 // Probe result codes.
@@ -24,4 +25,6 @@ struct ProbeResult {
     bool accepted() const { return error == 0; }
 };
 
-ProbeResult probeMedia(const std::string& path);
+// A stop ends a blocking open or stream-information read (a dead network mount): the
+// file then counts as one that cannot be opened.
+ProbeResult probeMedia(const std::string& path, std::stop_token stop = {});

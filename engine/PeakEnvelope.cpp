@@ -132,12 +132,11 @@ PeakEnvelope spread(const Buckets& buckets, int columns, int sampleRate) {
 
 } // namespace
 
-PeakEnvelope computePeakEnvelope(const std::string& path, int columns,
-                                 const std::atomic<bool>& cancel) {
+PeakEnvelope computePeakEnvelope(const std::string& path, int columns, std::stop_token stop) {
     if (columns <= 0)
         return {};
     ffmpeg::InputContextPtr input;
-    if (ffmpeg::openLocalFile(path, input) < 0 ||
+    if (ffmpeg::openLocalFile(path, input, stop) < 0 ||
         avformat_find_stream_info(input.get(), nullptr) < 0)
         return {};
     const int stream = av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
@@ -165,13 +164,16 @@ PeakEnvelope computePeakEnvelope(const std::string& path, int columns,
     if (!packet || !frame)
         return {};
     while (av_read_frame(input.get(), packet.get()) >= 0) {
-        if (cancel.load(std::memory_order_relaxed))
+        if (stop.stop_requested())
             return {};
         // A damaged packet is skipped, as playback would skip it.
         if (packet->stream_index == stream && avcodec_send_packet(decoder.get(), packet.get()) >= 0)
             receiveFrames(decoder.get(), frame.get(), buckets);
         av_packet_unref(packet.get());
     }
+    // A stop also ends a blocking read, which looks like the end of the input.
+    if (stop.stop_requested())
+        return {};
     if (avcodec_send_packet(decoder.get(), nullptr) >= 0)
         receiveFrames(decoder.get(), frame.get(), buckets);
     buckets.close();

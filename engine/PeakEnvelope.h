@@ -2,9 +2,9 @@
 #pragma once
 // The sound's peak envelope for drawing a waveform: the lowest and highest sample of every
 // column over the whole file, all channels together. Plain C++ on FFmpeg; it runs on a worker
-// thread and can be cancelled between packets.
+// thread, and a stop ends it between packets or in a blocking read.
 
-#include <atomic>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -20,6 +20,5 @@ struct PeakEnvelope {
 };
 
 // Decodes the best audio stream of the local file `path` to its end. Returns an empty
-// envelope when the file cannot be read, has no sound, or `cancel` became true.
-PeakEnvelope computePeakEnvelope(const std::string& path, int columns,
-                                 const std::atomic<bool>& cancel);
+// envelope when the file cannot be read, has no sound, or `stop` was requested.
+PeakEnvelope computePeakEnvelope(const std::string& path, int columns, std::stop_token stop);

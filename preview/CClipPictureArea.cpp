@@ -24,16 +24,8 @@ CClipPictureArea::CClipPictureArea(int controlId, QWidget* parent) : QWidget(par
     setProperty("controlId", controlId);
 }
 
-CClipPictureArea::~CClipPictureArea() {
-    stopWorker();
-}
-
-void CClipPictureArea::stopWorker() {
-    if (cancelWorker)
-        cancelWorker->store(true);
-    if (worker.joinable())
-        worker.join();
-}
+// The worker is stopped and joined with the widget, also in the middle of a slow read.
+CClipPictureArea::~CClipPictureArea() = default;
 
 void CClipPictureArea::showPicture(const unsigned char* pixels, int width, int height) {
     if (!pixels || width <= 0 || height <= 0)
@@ -53,10 +45,9 @@ void CClipPictureArea::startWaveform(const QString& path) {
         return;
     waveformStarted = true;
     const int columns = std::max(1, width() - 2 * kInset);
-    cancelWorker = std::make_shared<std::atomic<bool>>(false);
-    worker = std::thread([this, cancel = cancelWorker, file = path.toStdString(), columns] {
-        PeakEnvelope result = computePeakEnvelope(file, columns, *cancel);
-        if (cancel->load())
+    worker.start([this, file = path.toStdString(), columns](std::stop_token stop) {
+        PeakEnvelope result = computePeakEnvelope(file, columns, stop);
+        if (stop.stop_requested())
             return;
         // Queued to this widget: dropped unseen if the widget goes first (its destructor
         // waits for this thread, so `this` is alive while the call is posted).

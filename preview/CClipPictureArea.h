@@ -6,13 +6,11 @@
 // the position. With neither, the background shows through.
 
 #include "PeakEnvelope.h"
+#include "WorkerThread.h"
 
 #include <QImage>
 #include <QWidget>
 
-#include <atomic>
-#include <memory>
-#include <thread>
 
 class CClipPictureArea : public QWidget {
     Q_OBJECT
@@ -49,14 +47,12 @@ class CClipPictureArea : public QWidget {
   private:
     void drawWaveform(QPainter& painter, const QRect& inside) const;
     void waveformComputed(PeakEnvelope result);
-    void stopWorker();
 
     QImage picture;
     PeakEnvelope envelope;
     bool waveformStarted = false;
     bool waveformDone = false;
-    std::shared_ptr<std::atomic<bool>> cancelWorker;
-    std::thread worker;
+    WorkerThread worker;
     int begin = 0;
     int end = 0;
     int mode = 0;

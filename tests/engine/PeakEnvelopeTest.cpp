@@ -11,7 +11,8 @@ namespace {
 
 TEST(PeakEnvelope, EmptyForFilesWithoutSoundAndWhenCancelled) {
     fixture::TempFolder folder;
-    std::atomic<bool> go{false}, cancelled{true};
+    std::stop_source go, cancelled;
+    cancelled.request_stop();
     const std::string tone = fixture::tone(folder, "tone.flac", 2, 44100, 1);
     const std::string text = folder.file("notes.txt");
     ASSERT_TRUE(
@@ -19,11 +20,11 @@ TEST(PeakEnvelope, EmptyForFilesWithoutSoundAndWhenCancelled) {
     std::FILE* f = std::fopen(text.c_str(), "w");
     std::fputs("not media\n", f);
     std::fclose(f);
-    EXPECT_TRUE(computePeakEnvelope(folder.file("missing.wav"), 100, go).empty());
-    EXPECT_TRUE(computePeakEnvelope(text, 100, go).empty());
-    EXPECT_TRUE(computePeakEnvelope(folder.file("pic.mkv"), 100, go).empty());
-    EXPECT_TRUE(computePeakEnvelope(tone, 100, cancelled).empty());
-    const PeakEnvelope envelope = computePeakEnvelope(tone, 100, go);
+    EXPECT_TRUE(computePeakEnvelope(folder.file("missing.wav"), 100, go.get_token()).empty());
+    EXPECT_TRUE(computePeakEnvelope(text, 100, go.get_token()).empty());
+    EXPECT_TRUE(computePeakEnvelope(folder.file("pic.mkv"), 100, go.get_token()).empty());
+    EXPECT_TRUE(computePeakEnvelope(tone, 100, cancelled.get_token()).empty());
+    const PeakEnvelope envelope = computePeakEnvelope(tone, 100, go.get_token());
     ASSERT_EQ(envelope.columns(), 100);
     EXPECT_NEAR(envelope.seconds, 2.0, 0.01);
     // The columns hold the peaks the file really has.
