@@ -6,6 +6,7 @@
 #include "ProgramLook.h"
 #include "SkinImage.h"
 #include "StartFiles.h"
+#include "Translations.h"
 
 #include <QScreen>
 
@@ -16,8 +17,9 @@ extern "C" {
 CMorvaneApp::CMorvaneApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Sorvanta"));
     setApplicationDisplayName(QStringLiteral("Sorvanta"));
-    setDesktopFileName(QStringLiteral("sorvanta"));
+    setDesktopFileName(QStringLiteral("org.sorvanta.sorvanta"));
     setWindowIcon(QIcon(skinPixmap(266)));
+    installTranslations(*this);
     applyProgramLook(*this);
     // The program reports through its own messages; FFmpeg's diagnostics would only
     // clutter a terminal it was started from.

@@ -32,6 +32,7 @@ extern "C" {
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -317,6 +318,10 @@ int main(int argc, char** argv) {
     // The library's own diagnostics would mix with the lines scripts read; the
     // results and the invalid-file lines say what happened.
     av_log_set_level(AV_LOG_QUIET);
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << "sorvanta-cli " SORVANTA_VERSION "\n";
+        return kExitCompleted;
+    }
     const CommandLineResult parsed = parseCommandLine(argc, argv);
     if (!parsed.error.empty())
         return usageError(parsed.error);
