@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MediaFiles.h"
 
+#include "MediaExtensions.h"
+
 #include <QDirIterator>
 #include <QFileInfo>
 
@@ -10,15 +12,15 @@ namespace {
 
 struct Filter {
     const char* description;
-    const char* patterns;
+    const char* patterns; // nullptr: the media list's extensions (MediaExtensions.h)
+    bool audioOnly = false;
 };
 
 // The Add dialog's filter list; the first entry is the active one.
 constexpr Filter kFilters[] = {
     // "*" and not "*.*": on Linux "*.*" would hide files without a dot (README, track01).
     {"All files (*.*)", "*"},
-    {"All audio files", "*.aac;*.ac3;*.aiff;*.ape;*.cue;*.mpa;*.au;*.flac;*.mp3;*.ogg;*.ra;*.ram;"
-                        "*.wav;*.cda;*.m4a;*.wma"},
+    {"All audio files", nullptr, true},
     {"Advanced Audio Coding files(*.aac)", "*.aac"},
     {"Advanced Interchage File Format(*.aiff)", "*.aiff"},
     {"Audio Code 3 files(*.ac3)", "*.ac3"},
@@ -32,9 +34,7 @@ constexpr Filter kFilters[] = {
     {"Window Media Audio Files(*.wma)", "*.wma"},
     {"CD Audio(*.cda)", "*.cda"},
     {"MPEG-4 Audio(*.m4a)", "*.m4a"},
-    {"All media files", "*.flv;*.swf;*.mov;*.qt;*.avi;*.mpg;*.mpeg;*.mod;*.tod;*.mts;*.ts;*.nut;"
-                        "*.h264;*.nsv;*.dv;*.rm;*.rmvb;*.m2t;*.vob;*.dat;*.mkv;*.mp4;*.m4v;*.3gp;"
-                        "*.3g2;*.3gpp;*.asf;*.wmv;*.wm"},
+    {"All media files", nullptr},
     {"Flash files (*.flv)", "*.flv"},
     {"Real Media Files(*.rm;*.rmvb)", "*.rm;*.rmvb"},
     {"QuickTime files(*.mov;*.qt)", "*.qt;*.mov"},
@@ -56,7 +56,13 @@ constexpr Filter kFilters[] = {
 };
 
 QStringList patternsOf(const Filter& filter) {
-    return QString::fromLatin1(filter.patterns).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (filter.patterns)
+        return QString::fromLatin1(filter.patterns).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QStringList patterns;
+    for (const MediaExtension& entry : mediaExtensions())
+        if (entry.audio || !filter.audioOnly)
+            patterns.append(QStringLiteral("*.") + QLatin1String(entry.extension));
+    return patterns;
 }
 
 } // namespace
@@ -73,13 +79,7 @@ QString addDialogFilter() {
 }
 
 QStringList mediaFilePatterns() {
-    QStringList patterns;
-    for (const Filter& filter : kFilters) {
-        for (const QString& pattern : patternsOf(filter))
-            if (pattern != QLatin1String("*") && !patterns.contains(pattern))
-                patterns.append(pattern);
-    }
-    return patterns;
+    return patternsOf(Filter{"", nullptr});
 }
 
 bool isMediaFileName(const QString& fileName) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which files the program offers to add: the Add dialog's filter list, and the media files
-// a dropped folder contributes (those the filter list names, so a cover picture or a text
+// a dropped folder contributes (those of the media list, so a cover picture or a text
 // beside the music is passed over).
 
 #include <QString>
@@ -9,7 +9,7 @@
 
 // The Add dialog's filters in Qt's form, "Description (patterns)" joined by ";;".
 QString addDialogFilter();
-// The file-name patterns of the filter list without the catch-all "*": "*.aac", "*.ac3", ...
+// The file-name patterns of the media list: "*.aac", "*.ac3", ...
 QStringList mediaFilePatterns();
 bool isMediaFileName(const QString& fileName);
 
