@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package from the build folder, unpacks it into a temporary root and
-# starts the unpacked program there on the offscreen platform, as a user who cannot write
-# the program's folder: it must start from there and keep its own files in that user's
-# data folder, leaving the program's folder untouched.
+# Builds the Debian package from the build folder and unpacks it into a temporary root. Both
+# programs answer --version and --help from there without a display; the window program
+# then starts on the offscreen platform, as a user who cannot write the program's folder:
+# it must start from there and keep its own files in that user's folders, leaving the
+# program's folder untouched.
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
@@ -29,24 +30,37 @@ done
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-program=$root/usr/lib/sorvanta
-for f in usr/bin/sorvanta usr/bin/sorvanta-cli usr/lib/sorvanta/sorvanta \
-         usr/lib/sorvanta/libPlayerModule.so usr/lib/sorvanta/help.html \
-         usr/lib/sorvanta/about.html usr/share/applications/sorvanta.desktop \
-         usr/share/metainfo/org.sorvanta.Sorvanta.metainfo.xml; do
+program=$root/usr/libexec/sorvanta
+for f in usr/bin/sorvanta usr/bin/sorvanta-cli usr/libexec/sorvanta/sorvanta \
+         usr/libexec/sorvanta/libPlayerModule.so usr/libexec/sorvanta/help.html \
+         usr/libexec/sorvanta/about.html usr/share/applications/org.sorvanta.sorvanta.desktop \
+         usr/share/metainfo/org.sorvanta.sorvanta.metainfo.xml \
+         usr/share/man/man1/sorvanta.1.gz usr/share/man/man1/sorvanta-cli.1.gz \
+         usr/share/doc/sorvanta/copyright usr/share/doc/sorvanta/changelog.gz; do
   [ -e "$root/$f" ] || fail "$f is not in the package"
 done
-[ "$(readlink "$root/usr/bin/sorvanta")" = ../lib/sorvanta/sorvanta ] || fail "bin/sorvanta link"
+[ "$(readlink "$root/usr/bin/sorvanta")" = ../libexec/sorvanta/sorvanta ] || fail "bin/sorvanta link"
 for size in 16 22 24 32 48 64 128 256; do
   icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/sorvanta.png
   file "$icon" | grep -q "PNG image data, $size x $size" || fail "icon $size: $(file "$icon")"
 done
-desktop-file-validate "$root/usr/share/applications/sorvanta.desktop" || fail "desktop file"
+desktop-file-validate "$root/usr/share/applications/org.sorvanta.sorvanta.desktop" || fail "desktop file"
 appstreamcli validate-tree --no-net "$root/usr" >/dev/null || fail "AppStream metadata"
 
-# Run as a user without write access to the program's folder.
 home=$work/home
 mkdir -p "$home"
+version=$(dpkg-deb --field "$deb" Version)
+for name in sorvanta sorvanta-cli; do
+  # No display and no platform chosen: the answers must not need one.
+  shown=$(env -i PATH=/usr/bin:/bin HOME="$home" "$root/usr/bin/$name" --version 2>&1) ||
+    fail "$name --version: $shown"
+  [ "$shown" = "$name $version" ] || fail "$name --version says: $shown"
+  shown=$(env -i PATH=/usr/bin:/bin HOME="$home" "$root/usr/bin/$name" --help 2>&1) ||
+    fail "$name --help: $shown"
+  { grep -q "^Usage:" <<<"$shown" && grep -q "$name " <<<"$shown"; } || fail "$name --help says: $shown"
+done
+
+# Run as a user without write access to the program's folder.
 chmod 755 "$work"
 run_as=()
 if [ "$(id -u)" -eq 0 ]; then

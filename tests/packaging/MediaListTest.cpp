@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The one media list against the desktop's MIME database (shared-mime-info), and the places
+// it serves: the Add dialog's patterns, a dropped folder, the built desktop file.
+
+#include "MediaExtensions.h"
+#include "MediaFiles.h"
+#include "MediaFixture.h"
+
+#include <QFile>
+#include <QMimeDatabase>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+QStringList typeNamesForFileName(const QString& fileName) {
+    QStringList names;
+    for (const QMimeType& type : QMimeDatabase().mimeTypesForFileName(fileName))
+        names.append(type.name());
+    return names;
+}
+
+QStringList desktopFileMimeTypes() {
+    QFile file(QStringLiteral(DESKTOP_FILE));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << DESKTOP_FILE;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith("MimeType="))
+            return QString::fromUtf8(line.mid(9)).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    return {};
+}
+
+} // namespace
+
+// Each type is the canonical name of a type the desktop knows (an alias or an unknown name
+// would never match a file), and the desktop gives it to a file of that extension.
+TEST(MediaList, NamesTheDesktopsOwnTypeOfEachExtension) {
+    const QMimeDatabase database;
+    for (const MediaExtension& entry : mediaExtensions()) {
+        const QString fileName = QStringLiteral("x.") + QLatin1String(entry.extension);
+        const QStringList known = typeNamesForFileName(fileName);
+        for (const std::string& typeName : mimeTypesOf(entry)) {
+            const QString name = QString::fromStdString(typeName);
+            const QMimeType type = database.mimeTypeForName(name);
+            EXPECT_TRUE(type.isValid()) << typeName << " is not known";
+            EXPECT_EQ(type.name(), name) << typeName << " is an alias";
+            EXPECT_TRUE(known.contains(name))
+                << entry.extension << " is " << known.join(',').toStdString() << ", not "
+                << typeName;
+        }
+        if (*entry.mimeTypes == '\0') {
+            EXPECT_TRUE(known.isEmpty()) << entry.extension << " is "
+                                         << known.join(',').toStdString();
+        }
+    }
+}
+
+// The built desktop file offers to open every sound-only extension, and no video.
+TEST(MediaList, TheDesktopFileOpensEveryAudioExtensionAndNoVideo) {
+    const QStringList listed = desktopFileMimeTypes();
+    ASSERT_FALSE(listed.isEmpty());
+    for (const QString& type : listed)
+        EXPECT_TRUE(type.startsWith(QLatin1String("audio/"))) << type.toStdString();
+    for (const MediaExtension& entry : mediaExtensions()) {
+        const QString fileName = QStringLiteral("x.") + QLatin1String(entry.extension);
+        const QStringList audioTypes =
+            typeNamesForFileName(fileName).filter(QRegularExpression(QStringLiteral("^audio/")));
+        if (!entry.audio || audioTypes.isEmpty())
+            continue;
+        bool opened = false;
+        for (const QString& type : audioTypes)
+            opened = opened || listed.contains(type);
+        EXPECT_TRUE(opened) << entry.extension;
+    }
+    EXPECT_TRUE(listed.contains(QStringLiteral("audio/x-opus+ogg")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("audio/opus")));
+}
+
+// A file one of the Add dialog's entries shows is a media file for a dropped folder too.
+TEST(MediaList, EveryPatternOfTheAddDialogIsAMediaFileName) {
+    const QStringList entries = addDialogFilter().split(QStringLiteral(";;"));
+    ASSERT_GT(entries.size(), 2);
+    for (const QString& entry : entries) {
+        const QString patterns = entry.section(QLatin1Char('('), -1).chopped(1);
+        for (const QString& pattern : patterns.split(QLatin1Char(' '))) {
+            if (pattern == QLatin1String("*"))
+                continue;
+            ASSERT_TRUE(pattern.startsWith(QLatin1String("*."))) << entry.toStdString();
+            EXPECT_TRUE(isMediaFileName(QStringLiteral("a") + pattern.mid(1)))
+                << pattern.toStdString();
+        }
+    }
+    EXPECT_TRUE(entries[1].contains(QLatin1String("*.opus")));
+    EXPECT_FALSE(entries[1].contains(QLatin1String("*.mkv")));
+}
+
+TEST(MediaList, ADroppedFolderBringsEveryFormatTheProgramReads) {
+    const fixture::TempFolder folder;
+    const QStringList names = {"a.opus", "b.oga", "c.aif", "d.wv", "e.webm", "f.MKA",
+                               "cover.jpg", "notes.txt"};
+    for (const QString& name : names)
+        std::ofstream(folder.file(name.toStdString())) << "x";
+    const QString root = QString::fromStdString(folder.path().string());
+    QStringList expected;
+    for (const QString& name : names.mid(0, 6))
+        expected.append(root + QLatin1Char('/') + name);
+    EXPECT_EQ(expandDroppedPaths({root}), expected);
+}
