@@ -27,7 +27,7 @@ CMorvaneApp::CMorvaneApp(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 int CMorvaneApp::run() {
-    CMorvaneDlg window(programFolder());
+    CMorvaneDlg window(programPlaces());
     // Centred on the screen it opens on.
     if (const QScreen* screen = primaryScreen())
         window.move(screen->availableGeometry().center() - window.rect().center());

@@ -42,8 +42,11 @@ template <class Widget> Widget* placed(Widget* widget, int id) {
 } // namespace
 
 CMorvaneDlg::CMorvaneDlg(const QString& programFolder, QWidget* parent)
+    : CMorvaneDlg(placesBeside(programFolder), parent) {}
+
+CMorvaneDlg::CMorvaneDlg(const ProgramPlaces& places, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), helpFilePath(helpPagePath()),
-      programFolderPath(programFolder), progress(this) {
+      places(places), progress(this) {
     setFixedSize(Geometry::clientSize);
     setAcceptDrops(true);
     new SurfaceDrag(this);

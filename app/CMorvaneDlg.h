@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CAVConvertDlg.h"
+#include "ProgramFolder.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -34,6 +35,8 @@ class CMorvaneDlg : public QDialog {
     Q_OBJECT
 
   public:
+    // `places` names the settings file and the default output folder.
+    explicit CMorvaneDlg(const ProgramPlaces& places, QWidget* parent = nullptr);
     // `programFolder` holds bin/Path_Registration.ini and the default OutPut folder.
     explicit CMorvaneDlg(const QString& programFolder, QWidget* parent = nullptr);
     ~CMorvaneDlg() override;
@@ -157,7 +160,7 @@ class CMorvaneDlg : public QDialog {
     void previewStop();
     void previewTasksAdded();
 
-    QString programFolderPath;
+    ProgramPlaces places;
     CPreviewPanel* preview = nullptr;
     CAVConvertDlg progress;
     TaskList* tasks = nullptr;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The output folder: the box 1077, its settings file bin/Path_Registration.ini under the
-// program's folder, Browse, Find Target, and Help.
+// The output folder: the box 1077, its settings file Path_Registration.ini (ProgramFolder.h),
+// Browse, Find Target, and Help.
 
 #include "CMorvaneDlg.h"
 #include "DesktopOpener.h"
@@ -20,14 +20,14 @@ constexpr char kReadKey[] = "path";
 constexpr char kWriteKey[] = "Path";
 } // namespace
 
-// The folder named by the settings file, otherwise OutPut under the program's folder, made
-// when it is missing. A folder the file names is taken as it is, not checked or made here.
+// The folder named by the settings file, otherwise the default output folder, made when it
+// is missing. A folder the file names is taken as it is, not checked or made here.
 void CMorvaneDlg::chooseStartFolder() {
     const QString saved = readSettingsFile();
     if (!saved.isEmpty()) {
         outputFolder = saved;
-    } else if (!programFolderPath.isEmpty()) {
-        outputFolder = programFolderPath + QStringLiteral("/OutPut");
+    } else if (!places.outputFolder.isEmpty()) {
+        outputFolder = places.outputFolder;
         QDir().mkpath(outputFolder);
     } else {
         outputFolder.clear();
@@ -40,9 +40,7 @@ void CMorvaneDlg::chooseStartFolder() {
 
 // Empty when there is no file, or it holds no Info/path entry: the default folder then.
 QString CMorvaneDlg::readSettingsFile() {
-    settingsFilePath = programFolderPath.isEmpty()
-                           ? QString()
-                           : programFolderPath + QStringLiteral("/bin/Path_Registration.ini");
+    settingsFilePath = places.settingsFile;
     if (settingsFilePath.isEmpty())
         return {};
     const std::optional<std::string> folder =

@@ -2,12 +2,52 @@
 #include "ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-QString programFolder() {
+namespace {
+
+QString settingsFileIn(const QString& folder) {
+    return folder + QStringLiteral("/bin/Path_Registration.ini");
+}
+
+// Earlier versions kept an installed program's files under the per-user data folder; a
+// settings file there still names the folder the user chose.
+void takeOverOldSettingsFile(const QString& settingsFile) {
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (dataFolder.isEmpty() || QFileInfo::exists(settingsFile))
+        return;
+    const QString old = settingsFileIn(dataFolder);
+    if (!QFileInfo::exists(old))
+        return;
+    QDir().mkpath(QFileInfo(settingsFile).absolutePath());
+    QFile::copy(old, settingsFile);
+}
+
+} // namespace
+
+ProgramPlaces placesBeside(const QString& folder) {
+    if (folder.isEmpty())
+        return {};
+    return {settingsFileIn(folder), folder + QStringLiteral("/OutPut")};
+}
+
+ProgramPlaces programPlaces() {
     const QString executableFolder = QCoreApplication::applicationDirPath();
     if (!executableFolder.isEmpty() && QFileInfo(executableFolder).isWritable())
-        return executableFolder;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        return placesBeside(executableFolder);
+
+    ProgramPlaces places;
+    const QString configFolder =
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (!configFolder.isEmpty()) {
+        places.settingsFile = configFolder + QStringLiteral("/Path_Registration.ini");
+        takeOverOldSettingsFile(places.settingsFile);
+    }
+    const QString musicFolder = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    if (!musicFolder.isEmpty())
+        places.outputFolder = musicFolder + QStringLiteral("/Sorvanta");
+    return places;
 }

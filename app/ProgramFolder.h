@@ -1,9 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The folder that holds the program's own files: bin/Path_Registration.ini and the default
-// OutPut folder. It is the executable's folder when that can be written (a portable copy),
-// otherwise the per-user data folder; empty when neither can be found.
+// Where the program keeps its settings file and makes its default output folder. A copy in
+// a folder it can write (a portable copy, build/bin) keeps both beside itself; an installed
+// program keeps the settings file in the user's configuration folder and the outputs in the
+// user's music folder.
 
 #include <QString>
 
-QString programFolder();
+struct ProgramPlaces {
+    QString settingsFile; // Path_Registration.ini; empty: none is read or written
+    QString outputFolder; // the default output folder; empty: none
+};
+
+// bin/Path_Registration.ini and OutPut in `folder`, as a copy of its own keeps them.
+ProgramPlaces placesBeside(const QString& folder);
+
+// The executable's folder when that can be written; otherwise
+// ~/.config/Sorvanta/Path_Registration.ini and <music folder>/Sorvanta. A settings file an
+// earlier version kept in the per-user data folder is copied to the new place once.
+ProgramPlaces programPlaces();

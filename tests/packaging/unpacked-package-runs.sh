@@ -64,31 +64,62 @@ done
 chmod 755 "$work"
 run_as=()
 if [ "$(id -u)" -eq 0 ]; then
-  chown nobody "$home"
   run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 else
   chmod -R a-w "$program"
 fi
 before=$(ls -A "$program")
-# The loader's trace shows which player library the program loads.
-env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" LD_DEBUG=files \
-  XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
-  "${run_as[@]}" "$root/usr/bin/sorvanta" >"$work/stdout" 2>"$work/stderr" &
-pid=$!
 
-outputs=$home/data/Sorvanta/OutPut
-for _ in $(seq 1 600); do
-  [ -d "$outputs" ] && break
+# Starts the unpacked program with HOME as the user's home, leaving its pid in $pid.
+start_program() {
+  [ ${#run_as[@]} -eq 0 ] || chown -R nobody "$1"
+  # The loader's trace shows which player library the program loads.
+  env -i PATH=/usr/bin:/bin HOME="$1" XDG_DATA_HOME="$1/data" XDG_CONFIG_HOME="$1/config" \
+    LD_DEBUG=files XDG_RUNTIME_DIR="$1/runtime" QT_QPA_PLATFORM=offscreen \
+    SDL_AUDIODRIVER=dummy "${run_as[@]}" "$root/usr/bin/sorvanta" >"$work/stdout" 2>"$work/stderr" &
+  pid=$!
+}
+# Waits for PATH to appear while the program runs.
+wait_for() {
+  for _ in $(seq 1 600); do
+    [ -e "$1" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "the program ended: $(program_errors)"
+    sleep 0.1
+  done
+  [ -e "$1" ] || fail "$2: $(program_errors)"
   kill -0 "$pid" 2>/dev/null || fail "the program ended: $(program_errors)"
-  sleep 0.1
-done
-[ -d "$outputs" ] || fail "no output folder in the user's data folder: $(program_errors)"
-kill -0 "$pid" 2>/dev/null || fail "the program ended: $(program_errors)"
-[ "$(ls -A "$program")" = "$before" ] || fail "the program wrote into its own folder"
-for _ in $(seq 1 300); do
-  grep -q "file=$program/libPlayerModule.so .*generating link map" "$work/stderr" && break
-  sleep 0.1
-done
-grep -q "file=$program/libPlayerModule.so .*generating link map" "$work/stderr" ||
+}
+# The window is up once it has loaded the player library beside it.
+wait_for_player() {
+  for _ in $(seq 1 300); do
+    grep -q "file=$program/libPlayerModule.so .*generating link map" "$work/stderr" && return
+    sleep 0.1
+  done
   fail "the program did not load the player library beside it"
-echo "unpacked program runs; its data is in $outputs"
+}
+stop_program() {
+  kill "$pid" 2>/dev/null && { wait "$pid" 2>/dev/null || true; }
+  pid=
+}
+
+# A first start makes the default output folder in the user's music folder.
+start_program "$home"
+wait_for "$home/Music/Sorvanta" "no output folder in the user's music folder"
+wait_for_player
+[ "$(ls -A "$program")" = "$before" ] || fail "the program wrote into its own folder"
+[ ! -e "$home/data/Sorvanta" ] || fail "the program made its old data folder"
+stop_program
+
+# The settings file an earlier version kept in the data folder is taken over: the
+# configuration folder gets a copy, and the folder it names is used, not a new default.
+home=$work/home2
+old=$home/data/Sorvanta/bin/Path_Registration.ini
+mkdir -p "$(dirname "$old")" "$home/chosen"
+printf '[Info]\npath=%s\n' "$home/chosen" >"$old"
+start_program "$home"
+wait_for "$home/config/Sorvanta/Path_Registration.ini" "the old settings file was not taken over"
+cmp -s "$old" "$home/config/Sorvanta/Path_Registration.ini" || fail "the settings file's copy differs"
+wait_for_player
+[ ! -e "$home/Music/Sorvanta" ] || fail "a default output folder beside the saved one"
+stop_program
+echo "unpacked program runs; its outputs go to the music folder, its settings to ~/.config"
