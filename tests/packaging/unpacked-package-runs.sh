@@ -59,6 +59,11 @@ for name in sorvanta sorvanta-cli; do
     fail "$name --help: $shown"
   { grep -q "^Usage:" <<<"$shown" && grep -q "$name " <<<"$shown"; } || fail "$name --help says: $shown"
 done
+# The window program's texts come in the user's language from the translations beside it.
+shown=$(env -i PATH=/usr/bin:/bin HOME="$home" LANG=de_DE.UTF-8 "$root/usr/bin/sorvanta" --help 2>&1)
+grep -q "^Aufruf: sorvanta" <<<"$shown" || fail "sorvanta --help in German says: $shown"
+shown=$(env -i PATH=/usr/bin:/bin HOME="$home" LANGUAGE=fr LANG=C.UTF-8 "$root/usr/bin/sorvanta" --help 2>&1)
+grep -q "^Utilisation : sorvanta" <<<"$shown" || fail "sorvanta --help in French says: $shown"
 
 # Run as a user without write access to the program's folder.
 chmod 755 "$work"
