@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CMorvaneDlg.h"
 
+#include "AVConvert.h"
 #include "ButtonFaces.h"
 #include "CCheckListCtrl.h"
 #include "CControlButton.h"
@@ -10,8 +11,10 @@
 #include "DialogKeys.h"
 #include "EngineObject.h"
 #include "MainWindowGeometry.h"
+#include "OutputFolderBox.h"
 #include "OutputProfile.h"
 #include "ProgramPages.h"
+#include "RunController.h"
 #include "SkinImage.h"
 #include "SurfaceDrag.h"
 #include "TaskList.h"
@@ -28,7 +31,6 @@ namespace {
 
 namespace Geometry = MainWindowGeometry;
 
-constexpr int kProgressTimerMs = 300;
 constexpr int kAppIcon = 266;
 constexpr int kRemoveButton = 1002;
 constexpr int kTaskList = 1114;
@@ -45,13 +47,11 @@ CMorvaneDlg::CMorvaneDlg(const QString& programFolder, QWidget* parent)
     : CMorvaneDlg(placesBeside(programFolder), parent) {}
 
 CMorvaneDlg::CMorvaneDlg(const ProgramPlaces& places, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), helpFilePath(helpPagePath()),
-      places(places), progress(this) {
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), places(places),
+      helpFilePath(helpPagePath()) {
     setFixedSize(Geometry::clientSize);
     setAcceptDrops(true);
     new SurfaceDrag(this);
-    progressTimer.setInterval(kProgressTimerMs);
-    workerWatch.setInterval(20);
     createControls();
     initialiseWindow();
     connectMessageMap();
@@ -69,15 +69,29 @@ void CMorvaneDlg::createControls() {
     removeButton->setAutoDefault(false);
     removeButton->hide();
     tasks = new TaskList(placed(new CCheckListCtrl(kTaskList, this), kTaskList));
+    runControl = new RunController(*tasks, this);
     profileBox = placed(new QComboBox(this), kProfileSelector);
-    folderBox = placed(new QComboBox(this), kOutputFolderBox);
-    folderBox->setEditable(true);
-    // Typed folders are used by the next run, not added to the list; Browse adds.
-    folderBox->setInsertPolicy(QComboBox::NoInsert);
+    outputBox = new OutputFolderBox(placed(new QComboBox(this), kOutputFolderBox), places, this);
 }
 
 CControlButton* CMorvaneDlg::button(int id) const {
     return controlById<CControlButton>(this, id, Qt::FindDirectChildrenOnly);
+}
+
+CCheckListCtrl* CMorvaneDlg::taskList() const {
+    return tasks->control();
+}
+
+QComboBox* CMorvaneDlg::outputFolderBox() const {
+    return outputBox->box();
+}
+
+CAVConvertDlg& CMorvaneDlg::progressDialog() const {
+    return runControl->progressDialog();
+}
+
+bool CMorvaneDlg::runInProgress() const {
+    return runControl->isRunning();
 }
 
 AVConvert& CMorvaneDlg::engine() {
@@ -88,7 +102,6 @@ void CMorvaneDlg::initialiseWindow() {
     setWindowIcon(QIcon(skinPixmap(kAppIcon)));
     setWindowTitle(QStringLiteral("Sorvanta"));
     setUpTooltipsAndCursor();
-    currentTaskRow = 0;
     for (const OutputProfile& profile : outputProfiles())
         profileBox->addItem(QString::fromUtf8(profile.selectorText.data(),
                                               static_cast<qsizetype>(profile.selectorText.size())));
@@ -97,13 +110,10 @@ void CMorvaneDlg::initialiseWindow() {
     // The panel makes and skins its own controls, after the command buttons.
     preview = new CPreviewPanel(this);
     showEnabled(button(1102), false);
-    chooseStartFolder();
+    outputBox->chooseStartFolder();
     applyStartupDefaults(conversionSettings());
-    folderBox->setToolTip(outputFolder);
-    clipSkinsApplied = false;
     preview->RebindToMainWindow();
-    shutdownRequested = false;
-    updateData(false);
+    outputBox->updateData(false);
 }
 
 void CMorvaneDlg::skinButtons() {
@@ -118,38 +128,15 @@ void CMorvaneDlg::skinButtons() {
 
 // The message map: every control's notification to its handler.
 void CMorvaneDlg::connectMessageMap() {
-    const auto onClick = [this](int id, void (CMorvaneDlg::*handler)()) {
-        connect(button(id), &CControlButton::clicked, this, handler);
-    };
-    onClick(1000, &CMorvaneDlg::addFromFileDialog);
-    onClick(1001, &CMorvaneDlg::clipSelectedTasks);
-    onClick(1004, &CMorvaneDlg::convert);
-    onClick(1005, &CMorvaneDlg::findTarget);
-    onClick(1076, &CMorvaneDlg::browseOutputFolder);
-    onClick(1090, &CMorvaneDlg::openHelp);
-    onClick(1092, &CMorvaneDlg::cutSelectedTask);
-    onClick(1095, &CMorvaneDlg::clearTasks);
-    onClick(1096, &CMorvaneDlg::closeWindow);
-    onClick(1097, &CMorvaneDlg::minimizeWindow);
-    onClick(1098, &CMorvaneDlg::openAboutBox);
-    onClick(1099, &CMorvaneDlg::merge);
-    onClick(1102, &CMorvaneDlg::openFileInformation);
-    onClick(1115, &CMorvaneDlg::openSettingsDialog);
+    connectButtons();
+    CCheckListCtrl* list = tasks->control();
     connect(removeButton, &QPushButton::clicked, this, &CMorvaneDlg::removeSelectedTask);
-    connect(tasks->control(), &CCheckListCtrl::listClicked, this, &CMorvaneDlg::listClicked);
-    connect(tasks->control(), &CCheckListCtrl::listRightClicked, this, &CMorvaneDlg::showListMenu);
+    connect(list, &CCheckListCtrl::listClicked, this, &CMorvaneDlg::listClicked);
+    connect(list, &CCheckListCtrl::listRightClicked, this, &CMorvaneDlg::showListMenu);
     connect(tasks, &TaskList::selectionChanged, this,
             [this] { preview->SetTask(tasks->lastSelectedPath()); });
-    connect(preview, &CPreviewPanel::loadingTask, tasks->control(),
-            qOverload<>(&QWidget::setFocus));
+    connect(preview, &CPreviewPanel::loadingTask, list, qOverload<>(&QWidget::setFocus));
     connect(profileBox, &QComboBox::currentIndexChanged, this, &CMorvaneDlg::profileSelected);
-    // A long folder shows its end in the box; the whole of it rests in the tooltip.
-    connect(folderBox, &QComboBox::currentTextChanged, folderBox, &QWidget::setToolTip);
-    connect(&progressTimer, &QTimer::timeout, this, &CMorvaneDlg::progressTick);
-    connect(&workerWatch, &QTimer::timeout, this, &CMorvaneDlg::watchWorker);
-    connect(&progress, &CAVConvertDlg::stopPressed, this, &CMorvaneDlg::stopRun);
-    connect(&progress, &CAVConvertDlg::shutdownToggled, this,
-            [this](bool checked) { shutdownRequested = checked; });
     auto* systemMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
     connect(systemMenuKey, &QShortcut::activated, this,
             [this] { showSystemMenu(mapToGlobal(QPoint(0, Geometry::titleBand.height()))); });
@@ -157,11 +144,24 @@ void CMorvaneDlg::connectMessageMap() {
     qApp->installEventFilter(this);
 }
 
-void CMorvaneDlg::updateData(bool saveAndValidate) {
-    if (saveAndValidate)
-        outputFolderText = folderBox->currentText();
-    else
-        folderBox->setEditText(outputFolderText);
+void CMorvaneDlg::connectButtons() {
+    const auto onClick = [this](int id, auto* receiver, auto handler) {
+        connect(button(id), &CControlButton::clicked, receiver, handler);
+    };
+    onClick(1000, this, &CMorvaneDlg::addFromFileDialog);
+    onClick(1001, this, &CMorvaneDlg::clipSelectedTasks);
+    onClick(1004, this, &CMorvaneDlg::convert);
+    onClick(1005, outputBox, &OutputFolderBox::findTarget);
+    onClick(1076, outputBox, &OutputFolderBox::browse);
+    onClick(1090, this, &CMorvaneDlg::openHelp);
+    onClick(1092, this, &CMorvaneDlg::cutSelectedTask);
+    onClick(1095, this, &CMorvaneDlg::clearTasks);
+    onClick(1096, this, &CMorvaneDlg::closeWindow);
+    onClick(1097, this, &CMorvaneDlg::minimizeWindow);
+    onClick(1098, this, &CMorvaneDlg::openAboutBox);
+    onClick(1099, this, &CMorvaneDlg::merge);
+    onClick(1102, this, &CMorvaneDlg::openFileInformation);
+    onClick(1115, this, &CMorvaneDlg::openSettingsDialog);
 }
 
 bool CMorvaneDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -196,16 +196,31 @@ void CMorvaneDlg::closeEvent(QCloseEvent* event) {
 }
 
 void CMorvaneDlg::closeWindow() {
-    if (running)
+    if (runControl->isRunning())
         return;
-    progressTimer.stop();
     preview->Close();
-    updateData(true);
+    outputBox->updateData(true);
     QDialog::done(QDialog::Accepted);
 }
 
 void CMorvaneDlg::minimizeWindow() {
     showMinimized();
+}
+
+void CMorvaneDlg::convert() {
+    startRun(WorkerKind::Convert);
+}
+
+void CMorvaneDlg::merge() {
+    startRun(WorkerKind::Merge);
+}
+
+void CMorvaneDlg::startRun(WorkerKind kind) {
+    outputBox->updateData(true);
+    previewStop();
+    if (!runControl->takeCheckedRows(kind) || !outputBox->takeForRun(kind == WorkerKind::Merge))
+        return;
+    runControl->run(kind, outputBox->folder(), profileBox->currentText());
 }
 
 void CMorvaneDlg::previewStop() {
@@ -214,8 +229,4 @@ void CMorvaneDlg::previewStop() {
 
 void CMorvaneDlg::previewTasksAdded() {
     preview->TasksAdded();
-}
-
-CCheckListCtrl* CMorvaneDlg::taskList() const {
-    return tasks->control();
 }

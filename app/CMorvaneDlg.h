@@ -1,36 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "CAVConvertDlg.h"
 #include "ProgramFolder.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QPixmap>
 #include <QPoint>
-#include <QTimer>
 
 #include <vector>
 
 class AVConvert;
+class CAVConvertDlg;
 class CCheckListCtrl;
 class CControlButton;
 class CPreviewPanel;
-class TaskList;
+class OutputFolderBox;
 class QComboBox;
 class QPushButton;
+class RunController;
+class TaskList;
 struct ProbeResult;
 enum class WorkerKind;
 
-// The main window: a fixed-size, frameless, skinned window holding the task list, the
-// profile selector, the output folder, the preview panel and the commands. Its member
-// functions are spread over files by concern:
+// The main window: a fixed-size, frameless, skinned window. Its parts own their state and
+// commands: the task list (TaskList), the run control (RunController), the output folder
+// (OutputFolderBox) and the preview panel (CPreviewPanel). The window keeps the message map
+// that connects the controls to them, the commands that join several parts, and the skin:
 //   CMorvaneDlg.cpp            controls, start-up order, window commands, the message map
 //   CMorvaneDlgTasks.cpp       the task list commands and the profile selector
-//   CMorvaneDlgRun.cpp         Convert, Merge, the progress tick, the end of a run
-//   CMorvaneDlgOutput.cpp      the output folder, its settings file, Browse, Find Target, Help
-//   CMorvaneDlgSkin.cpp        background, cursor, tooltips, dragging, the system menu
-//   CMorvaneDlgDialogs.cpp     the dialogs other parts of the program open from here
+//   CMorvaneDlgSkin.cpp        background, cursor, tooltips, the system menu
+//   CMorvaneDlgDialogs.cpp     the dialogs and pages other parts of the program open from here
 class CMorvaneDlg : public QDialog {
     Q_OBJECT
 
@@ -52,43 +51,24 @@ class CMorvaneDlg : public QDialog {
     void openFileInformation();
     void openAboutBox();
 
-    // Moves the folder box's text to outputFolderText (true) or back (false).
-    void updateData(bool saveAndValidate);
-
     CCheckListCtrl* taskList() const;
     CControlButton* button(int id) const;
     QComboBox* profileSelector() const { return profileBox; }
-    QComboBox* outputFolderBox() const { return folderBox; }
-    CAVConvertDlg& progressDialog() { return progress; }
+    QComboBox* outputFolderBox() const;
+    OutputFolderBox& output() const { return *outputBox; }
+    RunController& runs() const { return *runControl; }
+    CAVConvertDlg& progressDialog() const;
     CPreviewPanel* previewPanel() const { return preview; }
     // The process-wide engine, made on first use.
     AVConvert& engine();
-    // Seconds of the countdown before powering off (0: no countdown box).
-    void setPowerOffCountdown(int seconds) { powerOffCountdownSeconds = seconds; }
-    bool runInProgress() const { return running; }
+    bool runInProgress() const;
+
+    // The help page Help opens: help.html beside the program.
+    const QString& helpFile() const { return helpFilePath; }
+    void setHelpFile(const QString& path) { helpFilePath = path; }
 
     // True while the window shows the hand cursor (the pointer is over a command button).
     bool showsHandCursor() const { return handShown; }
-
-    // Row of the task the clip dialog works on.
-    int currentTaskRow = 0;
-    // Tasks that really completed in the current run.
-    int completedCount = 0;
-    // Tasks Convert converts at once; 0: one per core.
-    int convertJobs = 0;
-    QString outputFolder;
-    QString settingsFilePath;
-    QString outputFolderText;
-    // The help page Help opens: help.html beside the program.
-    QString helpFilePath;
-    // Row map of the last run: entry i is i when row i was checked, -1 otherwise.
-    std::vector<int> checkedRows;
-    bool clipSkinsApplied = false;
-    bool shutdownRequested = false;
-
-  signals:
-    // A run has ended (completed or stopped) and the progress dialog has closed.
-    void runFinished();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -105,6 +85,7 @@ class CMorvaneDlg : public QDialog {
     // Start-up.
     void createControls();
     void connectMessageMap();
+    void connectButtons();
     void initialiseWindow();
     void skinButtons();
     void setUpTooltipsAndCursor();
@@ -128,28 +109,11 @@ class CMorvaneDlg : public QDialog {
     void clipSelectedTasks();
     void profileSelected(int position);
 
-    // Run control (CMorvaneDlgRun.cpp).
+    // Convert and Merge: the checks, then the run.
     void convert();
     void merge();
-    bool checkRows(int minimumChecked, const QString& tooFewMessage);
-    bool takeOutputFolder(bool makeMissing);
-    void prepareEngine(WorkerKind kind);
     void startRun(WorkerKind kind);
-    void progressTick();
-    void sweepStatuses();
-    void showProgress();
-    void stopRun();
-    void watchWorker();
-    void finishRun();
-
-    // Output folder (CMorvaneDlgOutput.cpp).
-    void chooseStartFolder();
-    QString readSettingsFile();
-    void writeSettingsFile(const QString& folder);
-    void browseOutputFolder();
-    void findTarget();
     void openHelp();
-    void addFolderToBox(const QString& folder);
 
     // Skin (CMorvaneDlgSkin.cpp).
     bool onTitleBand(const QPoint& pos) const;
@@ -161,18 +125,13 @@ class CMorvaneDlg : public QDialog {
     void previewTasksAdded();
 
     ProgramPlaces places;
-    CPreviewPanel* preview = nullptr;
-    CAVConvertDlg progress;
+    QString helpFilePath;
     TaskList* tasks = nullptr;
+    RunController* runControl = nullptr;
+    OutputFolderBox* outputBox = nullptr;
+    CPreviewPanel* preview = nullptr;
     QComboBox* profileBox = nullptr;
-    QComboBox* folderBox = nullptr;
     QPushButton* removeButton = nullptr;
-    QTimer progressTimer; // timer 1 of the window
-    QTimer workerWatch;   // ends the run as soon as the worker has returned
-    QElapsedTimer stopWatch;
-    bool running = false;
-    bool stopRequestedByUser = false;
-    int powerOffCountdownSeconds = 10;
     QPixmap background;
     bool handShown = false;
     // The command buttons, looked up once: the cursor is placed on every pointer move.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The dialogs the main window opens for other parts of the program: one place each.
+// The dialogs and pages the main window opens for other parts of the program: one place each.
 
 #include "CAbout.h"
 #include "CClipDialog.h"
@@ -7,9 +7,12 @@
 #include "CSettings.h"
 #include "DesktopOpener.h"
 #include "FileInfoProbe.h"
+#include "MessageBox.h"
 #include "TaskList.h"
 
-// The clip dialog for task `row` (currentTaskRow), shown modally over the window; OK writes
+#include <QFileInfo>
+
+// The clip dialog for task `row`, shown modally over the window; OK writes
 // the marked range into the row.
 void CMorvaneDlg::openClipDialog(int row) {
     // A new dialog window for each opening; it hands the player back to the panel on closing.
@@ -37,4 +40,13 @@ void CMorvaneDlg::openFileInformation() {
 void CMorvaneDlg::openAboutBox() {
     CAbout about([](const QString& page) { DesktopOpener::current().openLocalPath(page); }, this);
     about.exec();
+}
+
+void CMorvaneDlg::openHelp() {
+    if (helpFilePath.isEmpty())
+        return;
+    if (QFileInfo(helpFilePath).isFile())
+        DesktopOpener::current().openLocalPath(helpFilePath);
+    else
+        showMessage(this, tr("Can not find help file!"));
 }

@@ -14,7 +14,9 @@
 #include "FileProber.h"
 #include "MediaFiles.h"
 #include "MessageBox.h"
+#include "OutputFolderBox.h"
 #include "PathTexts.h"
+#include "RunController.h"
 #include "TaskList.h"
 
 #include <QComboBox>
@@ -53,6 +55,18 @@ QStringList localPaths(const QMimeData* data) {
     return paths;
 }
 
+// The box is shown by insertFiles, not by its own timer, which would also fire while a
+// refusal message waits for the user and cover that message with an idle box.
+void prepareAddingBox(QProgressDialog& adding) {
+    adding.setWindowTitle(QStringLiteral("Sorvanta"));
+    adding.setWindowModality(Qt::WindowModal);
+    // Its timer runs from construction; at the minimum value the duration restarts it.
+    adding.setValue(0);
+    adding.setMinimumDuration(std::numeric_limits<int>::max());
+    adding.setAutoClose(false);
+    adding.setAutoReset(false);
+}
+
 } // namespace
 
 void CMorvaneDlg::addFromFileDialog() {
@@ -69,7 +83,7 @@ void CMorvaneDlg::addFiles(const QStringList& paths) {
 }
 
 void CMorvaneDlg::dragEnterEvent(QDragEnterEvent* event) {
-    if (!running && !localPaths(event->mimeData()).isEmpty())
+    if (!runControl->isRunning() && !localPaths(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
@@ -77,7 +91,7 @@ void CMorvaneDlg::dragEnterEvent(QDragEnterEvent* event) {
 // the program that dragged them is not kept waiting through probes and message boxes.
 void CMorvaneDlg::dropEvent(QDropEvent* event) {
     const QStringList paths = localPaths(event->mimeData());
-    if (running || paths.isEmpty())
+    if (runControl->isRunning() || paths.isEmpty())
         return;
     event->acceptProposedAction();
     QTimer::singleShot(0, this, [this, paths] { dropFiles(paths); });
@@ -106,24 +120,16 @@ void CMorvaneDlg::insertFiles(const QStringList& paths, Placement placement) {
         names.push_back(localFileName(cleaned.last()));
     }
     FileProber prober(std::move(names), std::min(std::thread::hardware_concurrency(), 8u));
-    QProgressDialog adding(QStringLiteral("Adding files..."), QStringLiteral("Cancel"), 0,
-                           static_cast<int>(paths.size()), this);
-    adding.setWindowTitle(QStringLiteral("Sorvanta"));
-    adding.setWindowModality(Qt::WindowModal);
-    // The box is shown here, not by its own timer, which would also fire while a refusal
-    // message waits for the user and cover that message with an idle box.
-    // (Its timer runs from construction; at the minimum value the duration restarts it.)
-    adding.setValue(0);
-    adding.setMinimumDuration(std::numeric_limits<int>::max());
-    adding.setAutoClose(false);
-    adding.setAutoReset(false);
+    QProgressDialog adding(tr("Adding files..."), tr("Cancel"), 0, static_cast<int>(paths.size()),
+                           this);
+    prepareAddingBox(adding);
     QElapsedTimer sinceEvents, working;
     sinceEvents.start();
     working.start();
     // Repaints and timers go on, and the box takes its Cancel; clicks on the window wait.
     const auto keepResponsive = [&](qsizetype done) {
         adding.setValue(static_cast<int>(done));
-        adding.setLabelText(QStringLiteral("Adding files... %1 of %2").arg(done).arg(paths.size()));
+        adding.setLabelText(tr("Adding files... %1 of %2").arg(done).arg(paths.size()));
         if (!adding.isVisible() && working.elapsed() >= kAddProgressDelayMs)
             adding.show();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -228,7 +234,7 @@ void CMorvaneDlg::listClicked() {
 }
 
 void CMorvaneDlg::showListMenu(const QPoint& globalPos) {
-    updateData(true);
+    outputBox->updateData(true);
     const bool selected = tasks->firstSelected() >= 0;
     for (int id : {1004, 1102, 1001, 1092})
         if (selected || id != 1004)
@@ -267,7 +273,7 @@ void CMorvaneDlg::showListMenu(const QPoint& globalPos) {
     default:
         break;
     }
-    updateData(true);
+    outputBox->updateData(true);
 }
 
 void CMorvaneDlg::clipSelectedTasks() {
@@ -276,7 +282,6 @@ void CMorvaneDlg::clipSelectedTasks() {
         // Found before the dialog opens, so what the dialog does to the selection does not
         // change which rows follow.
         const int next = tasks->nextSelected(row);
-        currentTaskRow = row;
         tasks->control()->setFocus();
         previewStop();
         openClipDialog(row);

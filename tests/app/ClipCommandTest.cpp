@@ -84,7 +84,6 @@ TEST_F(WindowTest, ClipOpensTheDialogForEachSelectedRowInTurn) {
     EXPECT_EQ(cell(1, TaskColumn::StartTime), "00:00:00");
     EXPECT_EQ(cell(2, TaskColumn::StartTime), "00:00:00");
     EXPECT_EQ(cell(2, TaskColumn::EndTime), "00:00:04");
-    EXPECT_EQ(window->currentTaskRow, 2);
     // The player is back with the main window's panel, and its Play works again.
     EXPECT_EQ(PreviewBinding::boundWindow(), window->previewPanel());
     click(CPreviewPanel::kPlayButton);

@@ -34,7 +34,7 @@ TEST_F(WindowTest, BrowseAddsTheChosenFolderInItsSortedPlace) {
     });
     EXPECT_EQ(items, expected);
     EXPECT_EQ(window->outputFolderBox()->currentText(), outputFolder() + "/b");
-    EXPECT_EQ(window->outputFolder, outputFolder() + "/b");
+    EXPECT_EQ(window->output().folder(), outputFolder() + "/b");
     // Browse does not write the settings file; a run does.
     EXPECT_FALSE(QFile::exists(settingsFile()));
 }
@@ -98,16 +98,16 @@ TEST_F(WindowTest, FindTargetOpensOnlyAnExistingFolder) {
 }
 
 TEST_F(WindowTest, HelpOpensThePageBesideTheProgramOrSaysItIsMissing) {
-    window->helpFilePath = programFolder() + "/help.html";
+    window->setHelpFile(programFolder() + "/help.html");
     click(1090);
     EXPECT_EQ(messages.texts(), QStringList({"Can not find help file!"}));
-    QFile page(window->helpFilePath);
+    QFile page(window->helpFile());
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.write("<html></html>");
     page.close();
     click(1090);
     ASSERT_EQ(opened.opened.size(), 1);
-    EXPECT_EQ(opened.opened[0], QUrl::fromLocalFile(window->helpFilePath));
+    EXPECT_EQ(opened.opened[0], QUrl::fromLocalFile(window->helpFile()));
 }
 
 TEST_F(WindowTest, TheTitleBandsMenuMinimisesAndItsCloseDoesNothing) {

@@ -56,7 +56,7 @@ TEST_F(WindowTest, ConvertWritesOneOutputPerCheckedRow) {
     EXPECT_NEAR(outA.seconds(), 1.5, 0.03);
     EXPECT_NEAR(outC.seconds(), 2.25, 0.03);
     EXPECT_FALSE(QFileInfo::exists(outputFile("b.mp3")));
-    EXPECT_EQ(window->completedCount, 2);
+    EXPECT_EQ(window->runs().completedCount(), 2);
     EXPECT_EQ(window->progressDialog().totalLine(), "2 Task Completed / Total 2 Task(s)");
     EXPECT_EQ(window->progressDialog().totalPercent(), 100);
     EXPECT_FALSE(window->progressDialog().isVisible());
@@ -159,17 +159,17 @@ TEST_F(WindowTest, RunChecksRefuseWithTheirMessages) {
          1004,
          {true, true},
          missing,
-         "The folder that you selected does not exit.Please specify a different folder!"},
+         "The folder that you selected does not exist. Please specify a different folder!"},
         {"convert, empty folder",
          1004,
          {true, true},
          "",
-         "The folder that you selected does not exit.Please specify a different folder!"},
+         "The folder that you selected does not exist. Please specify a different folder!"},
         {"merge, a file of that name",
          1099,
          {true, true},
          mediaFile("a.wav"),
-         "The folder that you selected does not exit.Please specify a different folder!"},
+         "The folder that you selected does not exist. Please specify a different folder!"},
         {"convert, the root", 1004, {true, true}, "/", ""},
         {"merge, the root", 1099, {true, true}, "/", ""},
     };
@@ -214,7 +214,7 @@ TEST_F(WindowTest, ProgressDialogShowsTheRunAndIgnoresEnterAndEscape) {
 TEST_F(WindowTest, TasksEndingOutOfOrderShowTheirStatusAtOnce) {
     addThroughDialog({tone("long.wav", 120), tone("short.wav", 1)});
     typeOutputFolder(outputFolder());
-    window->convertJobs = 2;
+    window->runs().setConvertJobs(2);
     bool shownAhead = false; // the second row completed while the first still converted
     runWith(1004, [&](CAVConvertDlg&) {
         shownAhead = cell(1, TaskColumn::Status) == "Completed" &&
@@ -224,13 +224,13 @@ TEST_F(WindowTest, TasksEndingOutOfOrderShowTheirStatusAtOnce) {
     EXPECT_TRUE(shownAhead);
     EXPECT_EQ(cell(0, TaskColumn::Status), "Completed");
     EXPECT_FALSE(list()->GetCheck(1));
-    EXPECT_EQ(window->completedCount, 2);
+    EXPECT_EQ(window->runs().completedCount(), 2);
 }
 
 TEST_F(WindowTest, StopFinalisesTheCurrentOutputSweepsTheRowsAndNeverPowersOff) {
     addThroughDialog({tone("short.wav", 1), tone("long.wav", 240), tone("later.wav", 1)});
     typeOutputFolder(outputFolder());
-    window->convertJobs = 1; // one task at a time: the third has not started at the stop
+    window->runs().setConvertJobs(1); // one task at a time: the third has not started at the stop
     bool workerEndedBeforeClose = true;
     bool boxChecked = false;
     QObject::connect(&window->progressDialog(), &QDialog::finished,
@@ -252,7 +252,7 @@ TEST_F(WindowTest, StopFinalisesTheCurrentOutputSweepsTheRowsAndNeverPowersOff) 
     EXPECT_EQ(cell(1, TaskColumn::Status), " Ready");
     EXPECT_EQ(cell(2, TaskColumn::Status), " Ready");
     EXPECT_TRUE(list()->GetCheck(1));
-    EXPECT_EQ(window->completedCount, 1);
+    EXPECT_EQ(window->runs().completedCount(), 1);
     // The stopped task's output is whole up to where it stopped.
     const fixture::Decoded partial = fixture::decode(outputFile("long.mp3").toStdString());
     ASSERT_TRUE(partial.ok);
@@ -260,7 +260,7 @@ TEST_F(WindowTest, StopFinalisesTheCurrentOutputSweepsTheRowsAndNeverPowersOff) 
     EXPECT_LT(partial.seconds(), 239.0);
     EXPECT_FALSE(QFileInfo::exists(outputFile("later.mp3")));
     EXPECT_EQ(powerOff.requests, 0);
-    EXPECT_FALSE(window->shutdownRequested);
+    EXPECT_FALSE(window->runs().shutdownRequested());
 }
 
 TEST_F(WindowTest, ACompletedRunWithThePowerOffBoxAsksOnceAndTheNextRunDoesNot) {

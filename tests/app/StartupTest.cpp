@@ -95,8 +95,8 @@ TEST_F(WindowTest, FirstStartMakesTheDefaultOutputFolder) {
     EXPECT_EQ(window->outputFolderBox()->currentText(), folder);
     EXPECT_EQ(window->outputFolderBox()->count(), 1);
     EXPECT_EQ(window->outputFolderBox()->toolTip(), folder);
-    EXPECT_EQ(window->outputFolder, folder);
-    EXPECT_EQ(window->settingsFilePath, settingsFile());
+    EXPECT_EQ(window->output().folder(), folder);
+    EXPECT_EQ(window->output().settingsFile(), settingsFile());
     EXPECT_FALSE(QFileInfo::exists(settingsFile()));
 }
 
@@ -118,7 +118,7 @@ TEST_F(WindowTest, SettingsFileChoosesTheStartFolder) {
         QDir(defaultFolder).removeRecursively();
         auto second = startWindow();
         EXPECT_EQ(second->outputFolderBox()->currentText(), c.folder);
-        EXPECT_EQ(second->outputFolder, c.folder);
+        EXPECT_EQ(second->output().folder(), c.folder);
         // A folder the file names is not made at start-up.
         EXPECT_EQ(QFileInfo(defaultFolder).isDir(), c.folder == defaultFolder);
     }

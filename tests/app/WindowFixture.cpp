@@ -21,7 +21,7 @@ QString WindowTest::programFolder() const {
 
 std::unique_ptr<CMorvaneDlg> WindowTest::startWindow() {
     auto w = std::make_unique<CMorvaneDlg>(programFolder());
-    w->setPowerOffCountdown(0);
+    w->runs().setPowerOffCountdown(0);
     w->show();
     return w;
 }

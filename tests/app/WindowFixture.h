@@ -4,6 +4,7 @@
 // file dialogs answer from a script, messages are recorded, nothing is opened on the
 // desktop and the machine is never powered off.
 
+#include "CAVConvertDlg.h"
 #include "CCheckListCtrl.h"
 #include "CControlButton.h"
 #include "CMorvaneDlg.h"
@@ -11,7 +12,9 @@
 #include "FileChooser.h"
 #include "MediaFixture.h"
 #include "MessageBox.h"
+#include "OutputFolderBox.h"
 #include "PowerOff.h"
+#include "RunController.h"
 
 #include <QComboBox>
 #include <QStringList>

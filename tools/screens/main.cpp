@@ -4,6 +4,7 @@
 // menu; with a message box. The files are made with the ffmpeg command in a temporary
 // folder and added through the window's own Add path (a scripted file dialog).
 
+#include "CAVConvertDlg.h"
 #include "CCheckListCtrl.h"
 #include "CControlButton.h"
 #include "CMorvaneDlg.h"

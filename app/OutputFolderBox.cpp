@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The output folder: the box 1077, its settings file Path_Registration.ini (ProgramFolder.h),
-// Browse, Find Target, and Help.
+#include "OutputFolderBox.h"
 
-#include "CMorvaneDlg.h"
 #include "DesktopOpener.h"
 #include "FileChooser.h"
 #include "IniFile.h"
@@ -20,9 +18,18 @@ constexpr char kReadKey[] = "path";
 constexpr char kWriteKey[] = "Path";
 } // namespace
 
+OutputFolderBox::OutputFolderBox(QComboBox* box, const ProgramPlaces& places, QWidget* window)
+    : QObject(box), folderBox(box), window(window), places(places) {
+    folderBox->setEditable(true);
+    // Typed folders are used by the next run, not added to the list; Browse adds.
+    folderBox->setInsertPolicy(QComboBox::NoInsert);
+    // A long folder shows its end in the box; the whole of it rests in the tooltip.
+    connect(folderBox, &QComboBox::currentTextChanged, folderBox, &QWidget::setToolTip);
+}
+
 // The folder named by the settings file, otherwise the default output folder, made when it
 // is missing. A folder the file names is taken as it is, not checked or made here.
-void CMorvaneDlg::chooseStartFolder() {
+void OutputFolderBox::chooseStartFolder() {
     const QString saved = readSettingsFile();
     if (!saved.isEmpty()) {
         outputFolder = saved;
@@ -36,10 +43,35 @@ void CMorvaneDlg::chooseStartFolder() {
     folderBox->clear();
     folderBox->addItem(outputFolder);
     folderBox->setCurrentIndex(0);
+    folderBox->setToolTip(outputFolder);
+}
+
+void OutputFolderBox::updateData(bool saveAndValidate) {
+    if (saveAndValidate)
+        outputFolderText = folderBox->currentText();
+    else
+        folderBox->setEditText(outputFolderText);
+}
+
+bool OutputFolderBox::takeForRun(bool makeMissing) {
+    const QString folder = outputFolderText;
+    if (folder == QLatin1String("/"))
+        return false;
+    // A file of that name is no folder to write into, made or not.
+    if (makeMissing && !QFileInfo::exists(folder))
+        QDir().mkpath(folder);
+    if (!QFileInfo(folder).isDir()) {
+        showMessage(window, tr("The folder that you selected does not exist. Please specify a "
+                               "different folder!"));
+        return false;
+    }
+    outputFolder = folder;
+    writeSettingsFile(folder);
+    return true;
 }
 
 // Empty when there is no file, or it holds no Info/path entry: the default folder then.
-QString CMorvaneDlg::readSettingsFile() {
+QString OutputFolderBox::readSettingsFile() {
     settingsFilePath = places.settingsFile;
     if (settingsFilePath.isEmpty())
         return {};
@@ -49,24 +81,24 @@ QString CMorvaneDlg::readSettingsFile() {
 }
 
 // A failure is not reported: the run goes on into the folder it was given.
-void CMorvaneDlg::writeSettingsFile(const QString& folder) {
+void OutputFolderBox::writeSettingsFile(const QString& folder) {
     if (settingsFilePath.isEmpty())
         return;
     IniFile(localFileName(settingsFilePath)).setValue(kSection, kWriteKey, localFileName(folder));
 }
 
-void CMorvaneDlg::browseOutputFolder() {
+void OutputFolderBox::browse() {
     for (;;) {
-        const std::optional<QString> chosen = FileChooser::current().chooseFolder(
-            nullptr, QStringLiteral("Please select output folder:"));
+        const std::optional<QString> chosen =
+            FileChooser::current().chooseFolder(nullptr, tr("Please select output folder:"));
         if (!chosen)
             return;
         if (!QFileInfo::exists(*chosen)) {
-            showMessage(this, QStringLiteral("The output folder name is invalid!"));
+            showMessage(window, tr("The output folder name is invalid!"));
             continue;
         }
         outputFolderText = *chosen;
-        addFolderToBox(*chosen);
+        addFolder(*chosen);
         outputFolder = *chosen;
         updateData(false);
         return;
@@ -74,7 +106,7 @@ void CMorvaneDlg::browseOutputFolder() {
 }
 
 // Into its sorted place; a folder chosen twice is listed twice.
-void CMorvaneDlg::addFolderToBox(const QString& folder) {
+void OutputFolderBox::addFolder(const QString& folder) {
     int index = 0;
     while (index < folderBox->count() &&
            QString::compare(folderBox->itemText(index), folder, Qt::CaseInsensitive) <= 0)
@@ -84,17 +116,8 @@ void CMorvaneDlg::addFolderToBox(const QString& folder) {
 }
 
 // Only a text that names an existing folder is handed to the desktop to open.
-void CMorvaneDlg::findTarget() {
+void OutputFolderBox::findTarget() {
     const QString text = folderBox->currentText();
     if (!text.isEmpty() && QFileInfo(text).isDir())
         DesktopOpener::current().openLocalPath(text);
-}
-
-void CMorvaneDlg::openHelp() {
-    if (helpFilePath.isEmpty())
-        return;
-    if (QFileInfo(helpFilePath).isFile())
-        DesktopOpener::current().openLocalPath(helpFilePath);
-    else
-        showMessage(this, QStringLiteral("Can not find help file!"));
 }

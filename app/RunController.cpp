@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "RunController.h"
+
+#include "AVConvert.h"
+#include "CAVConvertDlg.h"
+#include "ConversionSettings.h"
+#include "EngineObject.h"
+#include "EngineTransfer.h"
+#include "MessageBox.h"
+#include "OutputName.h"
+#include "OutputProfile.h"
+#include "PathTexts.h"
+#include "PowerOff.h"
+#include "PowerOffCountdown.h"
+#include "TaskList.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+constexpr int kProgressTimerMs = 300;
+// A stop that has not ended the worker after this long says "Stopping..." until it has.
+constexpr int kStoppingNoticeMs = 150;
+
+} // namespace
+
+RunController::RunController(TaskList& tasks, QWidget* window)
+    : QObject(window), tasks(tasks), window(window), progress(new CAVConvertDlg(window)) {
+    progressTimer.setInterval(kProgressTimerMs);
+    workerWatch.setInterval(20);
+    connect(&progressTimer, &QTimer::timeout, this, &RunController::progressTick);
+    connect(&workerWatch, &QTimer::timeout, this, &RunController::watchWorker);
+    connect(progress, &CAVConvertDlg::stopPressed, this, &RunController::stop);
+    connect(progress, &CAVConvertDlg::shutdownToggled, this,
+            [this](bool checked) { shutdown = checked; });
+}
+
+RunController::~RunController() = default;
+
+AVConvert& RunController::engine() const {
+    return engineObject();
+}
+
+bool RunController::takeCheckedRows(WorkerKind kind) {
+    const int rows = tasks.count();
+    if (rows == 0) {
+        showMessage(window, tr("Please add video files!"), MessageIcon::Warning);
+        return false;
+    }
+    checkedRows.assign(rows, -1);
+    int checked = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (tasks.checked(row)) {
+            ++checked;
+            checkedRows[row] = row;
+        }
+    }
+    if (kind == WorkerKind::Convert && checked < 1) {
+        showMessage(window, tr("Please select at least one task to convert!"),
+                    MessageIcon::Warning);
+        return false;
+    }
+    if (kind == WorkerKind::Merge && checked < 2) {
+        showMessage(window, tr("Merge is effective when two or more files are chosen!"),
+                    MessageIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+// One task per row; an unchecked row's task keeps empty names, so the worker passes over
+// it. A range that reaches the file's length (in whole seconds) runs to the true end, so
+// the fraction of a second after the last whole second is kept.
+void RunController::prepareEngine(WorkerKind kind, const QString& outputFolder,
+                                  const QString& selectorText) {
+    AVConvert& e = engine();
+    const int rows = tasks.count();
+    completed = 0;
+    e.setTaskCount(rows);
+    e.totalTasks = static_cast<int>(
+        std::count_if(checkedRows.begin(), checkedRows.end(), [](int row) { return row >= 0; }));
+    e.progressPercent = -1;
+    if (kind == WorkerKind::Merge)
+        e.mergeTotalSeconds = 0;
+    const std::string extension = extensionFromSelectorText(selectorText.toStdString());
+    const std::string folder = localFileName(outputFolder);
+    for (int j = 0; j < rows; ++j) {
+        if (checkedRows[j] < 0)
+            continue;
+        const double start = static_cast<double>(tasks.startSeconds(j));
+        const double end = static_cast<double>(tasks.endSeconds(j));
+        const bool toEnd = end >= tasks.lengthSeconds(j);
+        e.inputNames[j] = localFileName(tasks.path(j));
+        e.clipStart[j] = start;
+        e.clipEnd[j] = toEnd ? kClipToEnd : end;
+        e.clipDuration[j] = toEnd ? kClipToEnd : end - start;
+        if (kind == WorkerKind::Merge)
+            e.mergeTotalSeconds += static_cast<int>(end - start);
+        e.outputNames[j] = outputNameFor(folder, e.inputNames[j], extension);
+    }
+    transferToEngine(conversionSettings(), e);
+    // Files convert side by side on every core; a merge writes one file in order.
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    e.jobs = kind == WorkerKind::Convert ? (convertJobs > 0 ? convertJobs : cores) : 1;
+}
+
+void RunController::run(WorkerKind kind, const QString& outputFolder, const QString& selectorText) {
+    prepareEngine(kind, outputFolder, selectorText);
+    AVConvert& e = engine();
+    e.currentTask = -1;
+    e.stopRequested = false;
+    e.progressPercent = 0;
+    running = true;
+    stopRequestedByUser = false;
+    e.startWorker(kind);
+    progressTimer.start();
+    workerWatch.start();
+    if (!progress->isVisible())
+        progress->exec();
+    running = false;
+    const bool powerOff = shutdown && !stopRequestedByUser;
+    shutdown = false;
+    emit finished();
+    if (powerOff && PowerOffCountdown::confirm(powerOffCountdownSeconds, window))
+        PowerOff::current().request();
+}
+
+void RunController::progressTick() {
+    AVConvert& e = engine();
+    sweepStatuses();
+    showProgress();
+    if (e.currentTask.load() >= e.taskCount || !e.workerRunning())
+        finishRun();
+}
+
+// Every task that has ended shows its status in its row; completed rows are unchecked.
+// `completed` is the number of tasks that really completed.
+void RunController::sweepStatuses() {
+    AVConvert& e = engine();
+    const int ended = std::min<int>(e.taskCount, static_cast<int>(checkedRows.size()));
+    int done = 0;
+    for (int k = 0; k < ended; ++k) {
+        const int row = checkedRows[k];
+        if (row < 0 || row >= tasks.count())
+            continue;
+        const std::uint8_t status = e.taskStatus[k].load();
+        if (status == kTaskFailed) {
+            tasks.setStatus(row, TaskState::Failed);
+        } else if (status == kTaskCompleted) {
+            ++done;
+            tasks.setStatus(row, TaskState::Completed);
+            tasks.setChecked(row, false);
+        }
+    }
+    completed = done;
+}
+
+void RunController::showProgress() {
+    const AVConvert& e = engine();
+    const int task = e.currentTask.load();
+    const int percent = e.progressPercent.load();
+    if (percent >= 0 && task >= 0 && task < tasks.count()) {
+        const QString name = fileNameOfPath(tasks.path(task));
+        progress->SetCurrentLine(tr("%1   %2% has completed").arg(name).arg(percent));
+    }
+    progress->SetTotalLine(
+        tr("%1 Task Completed / Total %2 Task(s)").arg(completed).arg(e.totalTasks));
+    progress->SetTotalPercent(e.totalTasks > 0 ? completed * 100 / e.totalTasks : 0);
+    if (percent >= 0 && percent <= 100)
+        progress->SetCurrentPercent(percent);
+}
+
+// Stop (the dialog's button or its close box): the worker is asked to stop and finalises
+// its current output; the dialog closes once it has, with every ended task swept.
+void RunController::stop() {
+    if (!running || stopRequestedByUser)
+        return;
+    stopRequestedByUser = true;
+    engine().stopRequested = true;
+    progressTimer.stop();
+    stopWatch.start();
+}
+
+// Between ticks: the run ends as soon as the worker has returned, and a stop that takes
+// longer than a moment says so.
+void RunController::watchWorker() {
+    if (!engine().workerRunning()) {
+        finishRun();
+        return;
+    }
+    if (stopRequestedByUser && stopWatch.elapsed() >= kStoppingNoticeMs && !progress->isStopping())
+        progress->ShowStopping();
+}
+
+// The worker has returned, so its outputs are closed: the rows get every ended task's
+// status and the dialog closes.
+void RunController::finishRun() {
+    progressTimer.stop();
+    workerWatch.stop();
+    engine().waitForWorker();
+    sweepStatuses();
+    showProgress();
+    progress->finish();
+}

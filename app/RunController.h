@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The run control of Convert and Merge: which rows take part, filling the engine, starting
+// its worker, the progress dialog shown for the whole run with its 300 ms tick, Stop, the
+// sweep of the tasks' statuses into the rows, the end of the run and the power-off after it.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <vector>
+
+class AVConvert;
+class CAVConvertDlg;
+class QWidget;
+class TaskList;
+enum class WorkerKind;
+
+class RunController : public QObject {
+    Q_OBJECT
+
+  public:
+    // The progress dialog and every message belong to `window`.
+    RunController(TaskList& tasks, QWidget* window);
+    ~RunController() override;
+
+    // Notes which rows are checked; false, after saying so, when there are no rows or fewer
+    // checked than the run needs (one for Convert, two for Merge).
+    bool takeCheckedRows(WorkerKind kind);
+    // Fills the engine for the rows taken, starts the worker and returns once the run has
+    // ended and the progress dialog has closed. `selectorText` names the output extension.
+    void run(WorkerKind kind, const QString& outputFolder, const QString& selectorText);
+
+    bool isRunning() const { return running; }
+    // Tasks that really completed in the current (or last) run.
+    int completedCount() const { return completed; }
+    bool shutdownRequested() const { return shutdown; }
+    CAVConvertDlg& progressDialog() { return *progress; }
+    // Seconds of the countdown before powering off (0: no countdown box).
+    void setPowerOffCountdown(int seconds) { powerOffCountdownSeconds = seconds; }
+    // Tasks Convert converts at once; 0: one per core.
+    void setConvertJobs(int jobs) { convertJobs = jobs; }
+
+  signals:
+    // A run has ended (completed or stopped) and the progress dialog has closed.
+    void finished();
+
+  private:
+    AVConvert& engine() const;
+    void prepareEngine(WorkerKind kind, const QString& outputFolder, const QString& selectorText);
+    void progressTick();
+    void sweepStatuses();
+    void showProgress();
+    void stop();
+    void watchWorker();
+    void finishRun();
+
+    TaskList& tasks;
+    QWidget* window;
+    CAVConvertDlg* progress;
+    QTimer progressTimer; // timer 1 of the window
+    QTimer workerWatch;   // ends the run as soon as the worker has returned
+    QElapsedTimer stopWatch;
+    // Row map of the run: entry i is i when row i was checked, -1 otherwise.
+    std::vector<int> checkedRows;
+    int completed = 0;
+    int convertJobs = 0;
+    int powerOffCountdownSeconds = 10;
+    bool running = false;
+    bool stopRequestedByUser = false;
+    bool shutdown = false;
+};
