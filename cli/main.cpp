@@ -81,15 +81,12 @@ int usageError(const std::string& reason) {
     return kExitUsage;
 }
 
-// Probes `path` as the main window does when a file is added: a file that cannot be
-// probed or whose length is unknown is refused.
-std::optional<MediaInfo> probeInput(const std::string& path) {
-    ProbeResult probe = probeMedia(path);
-    if (!probe.accepted()) {
+// Takes a probed input as the main window does when a file is added: a file that cannot
+// be probed or whose length is unknown is refused.
+bool acceptInput(const std::string& path, const ProbeResult& probe) {
+    if (!probe.accepted())
         std::cerr << "File:" << escapedName(fileNameOf(path)) << " is invalid!\n";
-        return std::nullopt;
-    }
-    return probe.info;
+    return probe.accepted();
 }
 
 // The settings record as the settings dialog leaves it after an OK with the
@@ -262,12 +259,14 @@ int runConversion(const CommandLine& line) {
                           " does not exist");
 
     applySettings(line);
+    // The inputs are probed side by side, as adding files in the window does.
+    const std::vector<ProbeResult> probes = probeAll(line.files, defaultJobs());
     std::vector<std::string> inputs;
     std::vector<std::int64_t> lengths;
-    for (const std::string& path : line.files) {
-        if (const std::optional<MediaInfo> info = probeInput(path)) {
-            inputs.push_back(path);
-            lengths.push_back(info->durationSeconds);
+    for (std::size_t j = 0; j < probes.size(); ++j) {
+        if (acceptInput(line.files[j], probes[j])) {
+            inputs.push_back(line.files[j]);
+            lengths.push_back(probes[j].info.durationSeconds);
         }
     }
     if (inputs.empty())
@@ -286,13 +285,14 @@ int runConversion(const CommandLine& line) {
 int showInfo(const CommandLine& line) {
     bool first = true;
     int result = kExitCompleted;
-    for (const std::string& path : line.files) {
-        const std::optional<MediaInfo> probed = probeInput(path);
-        if (!probed) {
+    const std::vector<ProbeResult> probes = probeAll(line.files, defaultJobs());
+    for (std::size_t j = 0; j < probes.size(); ++j) {
+        const std::string& path = line.files[j];
+        if (!acceptInput(path, probes[j])) {
             result = kExitFailed;
             continue;
         }
-        const MediaInfo& info = *probed;
+        const MediaInfo& info = probes[j].info;
         const FileInfoShown shown = formatFileInfo(makeFileInfoTexts(
             path, timeTextFromSeconds(info.durationSeconds), probedMediaOf(info)));
         if (!first)

@@ -7,6 +7,7 @@
 
 #include <stop_token>
 #include <string>
+#include <vector>
 
 // Probe result codes.
 inline constexpr int kProbeOk = 0;
@@ -28,3 +29,6 @@ struct ProbeResult {
 // A stop ends a blocking open or stream-information read (a dead network mount): the
 // file then counts as one that cannot be opened.
 ProbeResult probeMedia(const std::string& path, std::stop_token stop = {});
+
+// Probes `paths` on up to `threads` threads at once; the results in the order of `paths`.
+std::vector<ProbeResult> probeAll(const std::vector<std::string>& paths, int threads);

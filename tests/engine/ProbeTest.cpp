@@ -221,3 +221,20 @@ TEST(Probe, ARefusedFileCarriesTheReason) {
         }
     }
 }
+
+TEST(Probe, ProbingSideBySideKeepsTheOrderOfThePaths) {
+    fixture::TempFolder folder;
+    const int rates[] = {8000, 11025, 16000, 22050, 32000, 44100, 48000, 96000};
+    std::vector<std::string> paths;
+    for (const int rate : rates) {
+        paths.push_back(fixture::tone(folder, std::to_string(rate) + ".wav", 0.5, rate, 1));
+        paths.push_back(folder.file("missing" + std::to_string(rate) + ".wav"));
+    }
+    const std::vector<ProbeResult> results = probeAll(paths, 5);
+    ASSERT_EQ(results.size(), paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        EXPECT_EQ(results[i].accepted(), i % 2 == 0);
+        EXPECT_EQ(results[i].info.sampleRate, i % 2 == 0 ? rates[i / 2] : 0);
+    }
+}
