@@ -12,12 +12,12 @@
 #include "PathTexts.h"
 #include "PowerOff.h"
 #include "PowerOffCountdown.h"
+#include "RunRequest.h"
 #include "TaskList.h"
 
 #include <QWidget>
 
 #include <algorithm>
-#include <thread>
 
 namespace {
 
@@ -72,39 +72,26 @@ bool RunController::takeCheckedRows(WorkerKind kind) {
 }
 
 // One task per row; an unchecked row's task keeps empty names, so the worker passes over
-// it. A range that reaches the file's length (in whole seconds) runs to the true end, so
-// the fraction of a second after the last whole second is kept.
+// it. A row whose end is its whole length runs to the true end of its file (rowEnd).
 void RunController::prepareEngine(WorkerKind kind, const QString& outputFolder,
                                   const QString& selectorText) {
-    AVConvert& e = engine();
-    const int rows = tasks.count();
     completed = 0;
-    e.setTaskCount(rows);
-    e.totalTasks = static_cast<int>(
-        std::count_if(checkedRows.begin(), checkedRows.end(), [](int row) { return row >= 0; }));
-    e.progressPercent = -1;
-    if (kind == WorkerKind::Merge)
-        e.mergeTotalSeconds = 0;
     const std::string extension = extensionFromSelectorText(selectorText.toStdString());
     const std::string folder = localFileName(outputFolder);
-    for (int j = 0; j < rows; ++j) {
+    RunRequest request{kind, std::vector<TaskSpec>(tasks.count()), convertJobs};
+    for (int j = 0; j < tasks.count(); ++j) {
         if (checkedRows[j] < 0)
             continue;
-        const double start = static_cast<double>(tasks.startSeconds(j));
-        const double end = static_cast<double>(tasks.endSeconds(j));
-        const bool toEnd = end >= tasks.lengthSeconds(j);
-        e.inputNames[j] = localFileName(tasks.path(j));
-        e.clipStart[j] = start;
-        e.clipEnd[j] = toEnd ? kClipToEnd : end;
-        e.clipDuration[j] = toEnd ? kClipToEnd : end - start;
-        if (kind == WorkerKind::Merge)
-            e.mergeTotalSeconds += static_cast<int>(end - start);
-        e.outputNames[j] = outputNameFor(folder, e.inputNames[j], extension);
+        TaskSpec& task = request.tasks[j];
+        task.input = localFileName(tasks.path(j));
+        task.output = outputNameFor(folder, task.input, extension);
+        task.start = static_cast<double>(tasks.startSeconds(j));
+        task.length = tasks.lengthSeconds(j);
+        task.end = rowEnd(static_cast<double>(tasks.endSeconds(j)), task.length);
     }
+    AVConvert& e = engine();
+    fillEngine(e, request);
     transferToEngine(conversionSettings(), e);
-    // Files convert side by side on every core; a merge writes one file in order.
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    e.jobs = kind == WorkerKind::Convert ? (convertJobs > 0 ? convertJobs : cores) : 1;
 }
 
 void RunController::run(WorkerKind kind, const QString& outputFolder, const QString& selectorText) {
