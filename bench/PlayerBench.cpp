@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of the preview player library on generated media, as a report: how long Close
 // and Open take, how long the picture stands still when a video outlasts its sound, the
-// memory and processor time this takes, and how far the position runs ahead of the time
-// played. Runs on SDL's dummy audio driver.
+// memory and processor time this takes, how far the position runs ahead of the time played,
+// and how long a paused seek takes to show its picture. Runs on SDL's dummy audio driver.
 //
 //   sorvanta-bench-player FOLDER [SECONDS]   media are made in FOLDER; SECONDS is the length
 //                                            of the 1080p video (default 60)
@@ -153,6 +153,37 @@ void videoOutlastingSound(const std::string& video, double seconds) {
     PlayerModule_Close();
 }
 
+// Paused seeks into the middle of a group of pictures: how long until the picture at the
+// target shows, and the processor time that takes (all threads).
+void pausedSeeks(const std::string& video) {
+    if (!open(video))
+        return;
+    std::vector<unsigned char> picture(64 * 36 * 3), before;
+    std::vector<double> waits, cpus;
+    for (const float at : {0.37f, 0.55f, 0.18f, 0.73f, 0.46f, 0.91f, 0.29f}) {
+        std::this_thread::sleep_for(300ms);
+        PlayerModule_GetFrame(picture.data(), 64, 36);
+        before = picture;
+        const double cpu = processorSeconds();
+        const auto start = Clock::now();
+        PlayerModule_SetPos(at);
+        while (since(start) < 10) {
+            PlayerModule_GetFrame(picture.data(), 64, 36);
+            if (picture != before)
+                break;
+            std::this_thread::sleep_for(1ms);
+        }
+        waits.push_back(since(start));
+        cpus.push_back(processorSeconds() - cpu);
+    }
+    PlayerModule_Close();
+    std::sort(waits.begin(), waits.end());
+    std::sort(cpus.begin(), cpus.end());
+    std::printf("Paused seek to the middle of a 10 s group of pictures: picture after median "
+                "%.3f s (slowest %.3f s), processor median %.3f s (%zu seeks)\n",
+                waits[waits.size() / 2], waits.back(), cpus[cpus.size() / 2], waits.size());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -168,7 +199,7 @@ int main(int argc, char** argv) {
     if (!ffmpeg("-f lavfi -i sine=d=10 -c:a pcm_s16le '" + tone + "'"))
         return 1;
     if (!ffmpeg("-f lavfi -i testsrc2=s=1920x1080:r=25:d=" + std::to_string(seconds) +
-                " -f lavfi -i sine=d=2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a "
+                " -f lavfi -i sine=d=2 -c:v libx264 -preset ultrafast -bf 3 -pix_fmt yuv420p -c:a "
                 "aac '" +
                 video + "'"))
         return 1;
@@ -177,5 +208,6 @@ int main(int argc, char** argv) {
     positionAhead(tone);
     std::printf("%.0f s 1920x1080 H.264 video whose sound lasts 2 s:\n", seconds);
     videoOutlastingSound(video, seconds);
+    pausedSeeks(video);
     return 0;
 }

@@ -9,6 +9,10 @@
 
 namespace {
 
+// The player plays one file at a time: its pictures get a few cores, so that a seek into
+// a long group of pictures shows its picture soon.
+constexpr int kVideoThreads = 4;
+
 // Streams of the text-art demuxer turn plain text files into "video"; they are not media.
 bool isTextArt(AVCodecID codec) {
     return codec == AV_CODEC_ID_ANSI || codec == AV_CODEC_ID_BINTEXT || codec == AV_CODEC_ID_XBIN ||
@@ -23,7 +27,7 @@ bool MediaDecoder::open(const std::string& path) {
         return false;
 
     const int bestAudio = av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    if (bestAudio >= 0 && openDecoder(bestAudio, audioCodec) && audioCodec->sample_rate > 0 &&
+    if (bestAudio >= 0 && openDecoder(bestAudio, 1, audioCodec) && audioCodec->sample_rate > 0 &&
         audioCodec->ch_layout.nb_channels > 0)
         audioStream = bestAudio;
     else
@@ -49,7 +53,7 @@ bool MediaDecoder::open(const std::string& path) {
             coverStream = i;
     }
     // A moving picture wins over a cover.
-    if (video >= 0 && openDecoder(video, videoCodec)) {
+    if (video >= 0 && openDecoder(video, kVideoThreads, videoCodec)) {
         pictureStream = video;
         coverStream = -1;
     }
@@ -81,8 +85,8 @@ bool MediaDecoder::open(const std::string& path) {
     return packet && audioFrame;
 }
 
-bool MediaDecoder::openDecoder(int stream, ffmpeg::CodecContextPtr& codec) const {
-    return ffmpeg::openDecoder(input->streams[stream], 1, codec) == 0;
+bool MediaDecoder::openDecoder(int stream, int threads, ffmpeg::CodecContextPtr& codec) const {
+    return ffmpeg::openDecoder(input->streams[stream], threads, codec) == 0;
 }
 
 void MediaDecoder::setSoundOutput(int rate, int channels) {
@@ -105,7 +109,7 @@ double MediaDecoder::secondsOf(int64_t timestamp, int stream) const {
 
 ffmpeg::FramePtr MediaDecoder::decodeCover() {
     ffmpeg::CodecContextPtr codec;
-    if (coverStream < 0 || !openDecoder(coverStream, codec))
+    if (coverStream < 0 || !openDecoder(coverStream, 1, codec))
         return nullptr;
     ffmpeg::FramePtr frame(av_frame_alloc());
     if (!frame || avcodec_send_packet(codec.get(), &input->streams[coverStream]->attached_pic) < 0)
@@ -198,19 +202,32 @@ bool MediaDecoder::convertAudio(const AVFrame* frame, Sink& sink) {
     return sink.takeSound(std::move(samples), pts);
 }
 
+double MediaDecoder::pictureLength(int64_t duration) const {
+    const AVStream* stream = input->streams[pictureStream];
+    if (duration > 0)
+        return double(duration) * av_q2d(stream->time_base);
+    if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0)
+        return 1.0 / av_q2d(stream->avg_frame_rate);
+    return 0;
+}
+
 bool MediaDecoder::decodeVideo(const AVPacket* data, Sink& sink) {
+    // Before a seek's target, pictures no other picture refers to are not decoded at all:
+    // they would be dropped anyway, and a seek into a long group of pictures decodes far
+    // fewer this way.
+    if (data) {
+        const bool early = data->pts != AV_NOPTS_VALUE &&
+                           secondsOf(data->pts, pictureStream) + pictureLength(data->duration) <=
+                               skipUntil;
+        videoCodec->skip_frame = early ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+    }
     if (avcodec_send_packet(videoCodec.get(), data) < 0 && data)
         return true;
     for (;;) {
         ffmpeg::FramePtr frame(av_frame_alloc());
         if (!frame || avcodec_receive_frame(videoCodec.get(), frame.get()) < 0)
             return true;
-        const AVStream* stream = input->streams[pictureStream];
-        double length = 0;
-        if (frame->pkt_duration > 0)
-            length = double(frame->pkt_duration) * av_q2d(stream->time_base);
-        else if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0)
-            length = 1.0 / av_q2d(stream->avg_frame_rate);
+        const double length = pictureLength(frame->pkt_duration);
         double pts = nextVideoPts;
         if (frame->best_effort_timestamp != AV_NOPTS_VALUE)
             pts = secondsOf(frame->best_effort_timestamp, pictureStream);

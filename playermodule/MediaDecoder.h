@@ -52,8 +52,10 @@ class MediaDecoder {
     void release();
 
   private:
-    bool openDecoder(int stream, ffmpeg::CodecContextPtr& codec) const;
+    bool openDecoder(int stream, int threads, ffmpeg::CodecContextPtr& codec) const;
     double secondsOf(int64_t timestamp, int stream) const;
+    // Seconds a picture lasts, from its duration in the stream's time base or the frame rate.
+    double pictureLength(int64_t duration) const;
     bool decodeAudio(const AVPacket* packet, Sink& sink);
     bool decodeVideo(const AVPacket* packet, Sink& sink);
     bool convertAudio(const AVFrame* frame, Sink& sink);

@@ -64,6 +64,24 @@ TEST_P(PicturesFollowThePosition, WhilePlaying) {
     EXPECT_GT(samples, 10);
 }
 
+// One group of pictures with pictures between that nothing refers to: a paused seek decodes
+// from the file's start, skipping those, and must still show the picture due at the target
+// (the grey level reads a few pictures low on this codec).
+TEST_F(PlayerTest, PausedSeeksInALongGroupOfPicturesShowThePictureDueThere) {
+    const double seconds = 8;
+    ASSERT_EQ(open(fixture::clockVideo(folder, "gop.mkv", seconds, "",
+                                       "-c:v libx264 -preset ultrafast -bf 3 -g 1000")),
+              0);
+    for (const double target : {5.0, 2.3, 7.1, 0.6}) {
+        PlayerModule_SetPos(float(target / seconds));
+        double shown = -1;
+        EXPECT_TRUE(waitUntil([&] {
+            shown = shownSeconds(seconds);
+            return std::abs(shown - target) < 0.12;
+        })) << "seek to " << target << " s shows " << shown << " s";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Media, PicturesFollowThePosition,
     ::testing::Values(

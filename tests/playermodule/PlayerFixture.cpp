@@ -50,12 +50,12 @@ double lumaPerSecond(double seconds) {
 }
 
 std::string clockVideo(const TempFolder& folder, const std::string& name, double seconds,
-                       const std::string& sound) {
+                       const std::string& sound, const std::string& video) {
     const std::string path = folder.file(name);
     const std::string maps = sound.empty() ? "" : "-map 0:v -map 1:a ";
     EXPECT_TRUE(runFfmpeg("-f lavfi -i 'color=c=black:s=32x24:r=25:d=" + std::to_string(seconds) +
                           ",format=yuv420p,geq=lum=16.5+" + std::to_string(lumaPerSecond(seconds)) +
-                          "*T:cb=128:cr=128' " + sound + " " + maps + "-c:v ffv1 '" + path + "'"));
+                          "*T:cb=128:cr=128' " + sound + " " + maps + video + " '" + path + "'"));
     return path;
 }
 

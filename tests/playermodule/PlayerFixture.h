@@ -29,9 +29,10 @@ std::string mp3WithCover(const TempFolder& folder);
 
 // A grey 32 x 24 video, 25 pictures a second, whose brightness tells the time of each
 // picture (see pictureSeconds), in Matroska: from black at 0 to white at its end. `sound` holds the
-// ffmpeg input and codec arguments of its sound track (empty: none).
+// ffmpeg input and codec arguments of its sound track (empty: none), `video` the picture
+// codec's arguments.
 std::string clockVideo(const TempFolder& folder, const std::string& name, double seconds,
-                       const std::string& sound);
+                       const std::string& sound, const std::string& video = "-c:v ffv1");
 // The time of a picture of a clock video `seconds` long from the blue, green or red value of
 // a pixel; to within about 1.5 / (200 / seconds) s.
 double pictureSeconds(double value, double seconds);
