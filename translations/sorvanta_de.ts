@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>CMorvaneDlg</name>
+    <message>
+        <source>Can not find help file!</source>
+        <translation>Die Hilfedatei wurde nicht gefunden!</translation>
+    </message>
+    <message>
+        <source>Adding files...</source>
+        <translation>Dateien werden hinzugefügt …</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Adding files... %1 of %2</source>
+        <translation>Dateien werden hinzugefügt … %1 von %2</translation>
+    </message>
+</context>
+<context>
     <name>FailureReason</name>
     <message>
         <source>stopped before it started</source>
@@ -37,6 +56,21 @@
     </message>
 </context>
 <context>
+    <name>OutputFolderBox</name>
+    <message>
+        <source>The folder that you selected does not exist. Please specify a different folder!</source>
+        <translation>Der gewählte Ordner existiert nicht. Bitte geben Sie einen anderen Ordner an!</translation>
+    </message>
+    <message>
+        <source>Please select output folder:</source>
+        <translation>Bitte wählen Sie den Ausgabeordner:</translation>
+    </message>
+    <message>
+        <source>The output folder name is invalid!</source>
+        <translation>Der Name des Ausgabeordners ist ungültig!</translation>
+    </message>
+</context>
+<context>
     <name>ProgramOptions</name>
     <message>
         <source>Usage: sorvanta [FILE...]
@@ -51,6 +85,29 @@ Wandelt den Ton von Audio- und Videodateien in MP3 oder WMA um. Jede DATEI wird 
   -h, --help     diesen Text zeigen
   -v, --version  die Version zeigen
 </translation>
+    </message>
+</context>
+<context>
+    <name>RunController</name>
+    <message>
+        <source>Please add video files!</source>
+        <translation>Bitte fügen Sie Dateien hinzu!</translation>
+    </message>
+    <message>
+        <source>Please select at least one task to convert!</source>
+        <translation>Bitte wählen Sie mindestens eine Aufgabe zum Umwandeln!</translation>
+    </message>
+    <message>
+        <source>Merge is effective when two or more files are chosen!</source>
+        <translation>Zusammenfügen wirkt erst, wenn zwei oder mehr Dateien gewählt sind!</translation>
+    </message>
+    <message>
+        <source>%1   %2% has completed</source>
+        <translation>%1   %2 % erledigt</translation>
+    </message>
+    <message>
+        <source>%1 Task Completed / Total %2 Task(s)</source>
+        <translation>%1 Aufgabe(n) fertig / insgesamt %2 Aufgabe(n)</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>CMorvaneDlg</name>
+    <message>
+        <source>Can not find help file!</source>
+        <translation>Le fichier d’aide est introuvable !</translation>
+    </message>
+    <message>
+        <source>Adding files...</source>
+        <translation>Ajout des fichiers…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Adding files... %1 of %2</source>
+        <translation>Ajout des fichiers… %1 sur %2</translation>
+    </message>
+</context>
+<context>
     <name>FailureReason</name>
     <message>
         <source>stopped before it started</source>
@@ -37,6 +56,21 @@
     </message>
 </context>
 <context>
+    <name>OutputFolderBox</name>
+    <message>
+        <source>The folder that you selected does not exist. Please specify a different folder!</source>
+        <translation>Le dossier choisi n’existe pas. Veuillez indiquer un autre dossier !</translation>
+    </message>
+    <message>
+        <source>Please select output folder:</source>
+        <translation>Veuillez choisir le dossier de sortie :</translation>
+    </message>
+    <message>
+        <source>The output folder name is invalid!</source>
+        <translation>Le nom du dossier de sortie n’est pas valide !</translation>
+    </message>
+</context>
+<context>
     <name>ProgramOptions</name>
     <message>
         <source>Usage: sorvanta [FILE...]
@@ -51,6 +85,29 @@ Convertit le son de fichiers audio et vidéo en MP3 ou WMA. Chaque FICHIER est a
   -h, --help     afficher ce texte
   -v, --version  afficher la version
 </translation>
+    </message>
+</context>
+<context>
+    <name>RunController</name>
+    <message>
+        <source>Please add video files!</source>
+        <translation>Veuillez ajouter des fichiers !</translation>
+    </message>
+    <message>
+        <source>Please select at least one task to convert!</source>
+        <translation>Veuillez choisir au moins une tâche à convertir !</translation>
+    </message>
+    <message>
+        <source>Merge is effective when two or more files are chosen!</source>
+        <translation>La fusion n’agit que si deux fichiers ou plus sont choisis !</translation>
+    </message>
+    <message>
+        <source>%1   %2% has completed</source>
+        <translation>%1   %2 % effectués</translation>
+    </message>
+    <message>
+        <source>%1 Task Completed / Total %2 Task(s)</source>
+        <translation>%1 tâche(s) terminée(s) / %2 tâche(s) au total</translation>
     </message>
 </context>
 <context>
