@@ -3,6 +3,7 @@
 
 #include "MediaExtensions.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFileInfo>
 
@@ -19,40 +20,41 @@ struct Filter {
 // The Add dialog's filter list; the first entry is the active one.
 constexpr Filter kFilters[] = {
     // "*" and not "*.*": on Linux "*.*" would hide files without a dot (README, track01).
-    {"All files (*.*)", "*"},
-    {"All audio files", nullptr, true},
-    {"Advanced Audio Coding files(*.aac)", "*.aac"},
-    {"Advanced Interchage File Format(*.aiff)", "*.aiff"},
-    {"Audio Code 3 files(*.ac3)", "*.ac3"},
-    {"Monkey's Audio Files(*.ape;*.cue)", "*.ape;*.cue"},
-    {"Sun AU Format(*.au)", "*.au"},
-    {"Free Loseless Audio Codec(*.flac)", "*.flac"},
-    {"MP3 files(*.mp3)", "*.mp3"},
-    {"Ogg Vorbis Audio Files(*.ogg)", "*.ogg"},
-    {"Real Audio Files(*.ra;*.ram)", "*.ra;*.ram"},
-    {"WAV Audio Files(*.wav)", "*.wav"},
-    {"Window Media Audio Files(*.wma)", "*.wma"},
-    {"CD Audio(*.cda)", "*.cda"},
-    {"MPEG-4 Audio(*.m4a)", "*.m4a"},
-    {"All media files", nullptr},
-    {"Flash files (*.flv)", "*.flv"},
-    {"Real Media Files(*.rm;*.rmvb)", "*.rm;*.rmvb"},
-    {"QuickTime files(*.mov;*.qt)", "*.qt;*.mov"},
-    {"AVI files(*.avi)", "*.avi"},
-    {"MPEG files(*.mpg;*.mpeg)", "*.mpg;*.mpeg"},
-    {"Unprotected VOB files(*.vob)", "*.vob"},
-    {"VCD files(*.dat)", "*.dat"},
-    {"Matroska Video files(*.mkv)", "*.mkv"},
-    {"MP4 files(*.mp4;*.m4v)", "*.mp4;*.m4v"},
-    {"3GP files(*.3gp;*.3g2;*.3gpp)", "*.3gp;*.3g2;*.3gpp"},
-    {"Windows Media files(*.asf;*.wmv)", "*.asf;*.wmv"},
-    {"MOD files(*.mod)", "*.mod"},
-    {"TOD files(*.tod)", "*.tod"},
-    {"High-Definition files(*.mts;*.ts;*.m2t)", "*.mts;*.ts;*.m2ts"},
-    {"Digital Video files(*.dv)", "*.dv"},
-    {"NUT files(*.nut)", "*.nut"},
-    {"Raw H.264 video files(*.h264)", "*.h264"},
-    {"Nullsoft Stream Video(*.nsv)", "*.nsv"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "All files (*.*)"), "*"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "All audio files"), nullptr, true},
+    {QT_TRANSLATE_NOOP("MediaFiles", "Advanced Audio Coding files(*.aac)"), "*.aac"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "Advanced Interchange File Format(*.aiff)"), "*.aiff"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "Audio Code 3 files(*.ac3)"), "*.ac3"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "Monkey's Audio Files(*.ape;*.cue)"), "*.ape;*.cue"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "Sun AU Format(*.au)"), "*.au"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "Free Lossless Audio Codec(*.flac)"), "*.flac"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "MP3 files(*.mp3)"), "*.mp3"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "Ogg Vorbis Audio Files(*.ogg)"), "*.ogg"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "Real Audio Files(*.ra;*.ram)"), "*.ra;*.ram"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "WAV Audio Files(*.wav)"), "*.wav"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "Windows Media Audio Files(*.wma)"), "*.wma"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "CD Audio(*.cda)"), "*.cda"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "MPEG-4 Audio(*.m4a)"), "*.m4a"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "All media files"), nullptr},
+    {QT_TRANSLATE_NOOP("MediaFiles", "Flash files (*.flv)"), "*.flv"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "Real Media Files(*.rm;*.rmvb)"), "*.rm;*.rmvb"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "QuickTime files(*.mov;*.qt)"), "*.qt;*.mov"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "AVI files(*.avi)"), "*.avi"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "MPEG files(*.mpg;*.mpeg)"), "*.mpg;*.mpeg"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "Unprotected VOB files(*.vob)"), "*.vob"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "VCD files(*.dat)"), "*.dat"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "Matroska Video files(*.mkv)"), "*.mkv"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "MP4 files(*.mp4;*.m4v)"), "*.mp4;*.m4v"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "3GP files(*.3gp;*.3g2;*.3gpp)"), "*.3gp;*.3g2;*.3gpp"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "Windows Media files(*.asf;*.wmv)"), "*.asf;*.wmv"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "MOD files(*.mod)"), "*.mod"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "TOD files(*.tod)"), "*.tod"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "High-Definition files(*.mts;*.ts;*.m2t)"),
+     "*.mts;*.ts;*.m2ts"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "Digital Video files(*.dv)"), "*.dv"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "NUT files(*.nut)"), "*.nut"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "Raw H.264 video files(*.h264)"), "*.h264"},
+    {QT_TRANSLATE_NOOP("MediaFiles", "Nullsoft Stream Video(*.nsv)"), "*.nsv"},
 };
 
 QStringList patternsOf(const Filter& filter) {
@@ -72,8 +74,9 @@ QString addDialogFilter() {
     for (const Filter& filter : kFilters) {
         // Qt reads the patterns from the last parenthesised group; the dialog hides that
         // group and shows the description as it stands.
-        entries.append(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(filter.description),
-                                                     patternsOf(filter).join(QLatin1Char(' '))));
+        entries.append(QStringLiteral("%1 (%2)").arg(
+            QCoreApplication::translate("MediaFiles", filter.description),
+            patternsOf(filter).join(QLatin1Char(' '))));
     }
     return entries.join(QStringLiteral(";;"));
 }

@@ -56,6 +56,145 @@
     </message>
 </context>
 <context>
+    <name>MediaFiles</name>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>Alle Dateien (*.*)</translation>
+    </message>
+    <message>
+        <source>All audio files</source>
+        <translation>Alle Audiodateien</translation>
+    </message>
+    <message>
+        <source>Advanced Audio Coding files(*.aac)</source>
+        <translation>Advanced-Audio-Coding-Dateien(*.aac)</translation>
+    </message>
+    <message>
+        <source>Advanced Interchange File Format(*.aiff)</source>
+        <translation>Advanced Interchange File Format(*.aiff)</translation>
+    </message>
+    <message>
+        <source>Audio Code 3 files(*.ac3)</source>
+        <translation>Audio-Code-3-Dateien(*.ac3)</translation>
+    </message>
+    <message>
+        <source>Monkey&apos;s Audio Files(*.ape;*.cue)</source>
+        <translation>Monkey&apos;s-Audio-Dateien(*.ape;*.cue)</translation>
+    </message>
+    <message>
+        <source>Sun AU Format(*.au)</source>
+        <translation>Sun-AU-Format(*.au)</translation>
+    </message>
+    <message>
+        <source>Free Lossless Audio Codec(*.flac)</source>
+        <translation>Free Lossless Audio Codec(*.flac)</translation>
+    </message>
+    <message>
+        <source>MP3 files(*.mp3)</source>
+        <translation>MP3-Dateien(*.mp3)</translation>
+    </message>
+    <message>
+        <source>Ogg Vorbis Audio Files(*.ogg)</source>
+        <translation>Ogg-Vorbis-Audiodateien(*.ogg)</translation>
+    </message>
+    <message>
+        <source>Real Audio Files(*.ra;*.ram)</source>
+        <translation>Real-Audio-Dateien(*.ra;*.ram)</translation>
+    </message>
+    <message>
+        <source>WAV Audio Files(*.wav)</source>
+        <translation>WAV-Audiodateien(*.wav)</translation>
+    </message>
+    <message>
+        <source>Windows Media Audio Files(*.wma)</source>
+        <translation>Windows-Media-Audio-Dateien(*.wma)</translation>
+    </message>
+    <message>
+        <source>CD Audio(*.cda)</source>
+        <translation>Audio-CD(*.cda)</translation>
+    </message>
+    <message>
+        <source>MPEG-4 Audio(*.m4a)</source>
+        <translation>MPEG-4-Audio(*.m4a)</translation>
+    </message>
+    <message>
+        <source>All media files</source>
+        <translation>Alle Mediendateien</translation>
+    </message>
+    <message>
+        <source>Flash files (*.flv)</source>
+        <translation>Flash-Dateien (*.flv)</translation>
+    </message>
+    <message>
+        <source>Real Media Files(*.rm;*.rmvb)</source>
+        <translation>Real-Media-Dateien(*.rm;*.rmvb)</translation>
+    </message>
+    <message>
+        <source>QuickTime files(*.mov;*.qt)</source>
+        <translation>QuickTime-Dateien(*.mov;*.qt)</translation>
+    </message>
+    <message>
+        <source>AVI files(*.avi)</source>
+        <translation>AVI-Dateien(*.avi)</translation>
+    </message>
+    <message>
+        <source>MPEG files(*.mpg;*.mpeg)</source>
+        <translation>MPEG-Dateien(*.mpg;*.mpeg)</translation>
+    </message>
+    <message>
+        <source>Unprotected VOB files(*.vob)</source>
+        <translation>Ungeschützte VOB-Dateien(*.vob)</translation>
+    </message>
+    <message>
+        <source>VCD files(*.dat)</source>
+        <translation>VCD-Dateien(*.dat)</translation>
+    </message>
+    <message>
+        <source>Matroska Video files(*.mkv)</source>
+        <translation>Matroska-Videodateien(*.mkv)</translation>
+    </message>
+    <message>
+        <source>MP4 files(*.mp4;*.m4v)</source>
+        <translation>MP4-Dateien(*.mp4;*.m4v)</translation>
+    </message>
+    <message>
+        <source>3GP files(*.3gp;*.3g2;*.3gpp)</source>
+        <translation>3GP-Dateien(*.3gp;*.3g2;*.3gpp)</translation>
+    </message>
+    <message>
+        <source>Windows Media files(*.asf;*.wmv)</source>
+        <translation>Windows-Media-Dateien(*.asf;*.wmv)</translation>
+    </message>
+    <message>
+        <source>MOD files(*.mod)</source>
+        <translation>MOD-Dateien(*.mod)</translation>
+    </message>
+    <message>
+        <source>TOD files(*.tod)</source>
+        <translation>TOD-Dateien(*.tod)</translation>
+    </message>
+    <message>
+        <source>High-Definition files(*.mts;*.ts;*.m2t)</source>
+        <translation>High-Definition-Dateien(*.mts;*.ts;*.m2t)</translation>
+    </message>
+    <message>
+        <source>Digital Video files(*.dv)</source>
+        <translation>Digital-Video-Dateien(*.dv)</translation>
+    </message>
+    <message>
+        <source>NUT files(*.nut)</source>
+        <translation>NUT-Dateien(*.nut)</translation>
+    </message>
+    <message>
+        <source>Raw H.264 video files(*.h264)</source>
+        <translation>Rohe H.264-Videodateien(*.h264)</translation>
+    </message>
+    <message>
+        <source>Nullsoft Stream Video(*.nsv)</source>
+        <translation>Nullsoft Stream Video(*.nsv)</translation>
+    </message>
+</context>
+<context>
     <name>OutputFolderBox</name>
     <message>
         <source>The folder that you selected does not exist. Please specify a different folder!</source>

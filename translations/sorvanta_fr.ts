@@ -56,6 +56,145 @@
     </message>
 </context>
 <context>
+    <name>MediaFiles</name>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>Tous les fichiers (*.*)</translation>
+    </message>
+    <message>
+        <source>All audio files</source>
+        <translation>Tous les fichiers audio</translation>
+    </message>
+    <message>
+        <source>Advanced Audio Coding files(*.aac)</source>
+        <translation>Fichiers Advanced Audio Coding(*.aac)</translation>
+    </message>
+    <message>
+        <source>Advanced Interchange File Format(*.aiff)</source>
+        <translation>Advanced Interchange File Format(*.aiff)</translation>
+    </message>
+    <message>
+        <source>Audio Code 3 files(*.ac3)</source>
+        <translation>Fichiers Audio Code 3(*.ac3)</translation>
+    </message>
+    <message>
+        <source>Monkey&apos;s Audio Files(*.ape;*.cue)</source>
+        <translation>Fichiers Monkey&apos;s Audio(*.ape;*.cue)</translation>
+    </message>
+    <message>
+        <source>Sun AU Format(*.au)</source>
+        <translation>Format Sun AU(*.au)</translation>
+    </message>
+    <message>
+        <source>Free Lossless Audio Codec(*.flac)</source>
+        <translation>Free Lossless Audio Codec(*.flac)</translation>
+    </message>
+    <message>
+        <source>MP3 files(*.mp3)</source>
+        <translation>Fichiers MP3(*.mp3)</translation>
+    </message>
+    <message>
+        <source>Ogg Vorbis Audio Files(*.ogg)</source>
+        <translation>Fichiers audio Ogg Vorbis(*.ogg)</translation>
+    </message>
+    <message>
+        <source>Real Audio Files(*.ra;*.ram)</source>
+        <translation>Fichiers Real Audio(*.ra;*.ram)</translation>
+    </message>
+    <message>
+        <source>WAV Audio Files(*.wav)</source>
+        <translation>Fichiers audio WAV(*.wav)</translation>
+    </message>
+    <message>
+        <source>Windows Media Audio Files(*.wma)</source>
+        <translation>Fichiers Windows Media Audio(*.wma)</translation>
+    </message>
+    <message>
+        <source>CD Audio(*.cda)</source>
+        <translation>CD audio(*.cda)</translation>
+    </message>
+    <message>
+        <source>MPEG-4 Audio(*.m4a)</source>
+        <translation>Audio MPEG-4(*.m4a)</translation>
+    </message>
+    <message>
+        <source>All media files</source>
+        <translation>Tous les fichiers multimédias</translation>
+    </message>
+    <message>
+        <source>Flash files (*.flv)</source>
+        <translation>Fichiers Flash (*.flv)</translation>
+    </message>
+    <message>
+        <source>Real Media Files(*.rm;*.rmvb)</source>
+        <translation>Fichiers Real Media(*.rm;*.rmvb)</translation>
+    </message>
+    <message>
+        <source>QuickTime files(*.mov;*.qt)</source>
+        <translation>Fichiers QuickTime(*.mov;*.qt)</translation>
+    </message>
+    <message>
+        <source>AVI files(*.avi)</source>
+        <translation>Fichiers AVI(*.avi)</translation>
+    </message>
+    <message>
+        <source>MPEG files(*.mpg;*.mpeg)</source>
+        <translation>Fichiers MPEG(*.mpg;*.mpeg)</translation>
+    </message>
+    <message>
+        <source>Unprotected VOB files(*.vob)</source>
+        <translation>Fichiers VOB non protégés(*.vob)</translation>
+    </message>
+    <message>
+        <source>VCD files(*.dat)</source>
+        <translation>Fichiers VCD(*.dat)</translation>
+    </message>
+    <message>
+        <source>Matroska Video files(*.mkv)</source>
+        <translation>Fichiers vidéo Matroska(*.mkv)</translation>
+    </message>
+    <message>
+        <source>MP4 files(*.mp4;*.m4v)</source>
+        <translation>Fichiers MP4(*.mp4;*.m4v)</translation>
+    </message>
+    <message>
+        <source>3GP files(*.3gp;*.3g2;*.3gpp)</source>
+        <translation>Fichiers 3GP(*.3gp;*.3g2;*.3gpp)</translation>
+    </message>
+    <message>
+        <source>Windows Media files(*.asf;*.wmv)</source>
+        <translation>Fichiers Windows Media(*.asf;*.wmv)</translation>
+    </message>
+    <message>
+        <source>MOD files(*.mod)</source>
+        <translation>Fichiers MOD(*.mod)</translation>
+    </message>
+    <message>
+        <source>TOD files(*.tod)</source>
+        <translation>Fichiers TOD(*.tod)</translation>
+    </message>
+    <message>
+        <source>High-Definition files(*.mts;*.ts;*.m2t)</source>
+        <translation>Fichiers haute définition(*.mts;*.ts;*.m2t)</translation>
+    </message>
+    <message>
+        <source>Digital Video files(*.dv)</source>
+        <translation>Fichiers Digital Video(*.dv)</translation>
+    </message>
+    <message>
+        <source>NUT files(*.nut)</source>
+        <translation>Fichiers NUT(*.nut)</translation>
+    </message>
+    <message>
+        <source>Raw H.264 video files(*.h264)</source>
+        <translation>Fichiers vidéo H.264 bruts(*.h264)</translation>
+    </message>
+    <message>
+        <source>Nullsoft Stream Video(*.nsv)</source>
+        <translation>Nullsoft Stream Video(*.nsv)</translation>
+    </message>
+</context>
+<context>
     <name>OutputFolderBox</name>
     <message>
         <source>The folder that you selected does not exist. Please specify a different folder!</source>
