@@ -91,7 +91,8 @@ std::vector<std::string> desktopMimeTypes() {
         if (!entry.audio)
             continue;
         for (const std::string& type : mimeTypesOf(entry))
-            if (type.starts_with("audio/") && std::find(types.begin(), types.end(), type) == types.end())
+            if (type.starts_with("audio/") &&
+                std::find(types.begin(), types.end(), type) == types.end())
                 types.push_back(type);
     }
     return types;

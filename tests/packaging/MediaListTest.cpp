@@ -51,8 +51,8 @@ TEST(MediaList, NamesTheDesktopsOwnTypeOfEachExtension) {
                 << typeName;
         }
         if (*entry.mimeTypes == '\0') {
-            EXPECT_TRUE(known.isEmpty()) << entry.extension << " is "
-                                         << known.join(',').toStdString();
+            EXPECT_TRUE(known.isEmpty())
+                << entry.extension << " is " << known.join(',').toStdString();
         }
     }
 }
@@ -98,8 +98,8 @@ TEST(MediaList, EveryPatternOfTheAddDialogIsAMediaFileName) {
 
 TEST(MediaList, ADroppedFolderBringsEveryFormatTheProgramReads) {
     const fixture::TempFolder folder;
-    const QStringList names = {"a.opus", "b.oga", "c.aif", "d.wv", "e.webm", "f.MKA",
-                               "cover.jpg", "notes.txt"};
+    const QStringList names = {"a.opus", "b.oga", "c.aif",     "d.wv",
+                               "e.webm", "f.MKA", "cover.jpg", "notes.txt"};
     for (const QString& name : names)
         std::ofstream(folder.file(name.toStdString())) << "x";
     const QString root = QString::fromStdString(folder.path().string());

@@ -12,7 +12,7 @@
 TEST(Translations, FollowTheUsersLanguage) {
     const struct {
         const char* locale;
-        const char* cancel; // Qt's own
+        const char* cancel;    // Qt's own
         const char* completed; // the program's
     } cases[] = {
         {"de_DE", "Abbrechen", "Fertig"},
