@@ -5,6 +5,7 @@
 #include "LocalFile.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -16,6 +17,12 @@ namespace {
 constexpr int kFineBucketsPerColumnTarget = 8;
 constexpr double kShortestBucketSeconds = 0.002;
 constexpr double kUnknownLengthBucketSeconds = 0.05;
+// A file this long first gets a coarse look: a short stretch read after a seek to each
+// column's middle, so its waveform shows long before the whole file is decoded.
+constexpr double kCoarseFromSeconds = 120;
+constexpr double kCoarseStretchSeconds = 0.1;
+// How often the envelope so far is handed on while the whole file is decoded.
+constexpr auto kProgressEvery = std::chrono::milliseconds(100);
 
 struct Buckets {
     std::int64_t samplesPerBucket = 1;
@@ -105,6 +112,23 @@ bool receiveFrames(AVCodecContext* decoder, AVFrame* frame, Buckets& buckets) {
     }
 }
 
+// The extremes of fine buckets [from, to), at least the one at `from`, within full scale.
+void columnPeak(const Buckets& buckets, std::size_t from, std::size_t to, float& low,
+                float& high) {
+    const std::size_t fine = buckets.lows.size();
+    from = std::min(from, fine - 1);
+    to = std::clamp(to, from + 1, fine);
+    low = buckets.lows[from];
+    high = buckets.highs[from];
+    for (std::size_t b = from + 1; b < to; ++b) {
+        low = std::min(low, buckets.lows[b]);
+        high = std::max(high, buckets.highs[b]);
+    }
+    low = std::clamp(low, -1.0f, 1.0f);
+    high = std::clamp(high, -1.0f, 1.0f);
+}
+
+// The whole file decoded: the fine buckets spread evenly over the columns.
 PeakEnvelope spread(const Buckets& buckets, int columns, int sampleRate) {
     PeakEnvelope envelope;
     const std::size_t fine = buckets.lows.size();
@@ -113,69 +137,158 @@ PeakEnvelope spread(const Buckets& buckets, int columns, int sampleRate) {
     envelope.seconds = double(buckets.samples) / sampleRate;
     envelope.low.assign(columns, 0.0f);
     envelope.high.assign(columns, 0.0f);
+    for (int c = 0; c < columns; ++c)
+        columnPeak(buckets, fine * std::size_t(c) / std::size_t(columns),
+                   fine * std::size_t(c + 1) / std::size_t(columns), envelope.low[c],
+                   envelope.high[c]);
+    envelope.exactColumns = columns;
+    return envelope;
+}
+
+// Part of the file decoded: the columns the buckets so far cover, placed by the expected
+// number of buckets; the other columns keep what `first` has for them (the coarse look).
+PeakEnvelope sofar(const Buckets& buckets, const PeakEnvelope& first, int columns,
+                   double expectedFine, double length) {
+    PeakEnvelope envelope = first;
+    if (envelope.empty()) {
+        envelope.low.assign(columns, 0.0f);
+        envelope.high.assign(columns, 0.0f);
+    }
+    envelope.seconds = length;
+    envelope.exactColumns = 0;
+    const std::size_t fine = buckets.lows.size();
     for (int c = 0; c < columns; ++c) {
-        // Each column takes the fine buckets under it, at least the nearest one.
-        std::size_t from = fine * std::size_t(c) / std::size_t(columns);
-        std::size_t to = fine * std::size_t(c + 1) / std::size_t(columns);
-        from = std::min(from, fine - 1);
-        to = std::clamp(to, from + 1, fine);
-        float low = buckets.lows[from], high = buckets.highs[from];
-        for (std::size_t b = from + 1; b < to; ++b) {
-            low = std::min(low, buckets.lows[b]);
-            high = std::max(high, buckets.highs[b]);
+        const auto to = std::size_t(expectedFine * (c + 1) / columns);
+        if (fine == 0 || to > fine)
+            break;
+        columnPeak(buckets, std::size_t(expectedFine * c / columns), to, envelope.low[c],
+                   envelope.high[c]);
+        envelope.exactColumns = c + 1;
+    }
+    return envelope;
+}
+
+// The best sound stream of a file with its decoder; the rest of the file is skipped.
+struct SoundInput {
+    ffmpeg::InputContextPtr input;
+    ffmpeg::CodecContextPtr decoder;
+    int stream = -1;
+    ffmpeg::PacketPtr packet{av_packet_alloc()};
+    ffmpeg::FramePtr frame{av_frame_alloc()};
+
+    bool open(const std::string& path, const std::stop_token& stop) {
+        if (!packet || !frame || ffmpeg::openLocalFile(path, input, stop) < 0 ||
+            avformat_find_stream_info(input.get(), nullptr) < 0)
+            return false;
+        stream = av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        if (stream < 0)
+            return false;
+        // Only the sound's packets are wanted; the demuxer skips the rest cheaply.
+        for (unsigned i = 0; i < input->nb_streams; ++i)
+            if (int(i) != stream)
+                input->streams[i]->discard = AVDISCARD_ALL;
+        return ffmpeg::openDecoder(input->streams[stream], 0, decoder) >= 0 &&
+               decoder->sample_rate > 0;
+    }
+    double length() const {
+        return input->duration > 0 ? double(input->duration) / AV_TIME_BASE : 0.0;
+    }
+    // Reads the next packet and decodes it if it is sound; false at the end of the input.
+    // A damaged packet is skipped, as playback would skip it.
+    bool decodeNext(Buckets& buckets) {
+        if (av_read_frame(input.get(), packet.get()) < 0)
+            return false;
+        if (packet->stream_index == stream && avcodec_send_packet(decoder.get(), packet.get()) >= 0)
+            receiveFrames(decoder.get(), frame.get(), buckets);
+        av_packet_unref(packet.get());
+        return true;
+    }
+};
+
+// The coarse look at a long file; empty when the file cannot seek.
+PeakEnvelope coarseLook(SoundInput& sound, int columns, const std::stop_token& stop) {
+    if (!sound.input->pb || !(sound.input->pb->seekable & AVIO_SEEKABLE_NORMAL))
+        return {};
+    const double length = sound.length();
+    const std::int64_t start = sound.input->start_time != AV_NOPTS_VALUE ? sound.input->start_time : 0;
+    const std::int64_t stretch =
+        std::max<std::int64_t>(1, std::llround(kCoarseStretchSeconds * sound.decoder->sample_rate));
+    PeakEnvelope envelope;
+    envelope.seconds = length;
+    envelope.low.assign(columns, 0.0f);
+    envelope.high.assign(columns, 0.0f);
+    for (int c = 0; c < columns; ++c) {
+        if (stop.stop_requested())
+            return {};
+        const std::int64_t at = start + std::llround((c + 0.5) / columns * length * AV_TIME_BASE);
+        if (avformat_seek_file(sound.input.get(), -1, INT64_MIN, at, at, 0) < 0)
+            return {};
+        avcodec_flush_buffers(sound.decoder.get());
+        Buckets buckets;
+        buckets.samplesPerBucket = stretch;
+        while (buckets.samples < stretch && sound.decodeNext(buckets)) {
         }
-        envelope.low[c] = std::clamp(low, -1.0f, 1.0f);
-        envelope.high[c] = std::clamp(high, -1.0f, 1.0f);
+        buckets.close();
+        if (!buckets.lows.empty()) {
+            columnPeak(buckets, 0, buckets.lows.size(), envelope.low[c], envelope.high[c]);
+        } else if (c > 0) {
+            // A seek close to the end may land past the last packet.
+            envelope.low[c] = envelope.low[c - 1];
+            envelope.high[c] = envelope.high[c - 1];
+        }
     }
     return envelope;
 }
 
 } // namespace
 
-PeakEnvelope computePeakEnvelope(const std::string& path, int columns, std::stop_token stop) {
+PeakEnvelope computePeakEnvelope(const std::string& path, int columns, std::stop_token stop,
+                                 const PeakProgress& progress) {
     if (columns <= 0)
         return {};
-    ffmpeg::InputContextPtr input;
-    if (ffmpeg::openLocalFile(path, input, stop) < 0 ||
-        avformat_find_stream_info(input.get(), nullptr) < 0)
+    SoundInput sound;
+    if (!sound.open(path, stop))
         return {};
-    const int stream = av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    if (stream < 0)
-        return {};
-    // Only the sound's packets are wanted; the demuxer skips the rest cheaply.
-    for (unsigned i = 0; i < input->nb_streams; ++i)
-        if (int(i) != stream)
-            input->streams[i]->discard = AVDISCARD_ALL;
-    ffmpeg::CodecContextPtr decoder;
-    if (ffmpeg::openDecoder(input->streams[stream], 0, decoder) < 0 || decoder->sample_rate <= 0)
-        return {};
+    PeakEnvelope first;
+    if (sound.length() >= kCoarseFromSeconds) {
+        first = coarseLook(sound, columns, stop);
+        if (stop.stop_requested())
+            return {};
+        if (!first.empty()) {
+            if (progress)
+                progress(first);
+            // The whole pass reads from a fresh open: after seeks, a decoder's first samples
+            // may be off.
+            sound = SoundInput();
+            if (!sound.open(path, stop))
+                return {};
+        }
+    }
 
     Buckets buckets;
-    const double length = input->duration > 0 ? double(input->duration) / AV_TIME_BASE : 0.0;
+    const double length = sound.length();
+    const int rate = sound.decoder->sample_rate;
     const double bucketSeconds =
         length > 0 ? std::max(length / (double(columns) * kFineBucketsPerColumnTarget),
                               kShortestBucketSeconds)
                    : kUnknownLengthBucketSeconds;
-    buckets.samplesPerBucket =
-        std::max<std::int64_t>(1, std::llround(bucketSeconds * decoder->sample_rate));
+    buckets.samplesPerBucket = std::max<std::int64_t>(1, std::llround(bucketSeconds * rate));
+    const double expectedFine = length * rate / double(buckets.samplesPerBucket);
 
-    const ffmpeg::PacketPtr packet(av_packet_alloc());
-    const ffmpeg::FramePtr frame(av_frame_alloc());
-    if (!packet || !frame)
-        return {};
-    while (av_read_frame(input.get(), packet.get()) >= 0) {
+    auto reported = std::chrono::steady_clock::now();
+    while (sound.decodeNext(buckets)) {
         if (stop.stop_requested())
             return {};
-        // A damaged packet is skipped, as playback would skip it.
-        if (packet->stream_index == stream && avcodec_send_packet(decoder.get(), packet.get()) >= 0)
-            receiveFrames(decoder.get(), frame.get(), buckets);
-        av_packet_unref(packet.get());
+        if (progress && length > 0 && std::chrono::steady_clock::now() - reported >= kProgressEvery) {
+            progress(sofar(buckets, first, columns, expectedFine, length));
+            reported = std::chrono::steady_clock::now();
+        }
     }
     // A stop also ends a blocking read, which looks like the end of the input.
     if (stop.stop_requested())
         return {};
-    if (avcodec_send_packet(decoder.get(), nullptr) >= 0)
-        receiveFrames(decoder.get(), frame.get(), buckets);
+    if (avcodec_send_packet(sound.decoder.get(), nullptr) >= 0)
+        receiveFrames(sound.decoder.get(), sound.frame.get(), buckets);
     buckets.close();
-    return spread(buckets, columns, decoder->sample_rate);
+    return spread(buckets, columns, rate);
 }

@@ -46,7 +46,12 @@ void CClipPictureArea::startWaveform(const QString& path) {
     waveformStarted = true;
     const int columns = std::max(1, width() - 2 * kInset);
     worker.start([this, file = path.toStdString(), columns](std::stop_token stop) {
-        PeakEnvelope result = computePeakEnvelope(file, columns, stop);
+        // Drawn as it comes, left to right (a long file's coarse look first).
+        const auto sofar = [this](const PeakEnvelope& part) {
+            QMetaObject::invokeMethod(
+                this, [this, part] { waveformProgressed(part); }, Qt::QueuedConnection);
+        };
+        PeakEnvelope result = computePeakEnvelope(file, columns, stop, sofar);
         if (stop.stop_requested())
             return;
         // Queued to this widget: dropped unseen if the widget goes first (its destructor
@@ -56,6 +61,13 @@ void CClipPictureArea::startWaveform(const QString& path) {
             [this, result = std::move(result)]() mutable { waveformComputed(std::move(result)); },
             Qt::QueuedConnection);
     });
+}
+
+void CClipPictureArea::waveformProgressed(const PeakEnvelope& part) {
+    if (waveformDone)
+        return;
+    envelope = part;
+    update();
 }
 
 void CClipPictureArea::waveformComputed(PeakEnvelope result) {

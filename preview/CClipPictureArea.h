@@ -26,7 +26,8 @@ class CClipPictureArea : public QWidget {
     bool hasPicture() const { return !picture.isNull(); }
 
     // Computes the waveform of `path` on a worker thread, one column per pixel; it is drawn
-    // once ready. A second call while one is running or done does nothing.
+    // as it is computed and is ready at the end. A second call while one is running or done
+    // does nothing.
     void startWaveform(const QString& path);
     bool isWaveformReady() const { return waveformDone; }
     const PeakEnvelope& waveform() const { return envelope; }
@@ -46,6 +47,7 @@ class CClipPictureArea : public QWidget {
 
   private:
     void drawWaveform(QPainter& painter, const QRect& inside) const;
+    void waveformProgressed(const PeakEnvelope& part);
     void waveformComputed(PeakEnvelope result);
 
     QImage picture;
