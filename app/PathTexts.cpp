@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PathTexts.h"
 
+#include "OutputName.h"
+
 #include <QFile>
 
 QString cleanedPath(const QString& path) {
@@ -18,8 +20,7 @@ QString cleanedPath(const QString& path) {
 }
 
 QString fileNameOfPath(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? path : path.mid(slash + 1);
+    return QString::fromStdString(fileNameOf(path.toStdString()));
 }
 
 std::string localFileName(const QString& path) {

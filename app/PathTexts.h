@@ -9,7 +9,7 @@
 
 // Doubled separators are made single, except a leading pair (a network path).
 QString cleanedPath(const QString& path);
-// The text after the last "/"; the whole path when it has none.
+// The text after the last "/"; the whole path when it has none (the engine's fileNameOf).
 QString fileNameOfPath(const QString& path);
 // A path as the engine and the settings file take it: the file system's own bytes.
 std::string localFileName(const QString& path);

@@ -7,6 +7,7 @@
 #include "CPreviewPanel.h"
 #include "ClipDialogGeometry.h"
 #include "ControlIds.h"
+#include "OutputName.h"
 #include "PlayerModule.h"
 #include "PreviewBinding.h"
 #include "SkinImage.h"
@@ -37,7 +38,9 @@ std::int64_t secondsOf(const QString& text) {
 
 CClipDialog::CClipDialog(const ClipTask& task, CPreviewPanel* panel, QWidget* parent)
     : QDialog(parent), clip(task), panel(panel) {
-    setWindowTitle(QStringLiteral("Clip"));
+    // Named after the file it clips, as several tasks may be clipped one after another.
+    setWindowTitle(
+        tr("Clip — %1").arg(QString::fromStdString(fileNameOf(clip.path.toStdString()))));
     setModal(true);
     setFixedSize(G::clientSize);
     createControls();
@@ -78,15 +81,17 @@ void CClipDialog::createControls() {
         int id;
         const char* text;
         const char* tip;
-    } buttons[] = {{kSetBeginButton, "&Set Begin Time", "Set Begin Time"},
-                   {kSetEndButton, "&Set End Time", "Set End Time"},
-                   {kResetButton, "&Reset", "Reset Time"},
-                   {kOkButton, "&OK", "OK"},
-                   {kCancelButton, "&Cancel", "Cancel"}};
+    } buttons[] = {{kSetBeginButton, QT_TR_NOOP("&Set Begin Time"), QT_TR_NOOP("Set Begin Time")},
+                   {kSetEndButton, QT_TR_NOOP("&Set End Time"), QT_TR_NOOP("Set End Time")},
+                   {kResetButton, QT_TR_NOOP("&Reset"), QT_TR_NOOP("Reset Time")},
+                   {kOkButton, QT_TR_NOOP("&OK"), QT_TR_NOOP("OK")},
+                   {kCancelButton, QT_TR_NOOP("&Cancel"), QT_TR_NOOP("Cancel")}};
     for (const auto& b : buttons) {
-        auto* button =
-            placeControl(new QPushButton(QString::fromLatin1(b.text), this), b.id, G::rectOf(b.id));
-        button->setToolTip(QString::fromLatin1(b.tip));
+        auto* button = placeControl(new QPushButton(tr(b.text), this), b.id, G::rectOf(b.id));
+        button->setToolTip(tr(b.tip));
+        // Enter presses OK wherever the focus is, never the focused mark button.
+        button->setAutoDefault(false);
+        button->setDefault(b.id == kOkButton);
     }
 
     const auto makeText = [this](int id) {

@@ -58,9 +58,15 @@ struct ButtonWindow {
         button->setGeometry(20, 20, 20, 20);
     }
 
+    // Shown with the pointer outside the button. Qt drops a move to where the pointer already
+    // is, so a test that moves onto the button right where an earlier window's test left the
+    // pointer would see no enter event without this first move.
     bool show() {
         window.show();
-        return QTest::qWaitForWindowExposed(&window);
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        QTest::mouseMove(window.windowHandle(), QPoint(90, 5));
+        return true;
     }
 };
 

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -100,7 +101,7 @@ class ClipDialogTest : public ::testing::Test {
 TEST_F(ClipDialogTest, OpensPlayingWithTheTasksRangeMarked) {
     const int row = addTask(fixture::tone(folder, "tone.wav", 6), "00:00:01", "00:00:04", 6);
     open(row);
-    EXPECT_EQ(dialog->windowTitle(), "Clip");
+    EXPECT_EQ(dialog->windowTitle(), "Clip — tone.wav");
     EXPECT_EQ(dialog->size(), ClipDialogGeometry::clientSize);
     for (const ControlRect& c : ClipDialogGeometry::controls) {
         QWidget* control = controlById(dialog.get(), c.id);
@@ -165,7 +166,7 @@ TEST_F(ClipDialogTest, BeginEndAndResetRules) {
     EXPECT_EQ(marks(), (std::array{0, 0, 0}));
 }
 
-TEST_F(ClipDialogTest, OkStoresTheTextsAndEveryOtherWayOutLeavesTheRow) {
+TEST_F(ClipDialogTest, OkAndEnterHandBackTheMarksAndEveryOtherWayOutTheTaskAsGiven) {
     const std::string tone = fixture::tone(folder, "tone.wav", 4);
     const struct {
         const char* how;
@@ -173,6 +174,14 @@ TEST_F(ClipDialogTest, OkStoresTheTextsAndEveryOtherWayOutLeavesTheRow) {
         bool stores;
     } ways[] = {
         {"OK", [this] { press(CClipDialog::kOkButton); }, true},
+        // Enter is OK's, also with the focus on a mark button.
+        {"Enter",
+         [this] {
+             auto* begin = controlById<QPushButton>(dialog.get(), CClipDialog::kSetBeginButton);
+             begin->setFocus();
+             QTest::keyClick(begin, Qt::Key_Return);
+         },
+         true},
         {"Cancel", [this] { press(CClipDialog::kCancelButton); }, false},
         {"Escape", [this] { QTest::keyClick(dialog.get(), Qt::Key_Escape); }, false},
         {"close box", [this] { dialog->close(); }, false},
