@@ -14,6 +14,10 @@ namespace {
 
 enum class ReadResult { ok, missing, failed };
 
+// The file holds one short entry; anything larger is not a settings file of ours, and
+// reading it whole could take the program's memory.
+constexpr off_t kLargestFile = 1024 * 1024;
+
 // Reads a regular file whole. O_NONBLOCK keeps a named pipe put in the file's place from
 // blocking the caller; it is then refused as not a regular file.
 ReadResult readWholeFile(const std::filesystem::path& path, std::string& text, mode_t& mode) {
@@ -22,6 +26,10 @@ ReadResult readWholeFile(const std::filesystem::path& path, std::string& text, m
         return errno == ENOENT ? ReadResult::missing : ReadResult::failed;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return ReadResult::failed;
+    }
+    if (info.st_size > kLargestFile) {
         ::close(fd);
         return ReadResult::failed;
     }
@@ -39,9 +47,29 @@ ReadResult readWholeFile(const std::filesystem::path& path, std::string& text, m
         if (got == 0)
             break;
         text.append(buffer, std::size_t(got));
+        if (text.size() > std::size_t(kLargestFile)) { // it grew while being read
+            ::close(fd);
+            return ReadResult::failed;
+        }
     }
     ::close(fd);
     return ReadResult::ok;
+}
+
+// Whether the file's own permission lets this process write it: the write bit of the
+// class it falls in (owner, group, others) and the system's verdict. Replacing the file
+// through a writable folder would otherwise defeat a file the user made read-only, also
+// for a process running as root.
+bool mayWrite(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return false;
+    mode_t bit = S_IWOTH;
+    if (info.st_uid == ::geteuid())
+        bit = S_IWUSR;
+    else if (info.st_gid == ::getegid() || ::group_member(info.st_gid))
+        bit = S_IWGRP;
+    return (info.st_mode & bit) != 0 && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 bool writeAll(int fd, std::string_view data) {
@@ -93,7 +121,7 @@ bool IniFile::setValue(std::string_view section, std::string_view key,
     std::string text;
     mode_t mode = 0;
     const ReadResult read = readWholeFile(target, text, mode);
-    if (read == ReadResult::failed)
+    if (read == ReadResult::failed || (read == ReadResult::ok && !mayWrite(target)))
         return false;
     const std::optional<std::string> newText = iniTextWithValue(text, section, key, value);
     if (!newText)

@@ -23,14 +23,16 @@ class IniFile {
 
     const std::filesystem::path& path() const { return file; }
 
-    // No value when the file does not exist or cannot be read, or has no such entry.
+    // No value when the file does not exist or cannot be read, or has no such entry. A
+    // file larger than 1 MiB counts as unreadable.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
 
     // Sets one value and keeps every other line of the file as it was. Creates the file
     // and its missing folders. The new text goes to a temporary file beside it that then
     // replaces the file in one step, so a failed or interrupted write leaves the old file
     // whole. False when nothing was written: a value with a line break, an existing file
-    // that cannot be read (it is not overwritten blind), or a folder that refuses it.
+    // that cannot be read (it is not overwritten blind), a file whose own permission
+    // does not let this process write it, or a folder that refuses it.
     bool setValue(std::string_view section, std::string_view key, std::string_view value) const;
 
   private:

@@ -168,6 +168,39 @@ TEST(IniFile, WhatIsNotAReadableFileIsLeftAlone) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3);
 }
 
+TEST(IniFile, AnOversizedOrReadOnlyFileIsNeverReplaced) {
+    fixture::TempFolder folder;
+    const std::string entry = "[Info]\nPath=/old\n";
+    const struct {
+        const char* what;
+        std::string text;
+        mode_t mode;
+        bool readable;
+    } cases[] = {
+        // Far more than one entry needs: read as no file, so start-up stays quick.
+        {"larger than 1 MiB", entry + std::string(1024 * 1024, '\n'), 0644, false},
+        // The folder is writable, but the file's own permission says no.
+        {"read-only", entry, 0444, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path path = folder.path() / (std::string(c.what) + ".ini");
+        writeAll(path, c.text);
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        EXPECT_EQ(IniFile(path).value("Info", "Path"),
+                  c.readable ? std::optional<std::string>("/old") : std::nullopt);
+        EXPECT_FALSE(IniFile(path).setValue("Info", "Path", "/new"));
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino); // not replaced by a new file
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(readAll(path), c.text);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
+}
+
 TEST(IniFile, RefusedValueLeavesTheFileAsItWas) {
     fixture::TempFolder folder;
     const std::filesystem::path path = folder.path() / "settings.ini";
