@@ -166,8 +166,8 @@ int reportTasks(const AVConvert& engine, const std::vector<std::string>& outputs
             continue;
         }
         allCompleted = false;
-        // A task stopped after its file was created keeps the finalised partial output.
-        if (status == kTaskPending && engine.taskProgress[j] >= 0 && !outputs[j].empty()) {
+        // A task stopped after it wrote sound keeps the finalised partial output.
+        if (status == kTaskStopped) {
             std::cout << "Stopped: " << escapedName(outputs[j]) << '\n';
             continue;
         }

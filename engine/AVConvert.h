@@ -25,10 +25,13 @@ extern "C" {
 #include <thread>
 #include <vector>
 
-// Task status values.
+// Task status values. A task a stop ended before it wrote any sound stays pending (not
+// converted): it leaves no file. One the stop ended after that keeps its finalised
+// partial output and is stopped.
 inline constexpr std::uint8_t kTaskPending = 255;
 inline constexpr std::uint8_t kTaskCompleted = 1;
 inline constexpr std::uint8_t kTaskFailed = 2;
+inline constexpr std::uint8_t kTaskStopped = 3;
 
 // A clip end or duration of this value means "to the true end of the input".
 inline constexpr double kClipToEnd = std::numeric_limits<double>::infinity();

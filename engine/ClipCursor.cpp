@@ -66,6 +66,18 @@ int samplesBeforeStart(TaskPipeline& pipeline, const AVFrame* frame) {
         else
             clip.inputPosition = clip.seeked ? clip.startSample : 0;
         clip.positionKnown = true;
+        // Sound that starts after the range's start leaves the time before it out: the
+        // range ends where it ends on the movie's time line, so it holds less sound.
+        const std::int64_t late = clip.inputPosition - clip.startSample;
+        if (late > 0 && clip.sampleLimit != INT64_MAX) {
+            const int outputRate = pipeline.audioEncoderContext->sample_rate;
+            const std::int64_t lost = av_rescale(late, outputRate, frame->sample_rate);
+            clip.sampleLimit = std::max<std::int64_t>(clip.sampleLimit - lost, 0);
+            if (clip.sampleLimit == 0) {
+                clip.reached = true;
+                return -1;
+            }
+        }
     }
     const std::int64_t frameStart = clip.inputPosition;
     clip.inputPosition += frame->nb_samples;

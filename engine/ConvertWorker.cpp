@@ -3,7 +3,7 @@
 #include "ClipCursor.h"
 #include "EngineErrors.h"
 #include "InputSteps.h"
-#include "NameTurns.h"
+#include "NameBook.h"
 #include "OutputSteps.h"
 #include "RunLedger.h"
 #include "SamplePath.h"
@@ -12,31 +12,32 @@
 #include <cmath>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-// Converts task `task` into its own file; returns its final status.
-std::uint8_t convertTask(AVConvert& engine, RunLedger& ledger, NameTurns& turns, int task,
-                         TaskPipeline& pipeline) {
-    NameTurn turn(turns, task);
+// How a task ended: its status and, for a task with sound written, the finished file
+// under its provisional name, still to be given its real one.
+struct TaskEnd {
+    std::uint8_t status = kTaskFailed;
+    std::string written;
+};
+
+// Converts task `task` into its own file.
+TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline& pipeline,
+                    const steps::InputNeeds& needs) {
     ledger.progress(task, -1);
-    int result = steps::openTaskInput(pipeline, engine.inputNames[task]);
+    const std::string& startName = engine.outputNames[task];
+    int result = steps::openTaskInput(pipeline, engine.inputNames[task], needs);
     if (result >= 0)
-        result = steps::prepareOutput(pipeline, engine.outputNames[task]);
+        result = steps::prepareOutput(pipeline, startName);
+    if (result >= 0)
+        result = steps::createProvisionalOutputFile(pipeline, startName);
     if (result < 0) {
         pipeline.fail(result);
-        return kTaskFailed;
+        return {};
     }
-    std::string finalName;
-    turn.wait();
-    result = steps::createOutputFile(pipeline, engine.outputNames[task], finalName);
-    turn.pass();
-    if (result < 0) {
-        pipeline.fail(result);
-        return kTaskFailed;
-    }
-    engine.outputNames[task] = finalName;
 
     const double start = engine.clipStart[task];
     const double duration = engine.clipDuration[task];
@@ -52,24 +53,39 @@ std::uint8_t convertTask(AVConvert& engine, RunLedger& ledger, NameTurns& turns,
     const auto updateProgress = [&] { ledger.progress(task, percentOf(pipeline, total)); };
     updateProgress();
     result = steps::readInput(pipeline, updateProgress);
-    if (result < 0) {
-        // A task that cannot write or read on has no output worth keeping.
-        pipeline.fail(result);
+    // Stopped only when the stop cut the range short.
+    const bool stopped = pipeline.stopped() && !pipeline.clip.reached;
+    if (result >= 0 && pipeline.clip.samplesQueued == 0) {
+        // Without sound there is no output: a stop before any leaves the task not
+        // converted; otherwise the range (or the whole stream) holds none.
         steps::discardOutput(pipeline);
-        return kTaskFailed;
+        if (stopped)
+            return {kTaskPending, {}};
+        const bool rangeSet = start > 0 || std::isfinite(duration);
+        result = rangeSet ? kErrorNothingInRange : kErrorNoAudioDecoded;
     }
-    result = steps::finishOutput(pipeline);
-    // A range that asked for audio but found none (a start past the end of the input)
-    // is not a success; an explicitly empty range is.
-    if (result >= 0 && pipeline.clip.samplesQueued == 0 && duration > 0 && !pipeline.stopped())
-        result = kErrorNothingInRange;
+    if (result >= 0)
+        result = steps::finishOutput(pipeline);
     if (result < 0) {
         pipeline.fail(result);
         steps::discardOutput(pipeline);
-        return kTaskFailed;
+        return {};
     }
     ledger.progress(task, 100);
-    return pipeline.stopped() ? kTaskPending : kTaskCompleted;
+    return {stopped ? kTaskStopped : kTaskCompleted, pipeline.outputFile.takeProvisional()};
+}
+
+// Gives a finished output its real name, then records the task's end.
+void settleTask(AVConvert& engine, RunLedger& ledger, int task, const TaskEnd& end) {
+    std::string finalName;
+    const int result = placeUnderFreeName(end.written, engine.outputNames[task], finalName);
+    if (result < 0) {
+        ::unlink(end.written.c_str());
+        ledger.end(task, kTaskFailed, result);
+        return;
+    }
+    engine.outputNames[task] = finalName;
+    ledger.end(task, end.status, 0);
 }
 
 } // namespace
@@ -77,8 +93,13 @@ std::uint8_t convertTask(AVConvert& engine, RunLedger& ledger, NameTurns& turns,
 void convertWorker(AVConvert* engine) {
     const int count = std::min<int>(std::max(engine->taskCount, 0), engine->taskStatus.size());
     RunLedger ledger(*engine, count);
-    NameTurns turns;
+    NameBook names(std::vector<std::string>(engine->outputNames.begin(),
+                                            engine->outputNames.begin() + count));
     const TargetFormat target = targetFormatOf(*engine);
+    const int jobs = std::clamp(engine->jobs, 1, std::max(count, 1));
+    // Tasks side by side already keep the cores busy: their decoders get one thread each.
+    const steps::InputNeeds needs =
+        steps::InputNeeds::conversion(engine->videoOutputEnabled, jobs > 1 ? 1 : 0);
     std::atomic<int> nextTask{0};
 
     // Each pipeline takes the next task in index order until none is left or a stop is
@@ -91,21 +112,27 @@ void convertWorker(AVConvert* engine) {
                 const int task = nextTask.fetch_add(1);
                 if (task >= count)
                     return;
-                std::uint8_t status = kTaskFailed;
+                TaskEnd end;
                 int error = 0;
                 {
                     // Released before the status shows, so the output is complete by then.
                     TaskPipeline pipeline(target, engine->stopRequested);
-                    status = convertTask(*engine, ledger, turns, task, pipeline);
+                    end = convertTask(*engine, ledger, task, pipeline, needs);
                     error = pipeline.firstError;
                 }
-                ledger.end(task, status, error);
+                if (end.written.empty()) {
+                    ledger.end(task, end.status, error);
+                    names.pass(task);
+                } else {
+                    names.keep(task, [engine, &ledger, task, end] {
+                        settleTask(*engine, ledger, task, end);
+                    });
+                }
             }
         } catch (...) {
             // Nothing may escape a thread; the task stays pending.
         }
     };
-    const int jobs = std::clamp(engine->jobs, 1, std::max(count, 1));
     std::vector<std::thread> others;
     others.reserve(jobs - 1);
     for (int i = 1; i < jobs; ++i) {
@@ -119,4 +146,5 @@ void convertWorker(AVConvert* engine) {
     runPipelines();
     for (std::thread& thread : others)
         thread.join();
+    names.passRest();
 }

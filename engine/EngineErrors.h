@@ -15,8 +15,10 @@ inline constexpr int kErrorNoAudioStream = FFERRTAG('S', 'N', 'A', 'S');
 inline constexpr int kErrorNotRegularFile = ffmpeg::kErrorNotRegularFile;
 // The input has a video stream whose decoder is missing or does not open.
 inline constexpr int kErrorVideoDecoder = FFERRTAG('S', 'V', 'D', 'C');
-// The clip range holds no audio of the input (a start past its end).
+// The clip range holds no audio of the input (a start past its end, an empty range).
 inline constexpr int kErrorNothingInRange = FFERRTAG('S', 'N', 'I', 'R');
+// No range was set, and not one sample of the audio stream could be decoded.
+inline constexpr int kErrorNoAudioDecoded = FFERRTAG('S', 'N', 'A', 'D');
 // The target codec is not one the profiles offer (MP3, WMA 1, WMA 2).
 inline constexpr int kErrorUnsupportedTarget = FFERRTAG('S', 'U', 'T', 'G');
 // The probe found no length for the input, so it cannot be a task.

@@ -21,6 +21,8 @@ std::string failureReason(int error) {
         return QT_TRANSLATE_NOOP("FailureReason", "its video stream cannot be decoded");
     case kErrorNothingInRange:
         return QT_TRANSLATE_NOOP("FailureReason", "no audio in the clip range");
+    case kErrorNoAudioDecoded:
+        return QT_TRANSLATE_NOOP("FailureReason", "no audio could be decoded");
     case kErrorUnsupportedTarget:
         return QT_TRANSLATE_NOOP("FailureReason", "the output codec is not MP3 or WMA");
     case kErrorUnknownLength:

@@ -3,6 +3,7 @@
 
 #include "AVConvert.h"
 #include "EngineErrors.h"
+#include "Decoder.h"
 #include "LocalFile.h"
 
 #include <algorithm>
@@ -10,18 +11,6 @@
 namespace steps {
 
 namespace {
-
-int openDecoder(const AVStream* stream, const AVCodec* decoder, ffmpeg::CodecContextPtr& context) {
-    context.reset(avcodec_alloc_context3(decoder));
-    if (!context)
-        return AVERROR(ENOMEM);
-    int result = avcodec_parameters_to_context(context.get(), stream->codecpar);
-    if (result < 0)
-        return result;
-    context->pkt_timebase = stream->time_base;
-    context->thread_count = 0; // as many threads as the decoder can use
-    return avcodec_open2(context.get(), decoder, nullptr);
-}
 
 // PCM streams whose header gives rate, channels and length need no stream-information
 // pass, which would read megabytes of samples to learn nothing new.
@@ -85,7 +74,7 @@ void recordMediaInfo(const AVFormatContext* input, MediaInfo& info) {
 } // namespace
 
 int openInput(TaskPipeline& pipeline, const std::string& name, int& probeCode,
-              std::stop_token stop) {
+              const InputNeeds& needs, std::stop_token stop) {
     pipeline.endInput();
     MediaInfo& info = pipeline.input;
     info = MediaInfo{};
@@ -101,44 +90,42 @@ int openInput(TaskPipeline& pipeline, const std::string& name, int& probeCode,
         pipeline.endInput();
         return result;
     }
-    for (unsigned i = 0; i < input->nb_streams; ++i) {
-        const AVMediaType type = input->streams[i]->codecpar->codec_type;
-        if (type == AVMEDIA_TYPE_VIDEO)
+    for (unsigned i = 0; i < input->nb_streams; ++i)
+        if (input->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
             info.videoStreamIndex = static_cast<int>(i);
-        else if (type == AVMEDIA_TYPE_AUDIO)
-            info.audioStreamIndex = static_cast<int>(i);
-    }
-    if (info.videoStreamIndex >= 0) {
+    // FFmpeg's choice skips streams without a rate or channels (a damaged stream id makes
+    // such a stream) and prefers one it can decode.
+    const AVCodec* audioDecoder = nullptr;
+    info.audioStreamIndex =
+        av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, &audioDecoder, 0);
+    if (info.audioStreamIndex == AVERROR_DECODER_NOT_FOUND)
+        info.audioStreamIndex = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (info.audioStreamIndex < 0)
+        info.audioStreamIndex = -1;
+    if (info.videoStreamIndex >= 0 && needs.videoDecoder) {
         const AVStream* stream = input->streams[info.videoStreamIndex];
-        pipeline.videoDecoder = avcodec_find_decoder(stream->codecpar->codec_id);
-        if (!pipeline.videoDecoder) {
-            probeCode = kProbeNoVideoDecoder;
-            pipeline.endInput();
-            return kErrorVideoDecoder;
-        }
-        if (openDecoder(stream, pipeline.videoDecoder, pipeline.videoDecoderContext) < 0) {
-            probeCode = kProbeVideoDecoderFailed;
+        const int opened = ffmpeg::openDecoder(stream, 1, pipeline.videoDecoderContext);
+        if (opened < 0) {
+            probeCode = opened == AVERROR_DECODER_NOT_FOUND ? kProbeNoVideoDecoder
+                                                            : kProbeVideoDecoderFailed;
             pipeline.endInput();
             return kErrorVideoDecoder;
         }
     }
-    if (info.audioStreamIndex >= 0) {
+    if (info.audioStreamIndex >= 0 && needs.audioDecoder) {
         const AVStream* stream = input->streams[info.audioStreamIndex];
-        pipeline.audioDecoder = avcodec_find_decoder(stream->codecpar->codec_id);
         // An audio stream that cannot be decoded does not refuse the file here;
         // converting it fails later.
-        if (!pipeline.audioDecoder ||
-            openDecoder(stream, pipeline.audioDecoder, pipeline.audioDecoderContext) < 0)
-            pipeline.audioDecoderContext.reset();
+        ffmpeg::openDecoder(stream, needs.audioThreads, pipeline.audioDecoderContext);
     }
     recordMediaInfo(input, info);
     probeCode = kProbeOk;
     return 0;
 }
 
-int openTaskInput(TaskPipeline& pipeline, const std::string& name) {
+int openTaskInput(TaskPipeline& pipeline, const std::string& name, const InputNeeds& needs) {
     int probeCode = kProbeOk;
-    const int result = openInput(pipeline, name, probeCode);
+    const int result = openInput(pipeline, name, probeCode, needs);
     if (result < 0)
         return result;
     // Without audio there is nothing to write: fail before any file exists.
@@ -153,6 +140,13 @@ int openTaskInput(TaskPipeline& pipeline, const std::string& name) {
 
 int readNextPacket(TaskPipeline& pipeline) {
     return av_read_frame(pipeline.inputContext.get(), pipeline.inputPacket.get());
+}
+
+bool systemReadFailed(const TaskPipeline& pipeline) {
+    // Demuxers report damaged data with any code, EIO and ENOMEM among them; only the
+    // file's own I/O context tells a failed read of the system.
+    const AVIOContext* io = pipeline.inputContext ? pipeline.inputContext->pb : nullptr;
+    return io && io->error < 0 && io->error != AVERROR_EOF && io->error != AVERROR_EXIT;
 }
 
 } // namespace steps

@@ -9,18 +9,39 @@
 
 namespace steps {
 
-// Opens `name`, reads its stream information, chooses the last video and the last audio
-// stream and opens their decoders; fills pipeline.input. `probeCode` gets the probe's
-// result code for the stage reached (kProbeOk on success). `stop` ends a blocking open or
-// read of the file.
+// The decoders a use of an input needs, each sized to the work: a probe checks the video
+// decoder (one thread) and decodes nothing; a conversion decodes audio, and pictures only
+// where it writes them.
+struct InputNeeds {
+    bool videoDecoder = false;
+    bool audioDecoder = false;
+    int audioThreads = 1; // 0: as many as the decoder can use (a task alone on the machine)
+
+    static InputNeeds probe() { return {true, false, 1}; }
+    static InputNeeds headersOnly() { return {false, false, 1}; }
+    static InputNeeds conversion(bool pictures, int audioThreads) {
+        return {pictures, true, audioThreads};
+    }
+};
+
+// Opens `name`, reads its stream information, chooses the last video stream and the
+// audio stream FFmpeg finds best (one with a rate and channels, decodable where one is)
+// and opens the decoders `needs` asks for; fills pipeline.input. `probeCode` gets the
+// probe's result code for the stage reached (kProbeOk on success). `stop` ends a blocking
+// open or read of the file.
 int openInput(TaskPipeline& pipeline, const std::string& name, int& probeCode,
-              std::stop_token stop = {});
+              const InputNeeds& needs, std::stop_token stop = {});
 
 // As openInput for a task: also fails when there is no decodable audio, and allocates
 // the read buffers.
-int openTaskInput(TaskPipeline& pipeline, const std::string& name);
+int openTaskInput(TaskPipeline& pipeline, const std::string& name, const InputNeeds& needs);
 
 // 0, AVERROR_EOF at the end of the input, or the read error.
 int readNextPacket(TaskPipeline& pipeline);
+
+// True when the last read failed because the system could not read the file (an I/O
+// error of the disk, a file gone from a network mount), as against damaged data the
+// demuxer gave up on, which ends the input where it stands.
+bool systemReadFailed(const TaskPipeline& pipeline);
 
 } // namespace steps

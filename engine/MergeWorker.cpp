@@ -8,18 +8,35 @@
 #include "SamplePath.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
-// The whole length of the inputs to merge, in seconds, read from their headers.
+// The length of what the merge takes from task `task`'s input, in seconds: its marked
+// range, or what its header gives after the start for a range to the end (0 when unknown).
+double rangeLength(AVConvert& engine, int task) {
+    const double start = std::max(engine.clipStart[task], 0.0);
+    const double duration = engine.clipDuration[task];
+    if (std::isfinite(duration))
+        return std::max(duration, 0.0);
+    const std::atomic<bool> neverStopped{false};
+    TaskPipeline probe(TargetFormat{}, neverStopped);
+    int probeCode = 0;
+    if (steps::openInput(probe, engine.inputNames[task], probeCode,
+                         steps::InputNeeds::headersOnly()) < 0 ||
+        probe.input.durationMicroseconds <= 0)
+        return 0;
+    return std::max(probe.input.durationMicroseconds / 1e6 - start, 0.0);
+}
+
+// The whole length of the merged output, in seconds: the sum of the ranges.
 double mergeLength(AVConvert& engine, int count) {
     double total = 0;
     for (int task = 0; task < count; ++task) {
         if (engine.stopRequested.load())
             break;
-        const ProbeResult probe = probeMedia(engine.inputNames[task]);
-        if (probe.code == kProbeOk && probe.info.durationMicroseconds > 0)
-            total += probe.info.durationMicroseconds / 1e6;
+        if (!engine.inputNames[task].empty())
+            total += rangeLength(engine, task);
     }
     return total > 0 ? total : engine.mergeTotalSeconds;
 }
@@ -41,7 +58,7 @@ class Merge {
             pipeline.endInput();
             const int error = pipeline.firstError;
             pipeline.firstError = 0;
-            if (status == kTaskCompleted)
+            if (status == kTaskCompleted || status == kTaskStopped)
                 merged.push_back(task);
             if (writeError != 0) {
                 // The merged file cannot be finished: nothing of the merge remains.
@@ -53,7 +70,8 @@ class Merge {
             }
             const bool last = task == count - 1 || engine.stopRequested.load();
             if (last && !finish()) {
-                ledger.end(task, kTaskFailed, status == kTaskCompleted ? writeError : error);
+                const bool wrote = status == kTaskCompleted || status == kTaskStopped;
+                ledger.end(task, kTaskFailed, wrote ? writeError : error);
                 failMerge(writeError);
                 return;
             }
@@ -69,7 +87,10 @@ class Merge {
     // did; returns the task's status.
     std::uint8_t mergeTask(int task) {
         ledger.progress(task, -1);
-        int result = steps::openTaskInput(pipeline, engine.inputNames[task]);
+        // One input at a time: its decoder may use every core.
+        int result = steps::openTaskInput(
+            pipeline, engine.inputNames[task],
+            steps::InputNeeds::conversion(engine.videoOutputEnabled, 0));
         if (result >= 0 && !av_guess_format(nullptr, engine.outputNames[task].c_str(), nullptr))
             result = AVERROR_MUXER_NOT_FOUND;
         if (result >= 0 && !outputCreated) {
@@ -90,28 +111,36 @@ class Merge {
             pipeline.fail(result);
             return kTaskFailed;
         }
-        steps::startClip(pipeline, 0, kClipToEnd);
+        // The task's marked range, exact to the sample: the encoder runs on across
+        // inputs, so the merge stays gapless.
+        const double start = engine.clipStart[task];
+        const double duration = engine.clipDuration[task];
+        steps::startClip(pipeline, start, duration);
+        engine.clipStart[task] = 0; // the start is consumed by the seek
         // The merged output's progress: the pipeline's clock runs over all inputs.
         const auto updateProgress = [&] { ledger.progress(task, percentOf(pipeline, total)); };
         updateProgress();
         result = steps::readInput(pipeline, updateProgress);
+        mergedSamples += pipeline.clip.samplesQueued;
         if (result < 0) {
             pipeline.fail(result);
             // An input that cannot be read on fails alone; one the merged file cannot
             // take ends the merge.
-            if (!steps::isReadFailure(result))
+            if (!steps::systemReadFailed(pipeline))
                 writeError = result;
             return kTaskFailed;
         }
-        if (pipeline.stopped())
-            return kTaskPending;
-        // An input whose audio stream gives no sound adds nothing to the merged file; it
-        // fails as it would when converted alone.
+        const bool stopped = pipeline.stopped() && !pipeline.clip.reached;
         if (pipeline.clip.samplesQueued == 0) {
-            pipeline.fail(kErrorNothingInRange);
+            if (stopped)
+                return kTaskPending;
+            // An input that gives no sound adds nothing to the merged file; it fails as
+            // it would when converted alone.
+            const bool rangeSet = start > 0 || std::isfinite(duration);
+            pipeline.fail(rangeSet ? kErrorNothingInRange : kErrorNoAudioDecoded);
             return kTaskFailed;
         }
-        return kTaskCompleted;
+        return stopped ? kTaskStopped : kTaskCompleted;
     }
 
     // Finalises the merged file; false when that fails (writeError says why).
@@ -126,8 +155,8 @@ class Merge {
             pipeline.endOutput();
             return false;
         }
-        // A merge that was not stopped and took nothing from any input leaves no file.
-        if (merged.empty() && !engine.stopRequested.load()) {
+        // A merge that took no sound from any input leaves no file, stopped or not.
+        if (mergedSamples == 0) {
             steps::discardOutput(pipeline);
             pipeline.endOutput();
             engine.mergedTask = -1;
@@ -159,7 +188,8 @@ class Merge {
     const double total;
     bool outputCreated = false;
     int creator = -1;
-    std::vector<int> merged; // tasks whose audio went into the merged file
+    std::vector<int> merged;       // tasks whose audio went into the merged file
+    std::int64_t mergedSamples = 0; // sound of every input sent to the merged file
     int writeError = 0;
 };
 

@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,8 @@ constexpr int kIoBufferSize = 64 * 1024;
 }
 
 OutputFile::~OutputFile() {
+    if (provisional)
+        discard();
     close();
 }
 
@@ -37,6 +40,42 @@ int OutputFile::create(const std::string& startName, std::string& finalName, int
         if (errno != EEXIST || suffixCounter == INT32_MAX - 1)
             return AVERROR(errno);
     }
+    const int result = openIo();
+    if (result >= 0)
+        finalName = path;
+    return result;
+}
+
+int OutputFile::createProvisional(const std::string& startName) {
+    release();
+    if (startName.empty())
+        return AVERROR(EINVAL);
+    const std::size_t slash = startName.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : startName.substr(0, slash + 1);
+    const std::string stem = folder + ".sorvanta-" + std::to_string(::getpid()) + "-";
+    for (int n = 0;; ++n) {
+        const std::string candidate = stem + std::to_string(n) + ".part";
+        fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            path = candidate;
+            provisional = true;
+            break;
+        }
+        if (errno != EEXIST || n == INT32_MAX)
+            return AVERROR(errno);
+    }
+    return openIo();
+}
+
+std::string OutputFile::takeProvisional() {
+    close();
+    std::string taken = provisional ? path : std::string();
+    provisional = false;
+    path.clear();
+    return taken;
+}
+
+int OutputFile::openIo() {
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
     if (buffer)
         ioContext.reset(
@@ -46,7 +85,6 @@ int OutputFile::create(const std::string& startName, std::string& finalName, int
         discard();
         return AVERROR(ENOMEM);
     }
-    finalName = path;
     return 0;
 }
 
@@ -70,9 +108,12 @@ void OutputFile::discard() {
     if (!path.empty())
         ::unlink(path.c_str());
     path.clear();
+    provisional = false;
 }
 
 void OutputFile::release() {
+    if (provisional)
+        discard();
     close();
     path.clear();
 }
@@ -100,4 +141,29 @@ int64_t OutputFile::seek(void* opaque, int64_t offset, int whence) {
     }
     const off_t position = ::lseek(file->fd, offset, whence & ~AVSEEK_FORCE);
     return position < 0 ? AVERROR(errno) : position;
+}
+
+int placeUnderFreeName(const std::string& from, const std::string& startName,
+                       std::string& finalName) {
+    for (int counter = -1;; ++counter) {
+        const std::string candidate = counter < 0 ? startName : suffixedName(startName, counter);
+        // The rename itself refuses a name that exists, so nothing is ever replaced.
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) ==
+            0) {
+            finalName = candidate;
+            return 0;
+        }
+        int error = errno;
+        if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
+            // A file system without that rename: a hard link also refuses an existing name.
+            if (::link(from.c_str(), candidate.c_str()) == 0) {
+                ::unlink(from.c_str());
+                finalName = candidate;
+                return 0;
+            }
+            error = errno;
+        }
+        if (error != EEXIST || counter == INT32_MAX - 1)
+            return AVERROR(error);
+    }
 }

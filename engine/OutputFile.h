@@ -19,6 +19,12 @@ class OutputFile {
     // On success `finalName` holds the name used and `suffixCounter` the last counter tried
     // (-1 when the starting name was free). Returns 0 or a negative AVERROR.
     int create(const std::string& startName, std::string& finalName, int& suffixCounter);
+    // Creates a new file under a hidden name in the folder of `startName`, for an output
+    // whose real name is settled once it is written (placeUnderFreeName). Until then the
+    // file is this object's: discarded unless taken with takeProvisional().
+    int createProvisional(const std::string& startName);
+    // The provisional file's name, closed and now the caller's (empty when there is none).
+    std::string takeProvisional();
 
     AVIOContext* io() const { return ioContext.get(); }
     bool isOpen() const { return fd >= 0; }
@@ -29,14 +35,22 @@ class OutputFile {
     // Closes the file if open and deletes the file this object created: a failed task
     // leaves nothing behind.
     void discard();
-    // Closes the file if open and keeps it for good.
+    // Closes the file if open and keeps it for good; a provisional file is discarded.
     void release();
 
   private:
+    int openIo();
     static int writePacket(void* opaque, uint8_t* data, int size);
     static int64_t seek(void* opaque, int64_t offset, int whence);
 
     int fd = -1;
     std::string path;
+    bool provisional = false;
     ffmpeg::IoContextPtr ioContext;
 };
+
+// Moves the file `from` to the first free name among `startName`, "name(0).ext", ...
+// without replacing any file that exists; `finalName` gets the name. 0 or a negative
+// AVERROR; on failure `from` is left where it is.
+int placeUnderFreeName(const std::string& from, const std::string& startName,
+                       std::string& finalName);

@@ -33,3 +33,26 @@ std::string suffixedName(std::string_view startName, int counter) {
     name += startName.substr(dot);
     return name;
 }
+
+std::string nameGroupOf(std::string_view startName) {
+    const std::size_t slash = startName.rfind('/');
+    const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    std::size_t dot = startName.rfind('.');
+    if (dot == std::string_view::npos || dot < nameStart)
+        dot = startName.size();
+    std::string_view stem = startName.substr(0, dot);
+    for (;;) {
+        if (stem.size() < nameStart + 3 || stem.back() != ')')
+            break;
+        const std::size_t open = stem.rfind('(');
+        if (open == std::string_view::npos || open < nameStart || open + 2 >= stem.size())
+            break;
+        const std::string_view digits = stem.substr(open + 1, stem.size() - open - 2);
+        if (digits.find_first_not_of("0123456789") != std::string_view::npos)
+            break;
+        stem = stem.substr(0, open);
+    }
+    std::string group(stem);
+    group += startName.substr(dot);
+    return group;
+}

@@ -16,3 +16,7 @@ std::string outputNameFor(std::string_view folder, std::string_view inputPath,
 // The candidate for suffix counter n: "dir/name(n).ext" from "dir/name.ext"; a file
 // name without "." gets the suffix at its end.
 std::string suffixedName(std::string_view startName, int counter);
+// The group of names a starting name can end up as: names of one group can meet (x.mp3,
+// x(0).mp3, x(0)(1).mp3), names of different groups never do. The name with every
+// "(n)" suffix at the end of its base name taken off.
+std::string nameGroupOf(std::string_view startName);

@@ -194,17 +194,28 @@ int prepareOutput(TaskPipeline& pipeline, const std::string& startName) {
     return 0;
 }
 
-int createOutputFile(TaskPipeline& pipeline, const std::string& startName, std::string& finalName) {
-    int result = pipeline.outputFile.create(startName, finalName, pipeline.nameSuffixCounter);
-    if (result < 0)
-        return result;
+namespace {
+
+int writeHeader(TaskPipeline& pipeline) {
     AVFormatContext* output = pipeline.outputContext.get();
     output->pb = pipeline.outputFile.io();
-    output->url = av_strdup(finalName.c_str());
-    result = avformat_write_header(output, nullptr);
+    output->url = av_strdup(pipeline.outputFile.name().c_str());
+    const int result = avformat_write_header(output, nullptr);
     if (result < 0)
         discardOutput(pipeline);
     return result;
+}
+
+} // namespace
+
+int createOutputFile(TaskPipeline& pipeline, const std::string& startName, std::string& finalName) {
+    const int result = pipeline.outputFile.create(startName, finalName, pipeline.nameSuffixCounter);
+    return result < 0 ? result : writeHeader(pipeline);
+}
+
+int createProvisionalOutputFile(TaskPipeline& pipeline, const std::string& startName) {
+    const int result = pipeline.outputFile.createProvisional(startName);
+    return result < 0 ? result : writeHeader(pipeline);
 }
 
 int encodeWholeFrames(TaskPipeline& pipeline) {

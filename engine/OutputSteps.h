@@ -13,6 +13,9 @@ namespace steps {
 int prepareOutput(TaskPipeline& pipeline, const std::string& startName);
 // Creates the output file under the first free name and writes the header.
 int createOutputFile(TaskPipeline& pipeline, const std::string& startName, std::string& finalName);
+// Creates the output under a hidden provisional name (OutputFile::createProvisional) and
+// writes the header; the caller gives the file its real name once it is finished.
+int createProvisionalOutputFile(TaskPipeline& pipeline, const std::string& startName);
 // Encodes every whole encoder frame the FIFO holds.
 int encodeWholeFrames(TaskPipeline& pipeline);
 // Encodes what the FIFO holds (whole frames, then one short last frame), drains the

@@ -11,6 +11,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace steps {
@@ -53,28 +54,39 @@ bool resamplerFits(const TaskPipeline& pipeline, const AVFrame* frame) {
 // Damaged input can decode to samples that are not numbers, infinite or huge; LAME aborts
 // the whole program on them (an assertion in its psychoacoustic model). Such samples
 // become silence, and the rest stay within a bound far above full scale, so real audio,
-// overs included, passes unchanged.
+// overs included, passes unchanged. Written without branches, so the compiler can do it
+// several samples at a time; a NaN fails every comparison and so becomes silence too.
 template <typename Sample> void keepInRange(Sample* samples, std::size_t count) {
     constexpr Sample bound = 8;
+    constexpr Sample largest = std::numeric_limits<Sample>::max();
     for (std::size_t i = 0; i < count; ++i) {
-        Sample& sample = samples[i];
-        if (!std::isfinite(sample))
-            sample = 0;
-        else
-            sample = std::clamp(sample, -bound, bound);
+        const Sample sample = samples[i];
+        const Sample magnitude = sample < 0 ? -sample : sample;
+        Sample clamped = sample > bound ? bound : sample;
+        clamped = clamped < -bound ? -bound : clamped;
+        samples[i] = magnitude <= largest ? clamped : Sample(0);
     }
 }
 
-void keepSamplesInRange(AVFrame* frame, int count) {
+bool isFloatingPoint(int format) {
+    const AVSampleFormat packed = av_get_packed_sample_fmt(static_cast<AVSampleFormat>(format));
+    return packed == AV_SAMPLE_FMT_FLT || packed == AV_SAMPLE_FMT_DBL;
+}
+
+// Only decoded floating-point audio can hold such samples: from integer samples the
+// resampler makes finite values near full scale.
+void keepSamplesInRange(const TaskPipeline& pipeline, AVFrame* frame, int count) {
+    if (!isFloatingPoint(pipeline.resamplerInputFormat))
+        return;
     const auto format = static_cast<AVSampleFormat>(frame->format);
     const bool planar = av_sample_fmt_is_planar(format);
-    const int channels = frame->ch_layout.nb_channels;
-    const int planes = planar ? channels : 1;
-    const std::size_t perPlane = std::size_t(count) * (planar ? 1 : channels);
+    const int planes = planar ? frame->ch_layout.nb_channels : 1;
+    const std::size_t perPlane = std::size_t(count) * (planar ? 1 : frame->ch_layout.nb_channels);
+    const AVSampleFormat packed = av_get_packed_sample_fmt(format);
     for (int p = 0; p < planes; ++p) {
-        if (format == AV_SAMPLE_FMT_FLT || format == AV_SAMPLE_FMT_FLTP)
+        if (packed == AV_SAMPLE_FMT_FLT)
             keepInRange(reinterpret_cast<float*>(frame->extended_data[p]), perPlane);
-        else if (format == AV_SAMPLE_FMT_DBL || format == AV_SAMPLE_FMT_DBLP)
+        else if (packed == AV_SAMPLE_FMT_DBL)
             keepInRange(reinterpret_cast<double*>(frame->extended_data[p]), perPlane);
     }
 }
@@ -105,7 +117,7 @@ int resampleIntoFifo(TaskPipeline& pipeline, const uint8_t** input, int count) {
     int converted = swr_convert(resampler, out->data, out->nb_samples, input, count);
     if (converted < 0)
         return converted;
-    keepSamplesInRange(out, converted);
+    keepSamplesInRange(pipeline, out, converted);
     converted = takeSamples(pipeline.clip, converted);
     if (converted > 0 &&
         av_audio_fifo_write(pipeline.audioFifo.get(), reinterpret_cast<void**>(out->data),
@@ -150,7 +162,6 @@ int queueFrame(TaskPipeline& pipeline, const AVFrame* frame) {
 int decodeAudioPacket(TaskPipeline& pipeline, const AVPacket* packet) {
     AVCodecContext* decoder = pipeline.audioDecoderContext.get();
     AVFrame* frame = pipeline.decodedFrame.get();
-    ++pipeline.audioPacketCount;
     int result = avcodec_send_packet(decoder, packet);
     pipeline.lastResult = result;
     if (result < 0 && result != AVERROR_EOF)
@@ -167,10 +178,5 @@ int decodeAudioPacket(TaskPipeline& pipeline, const AVPacket* packet) {
     return error;
 }
 
-bool isReadFailure(int result) {
-    // FFmpeg's own codes (end of file, damaged data) end the input as it is; a system
-    // error such as EIO means the rest of the input is lost.
-    return result < 0 && result != AVERROR_EOF && result > -4096 && result != AVERROR(EAGAIN);
-}
 
 } // namespace steps

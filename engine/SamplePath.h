@@ -13,21 +13,24 @@ namespace steps {
 // skipped. Returns 0 or the error that ends the task (resampling or writing failed).
 int decodeAudioPacket(TaskPipeline& pipeline, const AVPacket* packet);
 
-// True for a read result that means the input cannot be read further (an I/O error),
-// as against its end or damaged data at its end.
-bool isReadFailure(int result);
-
 // Reads the input until it ends, the clip end is reached or a stop is requested,
 // feeding audio packets through decodeAudioPacket; `progress` is called after every
-// audio packet. Stops at the first error and returns it (0 when there was none).
+// audio packet. The input ends at its end or where the demuxer gives up on damaged data
+// (what was read until then is kept, as ffmpeg keeps it); the clip then counts as
+// reached. Stops at the first error and returns it (0 when there was none): a failed
+// read of the system (systemReadFailed), or a failure to resample or write.
 template <typename Progress> int readInput(TaskPipeline& pipeline, Progress progress) {
     AVPacket* packet = pipeline.inputPacket.get();
     while (!pipeline.stopped() && !pipeline.clip.reached) {
         const int read = readNextPacket(pipeline);
         if (read < 0) {
-            if (isReadFailure(read))
-                return read;
-            return pipeline.stopped() ? 0 : decodeAudioPacket(pipeline, nullptr);
+            if (systemReadFailed(pipeline))
+                return pipeline.inputContext->pb->error;
+            if (pipeline.stopped())
+                return 0;
+            const int result = decodeAudioPacket(pipeline, nullptr);
+            pipeline.clip.reached = true;
+            return result;
         }
         int result = 0;
         if (packet->stream_index == pipeline.input.audioStreamIndex) {

@@ -20,8 +20,6 @@ void TaskPipeline::endInput() {
     resamplerInputFormat = -1;
     videoDecoderContext.reset();
     audioDecoderContext.reset();
-    videoDecoder = nullptr;
-    audioDecoder = nullptr;
     inputContext.reset();
     decodedFrame.reset();
     inputPacket.reset();

@@ -30,7 +30,7 @@ struct ClipCursor {
     std::int64_t startSample = 0; // input samples before this one are dropped
     std::int64_t sampleLimit = 0; // output samples this input may still give
     std::int64_t samplesQueued = 0;
-    bool reached = false; // the clip end has been queued
+    bool reached = false; // the clip end (or the input's end) has been queued
 };
 
 class TaskPipeline {
@@ -61,12 +61,9 @@ class TaskPipeline {
     ffmpeg::InputContextPtr inputContext;
     ffmpeg::CodecContextPtr videoDecoderContext;
     ffmpeg::CodecContextPtr audioDecoderContext;
-    const AVCodec* videoDecoder = nullptr;
-    const AVCodec* audioDecoder = nullptr;
     ffmpeg::FramePtr decodedFrame;
     ffmpeg::PacketPtr inputPacket;
     MediaInfo input; // of the open input
-    int audioPacketCount = 0;
 
     // Sample path: resampler (re-made when the decoded format changes) and the FIFO
     // that cuts its output into encoder frames.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "EngineErrors.h"
 #include "EngineRun.h"
 #include "MediaFixture.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using fixture::Decoded;
@@ -77,4 +79,38 @@ TEST(Clip, StartIsMovieTimeWhenTheSoundStartsLate) {
     const Decoded d = fixture::decode(output);
     EXPECT_EQ(d.samples, 88200);
     EXPECT_NEAR(onset(d), expected, 2);
+}
+
+TEST(Clip, ARangeBeforeLateSoundHoldsOnlyTheSoundInsideIt) {
+    // The sound of these films starts at 2 s, its level rising by 0.1 every second of the
+    // sound. A clip 00:00:00 to 00:00:03 holds the one second of sound inside it (2 s to
+    // 3 s of the film, the lowest level), nothing from after the range; a clip that ends
+    // before the sound begins holds none and fails.
+    fixture::TempFolder folder;
+    const struct {
+        const char* name;
+        const char* audioCodec;
+    } films[] = {{"late.mp4", "aac"}, {"late.mkv", "libmp3lame"}, {"late.ts", "mp2"}};
+    for (const auto& film : films) {
+        SCOPED_TRACE(film.name);
+        const std::string input = folder.file(film.name);
+        ASSERT_TRUE(runFfmpeg(
+            "-f lavfi -i testsrc=size=32x32:rate=10:duration=10 -itsoffset 2 -f lavfi -i "
+            "\"aevalsrc=0.1*(1+floor(t))*sin(2*PI*440*t):s=44100:d=8\" -map 0:v -map 1:a "
+            "-c:v mpeg4 -c:a " +
+            std::string(film.audioCodec) + " '" + input + "'"));
+        const std::string output = folder.file(std::string(film.name) + ".mp3");
+        const std::string before = folder.file(std::string(film.name) + "-before.mp3");
+        AVConvert engine;
+        prepareRun(engine, {{input, output, 0, 3}, {input, before, 0, 1.5}}, Target{});
+        runAndWait(engine, WorkerKind::Convert);
+        ASSERT_EQ(engine.taskStatus[0], kTaskCompleted);
+        const Decoded d = fixture::decode(output);
+        // The containers move the sound by up to an encoder frame for its priming.
+        EXPECT_NEAR(d.seconds(), 1.0, 0.06);
+        EXPECT_NEAR(d.peak(0.1, d.seconds() - 0.05), 0.1f, 0.03f);
+        EXPECT_EQ(engine.taskStatus[1], kTaskFailed);
+        EXPECT_EQ(engine.taskError[1], kErrorNothingInRange);
+        EXPECT_FALSE(std::filesystem::exists(before));
+    }
 }

@@ -128,17 +128,18 @@ TEST(Convert, ShortFilesAndExplicitRangesKeepTheirLength) {
     prepareRun(engine,
                {{shortInput, folder.file("short.mp3")},
                 {input, folder.file("three.mp3"), 0, 3},
-                {input, folder.file("empty.mp3"), 0, 0}},
+                {input, folder.file("empty.mp3"), 2, 2}},
                Target{});
     runAndWait(engine, WorkerKind::Convert);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 2; ++i)
         EXPECT_EQ(engine.taskStatus[i], kTaskCompleted) << i;
     EXPECT_NEAR(fixture::decode(folder.file("short.mp3")).seconds(), 0.4, 0.001);
     EXPECT_NEAR(fixture::decode(folder.file("three.mp3")).seconds(), 3.0, 0.001);
-    // An empty range gives a finished file with no audio in it.
-    const Decoded empty = fixture::decode(folder.file("empty.mp3"));
-    ASSERT_TRUE(fs::exists(folder.file("empty.mp3")));
-    EXPECT_EQ(empty.samples, 0);
+    // An empty range (begin and end at one moment) holds no sound: it fails, leaving no file.
+    EXPECT_EQ(engine.taskStatus[2], kTaskFailed);
+    EXPECT_EQ(engine.taskError[2], kErrorNothingInRange);
+    EXPECT_FALSE(fs::exists(folder.file("empty.mp3")));
+    EXPECT_EQ(engine.completedTasks, 2);
 }
 
 TEST(Convert, ClipHoldsExactlyTheMarkedRange) {
@@ -262,6 +263,12 @@ TEST(Convert, FailedTasksLeaveNoFile) {
     std::ofstream(text) << "not media";
     const std::string pipe = folder.file("pipe.wav");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // A Matroska file with a Vorbis track that holds no packets.
+    const std::string emptyTrack = folder.file("empty-track.mkv");
+    ASSERT_TRUE(runFfmpeg(
+        "-f lavfi -i testsrc=size=16x16:rate=5:duration=0.5 -f lavfi -i sine=duration=0.5 "
+        "-filter_complex [1]atrim=end_sample=0[a] -map 0 -map [a] -c:v mpeg4 -c:a libvorbis " +
+        emptyTrack));
     const struct {
         TaskSpec task;
         std::uint8_t status;
@@ -277,6 +284,8 @@ TEST(Convert, FailedTasksLeaveNoFile) {
         {{input, folder.file("noformat.zzz")}, kTaskFailed, AVERROR_MUXER_NOT_FOUND},
         {{input, folder.file("no/such/folder.mp3")}, kTaskFailed, AVERROR(ENOENT)},
         {{input, folder.file("pastend.mp3"), 5, 7}, kTaskFailed, kErrorNothingInRange},
+        // No range was set, so the reason is the stream's, not the range's.
+        {{emptyTrack, folder.file("empty-track.mp3")}, kTaskFailed, kErrorNoAudioDecoded},
         // The resampler refuses the input: the task fails, it does not drop the audio.
         {{wavWithChannels(folder, 65), folder.file("channels.mp3")}, kTaskFailed, AVERROR(EINVAL)},
         {{input, folder.file("last.mp3")}, kTaskCompleted, 0},
@@ -294,7 +303,7 @@ TEST(Convert, FailedTasksLeaveNoFile) {
     EXPECT_EQ(engine.currentTask, static_cast<int>(tasks.size()));
     EXPECT_EQ(engine.completedTasks, 2);
     for (const char* name : {"silent.mp3", "notes.mp3", "missing.mp3", "folder.mp3", "pipe.mp3",
-                             "noformat.zzz", "pastend.mp3", "channels.mp3"})
+                             "noformat.zzz", "pastend.mp3", "empty-track.mp3", "channels.mp3"})
         EXPECT_FALSE(fs::exists(folder.file(name))) << name;
 
     // An encoder other than MP3 and WMA fails every task, leaving nothing.
@@ -332,7 +341,8 @@ TEST(Convert, StopInTheSecondOfThreeTasksKeepsAFinalisedPartialFile) {
                Target{});
     stopDuringTask(engine, WorkerKind::Convert, 1, 5);
     EXPECT_EQ(engine.taskStatus[0], kTaskCompleted);
-    EXPECT_EQ(engine.taskStatus[1], kTaskPending);
+    EXPECT_EQ(engine.taskStatus[1], kTaskStopped);
+    EXPECT_EQ(engine.taskError[1], 0);
     EXPECT_EQ(engine.taskStatus[2], kTaskPending);
     EXPECT_EQ(engine.currentTask, 2);
     const Decoded partial = fixture::decode(folder.file("b.mp3"));
@@ -413,4 +423,35 @@ TEST(Convert, SamplesThatAreNotNumbersOrHugeBecomeSilenceNotACrash) {
         // The undamaged second half keeps its tone.
         EXPECT_NEAR(d.peak(0.6, 0.9), 0.25f, 0.05f);
     }
+}
+
+TEST(Convert, PicturesOfAVideoAreNotDecoded) {
+    // No profile writes pictures: a video stream costs no decoder, so no decoder threads,
+    // and a video whose codec this build cannot decode still gives its sound.
+    fixture::TempFolder folder;
+    const std::string film = folder.file("film.mkv");
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i testsrc=size=64x64:rate=25:duration=20 -f lavfi -i "
+                          "sine=duration=20 -c:v mpeg4 -c:a libmp3lame '" +
+                          film + "'"));
+    const std::string odd = folder.file("odd.avi");
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i testsrc=size=64x64:duration=1 -f lavfi -i sine=duration=1 "
+                          "-c:v mpeg4 -c:a pcm_s16le '" +
+                          odd + "'"));
+    ASSERT_EQ(std::system(("perl -pi -e 's/FMP4/ZZZZ/g' '" + odd + "'").c_str()), 0);
+    const auto threads = [] {
+        return std::distance(fs::directory_iterator("/proc/self/task"), {});
+    };
+    const auto before = threads();
+    AVConvert engine;
+    prepareRun(engine, {{film, folder.file("film.mp3")}, {odd, folder.file("odd.mp3")}},
+               Target{});
+    engine.startWorker(WorkerKind::Convert);
+    ASSERT_TRUE(fixture::waitUntil([&] { return engine.taskProgress[0] > 0; }));
+    // The worker alone; a video decoder would bring a thread per core.
+    const auto during = threads();
+    engine.waitForWorker();
+    EXPECT_LE(during, before + 1);
+    EXPECT_EQ(engine.taskStatus[0], kTaskCompleted);
+    EXPECT_EQ(engine.taskStatus[1], kTaskCompleted);
+    EXPECT_NEAR(fixture::decode(folder.file("odd.mp3")).seconds(), 1.0, 0.05);
 }

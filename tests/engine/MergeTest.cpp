@@ -45,10 +45,10 @@ TEST(Merge, JoinsInputsOfDifferentFormatsWithoutGaps) {
         SCOPED_TRACE(c.extension);
         const std::string first = in.folder.file(std::string("a") + c.extension);
         AVConvert engine;
-        // Clip ranges do not apply to a merge: every input is merged whole.
+        // Each input's marked range, the last one whole: 1 + 1 + 1.5 seconds.
         prepareRun(engine,
-                   {{in.a, first, 0.5, 1},
-                    {in.b, in.folder.file(std::string("b") + c.extension), 1, 1},
+                   {{in.a, first, 0.5, 1.5},
+                    {in.b, in.folder.file(std::string("b") + c.extension), 1, 2},
                     {in.c, in.folder.file(std::string("c") + c.extension)}},
                    c.target);
         runAndWait(engine, WorkerKind::Merge);
@@ -63,8 +63,8 @@ TEST(Merge, JoinsInputsOfDifferentFormatsWithoutGaps) {
         EXPECT_EQ(d.codec, c.codec);
         EXPECT_EQ(d.sampleRate, c.target.sampleRate);
         EXPECT_EQ(d.channels, c.target.channels);
-        EXPECT_NEAR(d.seconds(), 6.5, c.slack);
-        EXPECT_GT(quietestWindow(d, 0.1, 6.4), 0.03f);
+        EXPECT_NEAR(d.seconds(), 3.5, c.slack);
+        EXPECT_GT(quietestWindow(d, 0.1, 3.4), 0.03f);
         EXPECT_EQ(d.tags.count("title") ? d.tags.at("title") : "", "First");
     }
 }
@@ -108,9 +108,10 @@ TEST(Merge, UncheckedRowsAndExistingNames) {
 TEST(Merge, ProgressRisesOnceOverTheWholeMerge) {
     fixture::TempFolder folder;
     const std::string a = fixture::tone(folder, "a.wav", 20);
-    const std::string b = fixture::tone(folder, "b.wav", 20);
+    const std::string b = fixture::tone(folder, "b.wav", 40);
     AVConvert engine;
-    prepareRun(engine, {{a, folder.file("m.mp3")}, {b, folder.file("n.mp3")}}, Target{});
+    // 20 seconds of each: the whole first file, the range 10..30 of the second.
+    prepareRun(engine, {{a, folder.file("m.mp3")}, {b, folder.file("n.mp3"), 10, 30}}, Target{});
     engine.startWorker(WorkerKind::Merge);
     int last = -1;
     bool decreased = false;
@@ -139,6 +140,7 @@ TEST(Merge, ProgressRisesOnceOverTheWholeMerge) {
     EXPECT_GE(engine.taskProgress[0], 45);
     EXPECT_LE(engine.taskProgress[0], 55);
     EXPECT_EQ(engine.progressPercent, 100);
+    EXPECT_NEAR(fixture::decode(folder.file("m.mp3")).seconds(), 40, 0.002);
 }
 
 TEST(Merge, StopFinalisesTheMergedFile) {
@@ -151,7 +153,7 @@ TEST(Merge, StopFinalisesTheMergedFile) {
                Target{});
     stopDuringTask(engine, WorkerKind::Merge, 1, 10);
     EXPECT_EQ(engine.taskStatus[0], kTaskCompleted);
-    EXPECT_EQ(engine.taskStatus[1], kTaskPending);
+    EXPECT_EQ(engine.taskStatus[1], kTaskStopped);
     EXPECT_EQ(engine.taskStatus[2], kTaskPending);
     EXPECT_EQ(engine.currentTask, 2);
     const Decoded d = fixture::decode(folder.file("m.mp3"));
@@ -167,7 +169,7 @@ TEST(Merge, StopDuringTheFirstInputKeepsTheFinalisedPartialFile) {
     AVConvert engine;
     prepareRun(engine, {{a, folder.file("m.mp3")}, {b, folder.file("n.mp3")}}, Target{});
     stopDuringTask(engine, WorkerKind::Merge, 0, 5);
-    EXPECT_EQ(engine.taskStatus[0], kTaskPending);
+    EXPECT_EQ(engine.taskStatus[0], kTaskStopped);
     EXPECT_EQ(engine.taskStatus[1], kTaskPending);
     EXPECT_EQ(engine.currentTask, 1);
     const Decoded d = fixture::decode(folder.file("m.mp3"));
@@ -192,7 +194,8 @@ TEST(Merge, AnInputWhoseAudioGivesNoSoundFailsAndAddsNothing) {
         runAndWait(engine, WorkerKind::Merge);
         EXPECT_EQ(engine.taskStatus[0], kTaskFailed);
         EXPECT_EQ(engine.taskStatus[1], kTaskFailed);
-        EXPECT_EQ(engine.taskError[0], kErrorNothingInRange);
+        // No range was set: the stream itself gave no sound.
+        EXPECT_EQ(engine.taskError[0], kErrorNoAudioDecoded);
         EXPECT_FALSE(fs::exists(in.folder.file("silent.mp3")));
         EXPECT_EQ(engine.mergedTask, -1);
     }

@@ -166,8 +166,8 @@ TEST(Parallel, StopFinalisesEveryRunningTaskAndLeavesTheRestPending) {
     EXPECT_EQ(engine.completedTasks, 0);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(engine.taskStatus[i], kTaskPending);
         const bool started = i < 3;
+        EXPECT_EQ(engine.taskStatus[i], started ? kTaskStopped : kTaskPending);
         EXPECT_EQ(fs::exists(tasks[i].output), started);
         if (started) {
             const Decoded partial = fixture::decode(tasks[i].output);
@@ -179,4 +179,71 @@ TEST(Parallel, StopFinalisesEveryRunningTaskAndLeavesTheRestPending) {
         }
     }
     EXPECT_EQ(engine.currentTask, 3);
+}
+
+TEST(Parallel, AFailedTasksNameGoesToTheNextTaskAsInAOneAtATimeRun) {
+    // All start from x.mp3; the first fails (its range starts after its end) once the
+    // others have begun. One at a time, the second gets x.mp3 and the third x(0).mp3:
+    // so it must be side by side, whichever task settles first.
+    fixture::TempFolder folder;
+    std::vector<TaskSpec> tasks;
+    for (const char* sub : {"a", "b", "c", "d", "e"}) {
+        fs::create_directories(folder.path() / sub);
+        const double seconds = std::string(sub) == "a" ? 2 : 10;
+        tasks.push_back({fixture::tone(folder, std::string(sub) + "/x.wav", seconds), "x.mp3", 3,
+                         kClipToEnd});
+    }
+    const auto one = convertAll(tasks, 1, folder.file("one"));
+    EXPECT_EQ(one[0].status, kTaskFailed);
+    EXPECT_EQ(one[1].name, "x.mp3");
+    EXPECT_EQ(one[2].name, "x(0).mp3");
+    for (int trial = 0; trial < 3; ++trial) {
+        SCOPED_TRACE(trial);
+        const auto five = convertAll(tasks, 5, folder.file("five" + std::to_string(trial)));
+        for (std::size_t i = 0; i < tasks.size(); ++i) {
+            EXPECT_EQ(five[i].status, one[i].status) << i;
+            EXPECT_EQ(five[i].name, one[i].name) << i;
+            EXPECT_EQ(five[i].samples, one[i].samples) << i;
+        }
+        // Nothing but the outputs: no file of the failed task, no hidden working file.
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.file("five" + std::to_string(trial))),
+                                {}),
+                  4);
+    }
+}
+
+TEST(Parallel, AStopWhileTasksSetUpLeavesNoFileWithoutSound) {
+    // A stop right after the start finds tasks opening their input or their output.
+    // Each task then either was not converted (no file) or keeps a decodable file with
+    // sound in it; none is an empty file reported as stopped.
+    fixture::TempFolder folder;
+    const std::string input = fixture::tone(folder, "in.wav", 30);
+    for (int trial = 0; trial < 5; ++trial) {
+        SCOPED_TRACE(trial);
+        const std::string out = folder.file("out" + std::to_string(trial));
+        fs::create_directories(out);
+        std::vector<TaskSpec> tasks;
+        for (int i = 0; i < 8; ++i)
+            tasks.push_back({input, out + "/t" + std::to_string(i) + ".mp3"});
+        AVConvert engine;
+        prepareRun(engine, tasks, Target{});
+        engine.jobs = 8;
+        engine.startWorker(WorkerKind::Convert);
+        engine.stopRequested = true;
+        engine.waitForWorker();
+        int files = 0;
+        for (int i = 0; i < 8; ++i) {
+            const std::uint8_t status = engine.taskStatus[i];
+            EXPECT_TRUE(status == kTaskPending || status == kTaskStopped) << i;
+            const bool kept = status == kTaskStopped;
+            EXPECT_EQ(fs::exists(tasks[i].output), kept) << i;
+            if (kept) {
+                const Decoded d = fixture::decode(tasks[i].output);
+                EXPECT_TRUE(d.ok) << i;
+                EXPECT_GT(d.samples, 0) << i;
+            }
+            files += kept;
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(out), {}), files);
+    }
 }

@@ -84,19 +84,48 @@ TEST(Probe, CoverPictureTimeBaseRateIsReadAsNtsc) {
     EXPECT_EQ(probe.engine.mediaInfo.videoWidth, 32);
 }
 
-TEST(Probe, LastOfTwoAudioStreamsIsChosen) {
+TEST(Probe, TheAudioStreamIsChosenAsFfmpegChoosesIt) {
+    // One flipped stream id in an MPEG program stream makes a second, bogus audio stream
+    // of one packet (no rate, no channels) after the real one. The probe describes the
+    // real stream, and a conversion takes it.
     fixture::TempFolder folder;
-    const std::string path = folder.file("two.mkv");
-    ASSERT_TRUE(runFfmpeg("-f lavfi -i sine=sample_rate=44100:duration=1 -f lavfi -i "
-                          "sine=sample_rate=22050:duration=1 -map 0 -map 1 -ac:0 2 -ac:1 1 "
-                          "-c:a:0 flac -c:a:1 libmp3lame '" +
-                          path + "'"));
+    const std::string good = folder.file("good.mpg");
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i sine=sample_rate=44100:duration=3 -c:a mp2 -f vob '" +
+                          good + "'"));
+    std::string bytes;
+    {
+        std::ifstream in(good, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string audioPacket("\0\0\1\xC0", 4);
+    const std::size_t last = bytes.rfind(audioPacket);
+    const std::size_t flipped = bytes.rfind(audioPacket, last - 1);
+    ASSERT_NE(flipped, std::string::npos);
+    bytes[flipped + 3] = '\xC1';
+    const std::string path = folder.file("flipped.mpg");
+    std::ofstream(path, std::ios::binary) << bytes;
+
     Probe probe(path);
     ASSERT_EQ(probe.result, kProbeOk);
-    EXPECT_EQ(probe.engine.mediaInfo.audioStreamIndex, 1);
-    EXPECT_EQ(probe.engine.mediaInfo.audioCodecId, AV_CODEC_ID_MP3);
-    EXPECT_EQ(probe.engine.mediaInfo.sampleRate, 22050);
+    EXPECT_EQ(probe.engine.mediaInfo.audioStreamIndex, 0);
+    EXPECT_EQ(probe.engine.mediaInfo.audioCodecId, AV_CODEC_ID_MP2);
+    EXPECT_EQ(probe.engine.mediaInfo.sampleRate, 44100);
     EXPECT_EQ(probe.engine.mediaInfo.channels, 1);
+
+    AVConvert& engine = probe.engine;
+    engine.setTaskCount(1);
+    engine.inputNames[0] = path;
+    engine.outputNames[0] = folder.file("flipped.mp3");
+    engine.clipDuration[0] = kClipToEnd;
+    engine.audioCodecId = AV_CODEC_ID_MP3;
+    engine.audioBitRate = 128000;
+    engine.sampleRate = 44100;
+    engine.channels = 2;
+    engine.startWorker(WorkerKind::Convert);
+    engine.waitForWorker();
+    ASSERT_EQ(engine.taskStatus[0], kTaskCompleted);
+    // All but the one packet that went to the bogus stream.
+    EXPECT_NEAR(fixture::decode(engine.outputNames[0]).seconds(), 3.0, 0.1);
 }
 
 TEST(Probe, FilesThatAreNotMediaFail) {
