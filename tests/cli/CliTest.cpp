@@ -154,6 +154,17 @@ TEST_F(CliTest, ClipRangeGoesToEveryInput) {
     // Only a start: from there to the true end of each input.
     ASSERT_EQ(cli("convert -o . -s 00:00:02 long.wav").exitCode, 0);
     EXPECT_NEAR(decoded("long(0).mp3").seconds(), 2.0, 0.001);
+
+    // Two MP3s joined into one: the header's length is read from the first one's rate, 4 s
+    // of 12. An end the user gives is honoured, also past the header's length; without one
+    // the range runs to the true end.
+    makeAudio("fast.mp3", 4, 44100, 2, "-c:a libmp3lame -b:a 320k");
+    makeAudio("slow.mp3", 8, 44100, 2, "-c:a libmp3lame -b:a 32k");
+    ASSERT_TRUE(shell("cat fast.mp3 slow.mp3 > joined.mp3 && mkdir cut whole"));
+    ASSERT_EQ(cli("convert -o cut -s 00:00:01 -t 00:00:06 joined.mp3").exitCode, 0);
+    EXPECT_NEAR(decoded("cut/joined.mp3").seconds(), 5.0, 0.03);
+    ASSERT_EQ(cli("convert -o whole -s 00:00:01 joined.mp3").exitCode, 0);
+    EXPECT_NEAR(decoded("whole/joined.mp3").seconds(), 11.0, 0.2);
 }
 
 TEST_F(CliTest, AnEndTheUserSetIsHonouredWhereTheHeaderUnderstatesTheLength) {
@@ -403,9 +414,17 @@ TEST_F(CliTest, CtrlCKeepsTheFinalisedPartialOutputUnlessStartedWithItIgnored) {
         std::signal(SIGINT, SIG_DFL);
         posix_spawn_file_actions_destroy(&files);
         ASSERT_EQ(spawned, 0);
-        const bool grew = fixture::waitUntil(
-            [&] { return fs::exists(partial) && fs::file_size(partial) > 100000; },
-            std::chrono::seconds(60));
+        // The output is written under a hidden working name and takes its own at the end.
+        const auto writing = [&] {
+            for (const auto& entry : fs::directory_iterator(dir))
+                if (std::error_code gone; entry.path().filename().string().front() == '.') {
+                    const auto size = entry.file_size(gone);
+                    if (!gone && size > 100000)
+                        return true;
+                }
+            return false;
+        };
+        const bool grew = fixture::waitUntil(writing, std::chrono::seconds(60));
         kill(child, SIGINT);
         int status = 0;
         waitpid(child, &status, 0);
