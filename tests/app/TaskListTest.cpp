@@ -414,7 +414,9 @@ TEST_F(WindowTest, AddingFilesEnablesThePreviewWhichPlaysTheLastSelectedRow) {
 TEST_F(WindowTest, ALongAddShowsItsProgressAndCancelKeepsTheRowsSoFar) {
     const QString first = tone("first.flac", 1);
     QStringList paths;
-    for (int i = 0; i < 5000; ++i) {
+    // Enough files that the add outlasts the half second before its box shows, even with
+    // a probe that opens no decoder.
+    for (int i = 0; i < 20000; ++i) {
         const QString link = mediaFile("copy " + std::to_string(10000 + i) + ".flac");
         std::filesystem::create_hard_link(first.toStdString(), link.toStdString());
         paths.append(link);
