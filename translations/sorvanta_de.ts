@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>CClipDialog</name>
+    <message>
+        <source>Clip — %1</source>
+        <translation>Ausschnitt — %1</translation>
+    </message>
+    <message>
+        <source>&amp;Set Begin Time</source>
+        <translation>&amp;Beginn setzen</translation>
+    </message>
+    <message>
+        <source>Set Begin Time</source>
+        <translation>Beginn setzen</translation>
+    </message>
+    <message>
+        <source>&amp;Set End Time</source>
+        <translation>&amp;Ende setzen</translation>
+    </message>
+    <message>
+        <source>Set End Time</source>
+        <translation>Ende setzen</translation>
+    </message>
+    <message>
+        <source>&amp;Reset</source>
+        <translation>&amp;Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Reset Time</source>
+        <translation>Zeit zurücksetzen</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>CMorvaneDlg</name>
     <message>
         <source>Can not find help file!</source>
@@ -53,6 +100,10 @@
     <message>
         <source>not a media file FFmpeg can read</source>
         <translation>keine Mediendatei, die FFmpeg lesen kann</translation>
+    </message>
+    <message>
+        <source>no audio could be decoded</source>
+        <translation>es konnte kein Ton dekodiert werden</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>CClipDialog</name>
+    <message>
+        <source>Clip — %1</source>
+        <translation>Extrait — %1</translation>
+    </message>
+    <message>
+        <source>&amp;Set Begin Time</source>
+        <translation>Définir le &amp;début</translation>
+    </message>
+    <message>
+        <source>Set Begin Time</source>
+        <translation>Définir le début</translation>
+    </message>
+    <message>
+        <source>&amp;Set End Time</source>
+        <translation>Définir la &amp;fin</translation>
+    </message>
+    <message>
+        <source>Set End Time</source>
+        <translation>Définir la fin</translation>
+    </message>
+    <message>
+        <source>&amp;Reset</source>
+        <translation>&amp;Réinitialiser</translation>
+    </message>
+    <message>
+        <source>Reset Time</source>
+        <translation>Réinitialiser le temps</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
     <name>CMorvaneDlg</name>
     <message>
         <source>Can not find help file!</source>
@@ -53,6 +100,10 @@
     <message>
         <source>not a media file FFmpeg can read</source>
         <translation>pas un fichier multimédia que FFmpeg sait lire</translation>
+    </message>
+    <message>
+        <source>no audio could be decoded</source>
+        <translation>aucun son n’a pu être décodé</translation>
     </message>
 </context>
 <context>
