@@ -21,8 +21,8 @@ bool isTextArt(AVCodecID codec) {
 
 } // namespace
 
-bool MediaDecoder::open(const std::string& path) {
-    if (ffmpeg::openLocalFile(path, input) < 0 ||
+bool MediaDecoder::open(const std::string& path, std::stop_token stop) {
+    if (ffmpeg::openLocalFile(path, input, std::move(stop)) < 0 ||
         avformat_find_stream_info(input.get(), nullptr) < 0)
         return false;
 

@@ -9,6 +9,7 @@
 #include "Resampler.h"
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,9 @@ class MediaDecoder {
     };
 
     // Reads the headers and opens the decoders; false when the file is missing, is not
-    // media, or has neither sound nor pictures.
-    bool open(const std::string& path);
+    // media, or has neither sound nor pictures. Once `stop` is requested, a read of the file
+    // that blocks (a dead network mount) gives up, as at the end of the input.
+    bool open(const std::string& path, std::stop_token stop);
     // Sound comes out as 16-bit samples of this rate and channel count.
     void setSoundOutput(int rate, int channels);
 

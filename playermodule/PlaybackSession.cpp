@@ -27,7 +27,7 @@ PlaybackSession::open(const std::string& path, const std::atomic<int>* volume, b
     std::shared_ptr<PlaybackSession> session(new PlaybackSession);
     session->volume = volume;
     session->onFinished = std::move(onFinished);
-    if (!session->media.open(path))
+    if (!session->media.open(path, session->stopReading.get_token()))
         return nullptr;
     if (session->media.hasSound())
         session->openAudioDevice(withDevice, makeRoom);
@@ -70,6 +70,7 @@ void PlaybackSession::shutdown() {
         std::lock_guard lock(mutex);
         closing = true;
     }
+    stopReading.request_stop();
     wake.notify_all();
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,6 +90,8 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession>,
     SDL_AudioDeviceID device = 0;
     std::thread decodeThread;
     std::atomic<bool> released{false};
+    // Requested at shutdown: ends a read of the file that blocks the decode thread.
+    std::stop_source stopReading;
 
     // Decode thread only (the opening thread until the thread starts).
     MediaDecoder media;
