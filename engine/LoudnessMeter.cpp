@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "LoudnessMeter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+namespace {
+
+// The integrated loudness from a histogram keeps memory flat however long the sound.
+constexpr int kMode =
+    EBUR128_MODE_I | EBUR128_MODE_S | EBUR128_MODE_TRUE_PEAK | EBUR128_MODE_HISTOGRAM;
+constexpr double kShortTermSeconds = 3;
+constexpr int kShortTermPerSecond = 10;
+
+// Loudness range from short-term loudness values: those above the absolute gate of
+// -70 LUFS and within 20 LU of their mean energy, from the 10th to the 95th percentile.
+double loudnessRange(std::vector<double> values) {
+    std::erase_if(values, [](double v) { return !(v > -70); });
+    if (values.empty())
+        return 0;
+    double energy = 0;
+    for (double v : values)
+        energy += std::pow(10, v / 10);
+    const double gate = 10 * std::log10(energy / values.size()) - 20;
+    std::erase_if(values, [gate](double v) { return v < gate; });
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto at = [&](double fraction) {
+        return values[std::size_t(double(values.size() - 1) * fraction + 0.5)];
+    };
+    return at(0.95) - at(0.10);
+}
+
+// The weight of each speaker as R128 gives it: surround channels count 1.41 times, the
+// low-frequency channel not at all, every other channel once.
+int meterChannel(const AVChannelLayout& layout, int index) {
+    switch (av_channel_layout_channel_from_index(&layout, index)) {
+    case AV_CHAN_LOW_FREQUENCY:
+    case AV_CHAN_LOW_FREQUENCY_2:
+        return EBUR128_UNUSED;
+    case AV_CHAN_BACK_LEFT:
+    case AV_CHAN_SIDE_LEFT:
+    case AV_CHAN_TOP_BACK_LEFT:
+    case AV_CHAN_BACK_CENTER:
+    case AV_CHAN_TOP_BACK_CENTER:
+        return EBUR128_LEFT_SURROUND;
+    case AV_CHAN_BACK_RIGHT:
+    case AV_CHAN_SIDE_RIGHT:
+    case AV_CHAN_TOP_BACK_RIGHT:
+        return EBUR128_RIGHT_SURROUND;
+    case AV_CHAN_FRONT_RIGHT:
+        return EBUR128_RIGHT;
+    case AV_CHAN_FRONT_CENTER:
+        return EBUR128_CENTER;
+    default:
+        return EBUR128_LEFT;
+    }
+}
+
+template <typename T> float fullScale(T value) {
+    if constexpr (std::is_same_v<T, std::uint8_t>)
+        return (float(value) - 128.0f) * (1.0f / 128.0f);
+    else if constexpr (std::is_same_v<T, std::int16_t>)
+        return float(value) * (1.0f / 32768.0f);
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        return float(double(value) * (1.0 / 2147483648.0));
+    else if constexpr (std::is_same_v<T, std::int64_t>)
+        return float(double(value) * (1.0 / 9223372036854775808.0));
+    else
+        return float(value);
+}
+
+template <typename T>
+void interleave(const std::uint8_t* const* planes, bool planar, int channels, int count,
+                int offset, float* out) {
+    if (!planar) {
+        const T* in = reinterpret_cast<const T*>(planes[0]) + std::size_t(offset) * channels;
+        const std::size_t total = std::size_t(count) * channels;
+        for (std::size_t i = 0; i < total; ++i)
+            out[i] = fullScale(in[i]);
+        return;
+    }
+    for (int c = 0; c < channels; ++c) {
+        const T* in = reinterpret_cast<const T*>(planes[c]) + offset;
+        for (int i = 0; i < count; ++i)
+            out[std::size_t(i) * channels + c] = fullScale(in[i]);
+    }
+}
+
+} // namespace
+
+bool LoudnessMeter::start(const AVChannelLayout& layout, int sampleRate) {
+    state.reset();
+    samplesAdded = 0;
+    shortTerm.clear();
+    hopSamples = sampleRate / kShortTermPerSecond;
+    firstShortTerm = std::int64_t(sampleRate * kShortTermSeconds);
+    channels = layout.nb_channels;
+    if (channels <= 0 || sampleRate <= 0)
+        return false;
+    AVChannelLayout known{};
+    if (layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&known, channels);
+    else
+        av_channel_layout_copy(&known, &layout);
+    state.reset(ebur128_init(unsigned(channels), unsigned(sampleRate), kMode));
+    if (state)
+        for (int c = 0; c < channels; ++c)
+            ebur128_set_channel(state.get(), unsigned(c), meterChannel(known, c));
+    av_channel_layout_uninit(&known);
+    return started();
+}
+
+void LoudnessMeter::add(const std::uint8_t* const* planes, AVSampleFormat format, int count,
+                        int offset) {
+    if (!state || count <= 0)
+        return;
+    const bool planar = av_sample_fmt_is_planar(format);
+    const AVSampleFormat packed = av_get_packed_sample_fmt(format);
+    if (packed == AV_SAMPLE_FMT_FLT && !planar) {
+        addInterleaved(reinterpret_cast<const float*>(planes[0]) + std::size_t(offset) * channels,
+                       count);
+        return;
+    }
+    interleaved.resize(std::size_t(count) * channels);
+    float* out = interleaved.data();
+    switch (packed) {
+    case AV_SAMPLE_FMT_U8:
+        interleave<std::uint8_t>(planes, planar, channels, count, offset, out);
+        break;
+    case AV_SAMPLE_FMT_S16:
+        interleave<std::int16_t>(planes, planar, channels, count, offset, out);
+        break;
+    case AV_SAMPLE_FMT_S32:
+        interleave<std::int32_t>(planes, planar, channels, count, offset, out);
+        break;
+    case AV_SAMPLE_FMT_S64:
+        interleave<std::int64_t>(planes, planar, channels, count, offset, out);
+        break;
+    case AV_SAMPLE_FMT_FLT:
+        interleave<float>(planes, planar, channels, count, offset, out);
+        break;
+    case AV_SAMPLE_FMT_DBL:
+        interleave<double>(planes, planar, channels, count, offset, out);
+        break;
+    default:
+        return;
+    }
+    addInterleaved(out, count);
+}
+
+void LoudnessMeter::addInterleaved(const float* samples, int count) {
+    if (!state || count <= 0)
+        return;
+    // The meter is read at every tenth of a second of sound, the rate the range is
+    // defined at; libebur128's own range reads it once a second.
+    while (count > 0) {
+        const int untilHop = hopSamples - int(samplesAdded % hopSamples);
+        const int part = std::min(count, untilHop);
+        if (ebur128_add_frames_float(state.get(), samples, std::size_t(part)) != EBUR128_SUCCESS)
+            return;
+        samplesAdded += part;
+        samples += std::size_t(part) * channels;
+        count -= part;
+        double value = 0;
+        if (part == untilHop && samplesAdded >= firstShortTerm &&
+            ebur128_loudness_shortterm(state.get(), &value) == EBUR128_SUCCESS)
+            shortTerm.push_back(value);
+    }
+}
+
+Loudness LoudnessMeter::result() const {
+    Loudness loudness;
+    if (!state || samplesAdded == 0)
+        return loudness;
+    ebur128_state* meter = state.get();
+    double value = 0;
+    if (ebur128_loudness_global(meter, &value) == EBUR128_SUCCESS)
+        loudness.integrated = value;
+    loudness.range = loudnessRange(shortTerm);
+    for (int c = 0; c < channels; ++c) {
+        if (ebur128_true_peak(meter, unsigned(c), &value) == EBUR128_SUCCESS)
+            loudness.truePeak = std::max(loudness.truePeak, value);
+        if (ebur128_sample_peak(meter, unsigned(c), &value) == EBUR128_SUCCESS)
+            loudness.samplePeak = std::max(loudness.samplePeak, value);
+    }
+    // The true peak lies between the samples as well as on them.
+    loudness.truePeak = std::max(loudness.truePeak, loudness.samplePeak);
+    loudness.measured = true;
+    return loudness;
+}
+
+double LoudnessMeter::integratedTogether(const std::vector<const LoudnessMeter*>& meters) {
+    std::vector<ebur128_state*> states;
+    for (const LoudnessMeter* meter : meters)
+        if (meter && meter->state && meter->samplesAdded > 0)
+            states.push_back(meter->state.get());
+    double value = -std::numeric_limits<double>::infinity();
+    if (states.empty() ||
+        ebur128_loudness_global_multiple(states.data(), states.size(), &value) != EBUR128_SUCCESS)
+        return -std::numeric_limits<double>::infinity();
+    return value;
+}

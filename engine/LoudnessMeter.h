@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// An EBU R128 meter (libebur128) fed with FFmpeg's samples of any format: integrated
+// loudness, loudness range, sample and true peak. One meter belongs to one thread.
+
+#include "Loudness.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/samplefmt.h>
+}
+
+#include <ebur128.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class LoudnessMeter {
+  public:
+    // Starts measuring sound of this layout and rate; false when the meter cannot be
+    // made (the meter then measures nothing).
+    bool start(const AVChannelLayout& layout, int sampleRate);
+    bool started() const { return state != nullptr; }
+
+    // Adds `count` samples per channel, starting `offset` samples into the planes (one
+    // plane for packed formats).
+    void add(const std::uint8_t* const* planes, AVSampleFormat format, int count, int offset = 0);
+    // Adds interleaved float samples.
+    void addInterleaved(const float* samples, int count);
+
+    // What was measured so far; not measured when nothing was added.
+    Loudness result() const;
+
+    // The integrated loudness of several meters' sound taken as one (an album); -infinity
+    // when none holds sound.
+    static double integratedTogether(const std::vector<const LoudnessMeter*>& meters);
+
+  private:
+    struct StateDeleter {
+        void operator()(ebur128_state* state) const { ebur128_destroy(&state); }
+    };
+    std::unique_ptr<ebur128_state, StateDeleter> state;
+    int channels = 0;
+    std::int64_t samplesAdded = 0;
+    int hopSamples = 1;
+    std::int64_t firstShortTerm = 0;
+    std::vector<double> shortTerm; // short-term loudness every tenth of a second
+    std::vector<float> interleaved; // reused between calls
+};

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The loudness meter against the ffmpeg command's ebur128 filter on generated sound.
+
+#include "FileLoudness.h"
+#include "LoudnessMeter.h"
+#include "LoudnessReference.h"
+#include "MediaFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct Sound {
+    const char* name;
+    const char* source; // ffmpeg arguments up to the output name
+};
+
+// A 1 kHz sine of -23 dBFS peak (10^(-23/20)) in both channels measures -23 LUFS.
+constexpr const char* kSine = "0.0707946*sin(2*PI*1000*t)";
+
+// The noises stop short of the highest frequencies: there the true-peak filters of the two
+// meters part, by design of each, not by a fault.
+const Sound kSounds[] = {
+    {"sine.wav", "-f lavfi -i aevalsrc='0.0707946*sin(2*PI*1000*t)|0.0707946*sin(2*PI*1000*t)"
+                 ":s=48000:d=8' -c:a pcm_f32le"},
+    {"pink.wav", "-f lavfi -i anoisesrc=c=pink:a=0.3:d=12:r=44100:s=7 -af "
+                 "'lowpass=f=15000,volume=enable=between(t\\,4\\,8):volume=-12dB' -ac 2"},
+    // Two tones and noise pushed past full scale and cut off there.
+    {"clipped.mp3", "-f lavfi -i aevalsrc='clip(1.4*sin(2*PI*110*t)+0.6*sin(2*PI*2500*t)"
+                    "+0.5*(random(0)-0.5)\\,-1\\,1)|clip(1.4*sin(2*PI*165*t)+0.5*(random(1)-0.5)"
+                    "\\,-1\\,1):s=44100:d=8' -b:a 320k"},
+    {"mono.flac", "-f lavfi -i anoisesrc=c=brown:a=0.2:d=6:r=32000:s=3"},
+    // Surround channels weigh more and the low-frequency channel nothing.
+    {"surround.wav", "-f lavfi -i anoisesrc=c=white:a=0.1:d=6:r=48000:s=5 -af "
+                     "'lowpass=f=15000,pan=5.1|FL=c0|FR=0.5*c0|FC=0.3*c0|LFE=c0|BL=0.7*c0|BR=0.2*c0'"},
+};
+
+class LoudnessMatchesFfmpeg : public testing::TestWithParam<Sound> {};
+
+TEST_P(LoudnessMatchesFfmpeg, IntegratedRangeAndTruePeak) {
+    const fixture::TempFolder folder;
+    const Sound& sound = GetParam();
+    const std::string path = folder.file(sound.name);
+    ASSERT_TRUE(fixture::runFfmpeg(std::string(sound.source) + " '" + path + "'"));
+    const fixture::ReferenceLoudness reference = fixture::ffmpegLoudness(path);
+    ASSERT_TRUE(reference.ok);
+
+    const std::atomic<bool> cancel{false};
+    const Loudness measured = measureFileLoudness(path, cancel);
+    ASSERT_TRUE(measured.measured);
+    EXPECT_NEAR(measured.integrated, reference.integrated, 0.1);
+    EXPECT_NEAR(measured.range, reference.range, 0.1);
+    EXPECT_NEAR(measured.truePeakDb(), reference.truePeakDb, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, LoudnessMatchesFfmpeg, testing::ValuesIn(kSounds),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             return name.substr(0, name.find('.'));
+                         });
+
+TEST(FileLoudness, SineOfMinus23DbfsPeakIsMinus23Lufs) {
+    const fixture::TempFolder folder;
+    const std::string path = folder.file("sine.wav");
+    ASSERT_TRUE(fixture::runFfmpeg(std::string("-f lavfi -i aevalsrc='") + kSine + "|" + kSine +
+                                   ":s=44100:d=5' '" + path + "'"));
+    const std::atomic<bool> cancel{false};
+    const Loudness measured = measureFileLoudness(path, cancel);
+    EXPECT_NEAR(measured.integrated, -23.0, 0.05);
+    EXPECT_NEAR(measured.truePeakDb(), -23.0, 0.05);
+    EXPECT_NEAR(measured.replayGain(), 5.0, 0.05);
+}
+
+TEST(FileLoudness, NothingMeasurableIsNotMeasured) {
+    const fixture::TempFolder folder;
+    const std::string video = folder.file("video.mkv");
+    ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i testsrc=d=1:s=64x48 '" + video + "'"));
+    const std::string silence = folder.file("silence.wav");
+    ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i anullsrc=d=2 '" + silence + "'"));
+    const std::atomic<bool> cancel{false};
+    EXPECT_FALSE(measureFileLoudness(folder.file("missing.wav"), cancel).measured);
+    EXPECT_FALSE(measureFileLoudness(video, cancel).measured);
+    EXPECT_FALSE(measureFileLoudness(folder.path().string(), cancel).measured);
+
+    // Silence is measured: it has no loudness and no gain brings it anywhere.
+    const Loudness quiet = measureFileLoudness(silence, cancel);
+    ASSERT_TRUE(quiet.measured);
+    EXPECT_TRUE(std::isinf(quiet.integrated));
+    EXPECT_EQ(quiet.replayGain(), 0);
+    EXPECT_EQ(quiet.truePeak, 0);
+
+    const std::atomic<bool> cancelled{true};
+    EXPECT_FALSE(measureFileLoudness(silence, cancelled).measured);
+}
+
+TEST(LoudnessMeter, AlbumOfTwoTracksLiesBetweenThem) {
+    // Two seconds at -20 LUFS and two at -30: the album is their energy average.
+    const int rate = 48000;
+    AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+    LoudnessMeter loud, quiet;
+    ASSERT_TRUE(loud.start(mono, rate));
+    ASSERT_TRUE(quiet.start(mono, rate));
+    std::vector<float> tone(rate * 4);
+    for (float level : {0.1f, 0.0316f}) {
+        for (std::size_t i = 0; i < tone.size(); ++i)
+            tone[i] = level * float(std::sin(2 * M_PI * 1000 * double(i) / rate));
+        (level > 0.05f ? loud : quiet).addInterleaved(tone.data(), int(tone.size()));
+    }
+    const double a = loud.result().integrated, b = quiet.result().integrated;
+    EXPECT_NEAR(a - b, 10.0, 0.1);
+    const double album = LoudnessMeter::integratedTogether({&loud, &quiet});
+    EXPECT_NEAR(album, 10 * std::log10((std::pow(10, a / 10) + std::pow(10, b / 10)) / 2), 0.1);
+    EXPECT_TRUE(std::isinf(LoudnessMeter::integratedTogether({})));
+}
+
+} // namespace
