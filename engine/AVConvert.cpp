@@ -31,6 +31,7 @@ void AVConvert::setTaskCount(int count) {
     taskStatus = std::vector<std::atomic<std::uint8_t>>(size);
     taskError = std::vector<std::atomic<int>>(size);
     taskProgress = std::vector<std::atomic<int>>(size);
+    taskLoudness.assign(size, Loudness{});
     for (std::size_t i = 0; i < size; ++i) {
         taskStatus[i] = kTaskPending;
         taskError[i] = 0;

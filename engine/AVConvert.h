@@ -7,6 +7,7 @@
 // works with lives in its own pipeline in the worker thread (TaskPipeline.h).
 // Plain C++ and FFmpeg; it knows nothing of Qt.
 
+#include "Loudness.h"
 #include "MediaInfo.h"
 #include "MediaProbe.h"
 
@@ -90,6 +91,8 @@ class AVConvert {
     int channels = 0;
     int thumbnailMode = -1;
     bool videoOutputEnabled = false;
+    // ReplayGain tags and normalisation of a Convert run (a merge leaves the sound as it is).
+    LoudnessOptions loudness;
     // How many tasks a Convert run converts at once (1: one after another). Merge
     // always runs one pipeline.
     int jobs = 1;
@@ -100,6 +103,9 @@ class AVConvert {
     std::vector<std::atomic<std::uint8_t>> taskStatus;
     std::vector<std::atomic<int>> taskError;
     std::vector<std::atomic<int>> taskProgress;
+    // Per task of a Convert run: the loudness of the sound it encoded (after any
+    // normalisation), written before its status.
+    std::vector<Loudness> taskLoudness;
     // The number of leading tasks that have all ended; moves only forward and equals
     // taskCount when the run is over. A task's status is visible before it moves past.
     std::atomic<int> currentTask{-1};

@@ -3,6 +3,7 @@
 #include "ClipCursor.h"
 #include "EngineErrors.h"
 #include "InputSteps.h"
+#include "LoudnessPass.h"
 #include "NameBook.h"
 #include "OutputSteps.h"
 #include "RunLedger.h"
@@ -26,14 +27,17 @@ struct TaskEnd {
 
 // Converts task `task` into its own file.
 TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline& pipeline,
-                    const steps::InputNeeds& needs) {
+                    const steps::InputNeeds& needs, const TaskLoudnessPlan& loudness) {
     ledger.progress(task, -1);
     const std::string& startName = engine.outputNames[task];
     int result = steps::openTaskInput(pipeline, engine.inputNames[task], needs);
     if (result >= 0)
         result = steps::prepareOutput(pipeline, startName);
-    if (result >= 0)
+    if (result >= 0) {
+        // Before the header: ReplayGain tags go into it.
+        steps::startLoudness(pipeline, loudness, engine.loudness.meter);
         result = steps::createProvisionalOutputFile(pipeline, startName);
+    }
     if (result < 0) {
         pipeline.fail(result);
         return {};
@@ -72,6 +76,7 @@ TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline
         return {};
     }
     ledger.progress(task, 100);
+    engine.taskLoudness[task] = pipeline.loudness.measured();
     return {stopped ? kTaskStopped : kTaskCompleted, pipeline.outputFile.takeProvisional()};
 }
 
@@ -100,6 +105,11 @@ void convertWorker(AVConvert* engine) {
     // Tasks side by side already keep the cores busy: their decoders get one thread each.
     const steps::InputNeeds needs =
         steps::InputNeeds::conversion(engine->videoOutputEnabled, jobs > 1 ? 1 : 0);
+    // ReplayGain tags and normalisation need the loudness before the first header is
+    // written (an album's before any).
+    const std::vector<TaskLoudnessPlan> loudness = engine->loudness.measureFirst()
+                                                       ? measureRun(*engine, count, needs)
+                                                       : std::vector<TaskLoudnessPlan>(count);
     std::atomic<int> nextTask{0};
 
     // Each pipeline takes the next task in index order until none is left or a stop is
@@ -117,7 +127,7 @@ void convertWorker(AVConvert* engine) {
                 {
                     // Released before the status shows, so the output is complete by then.
                     TaskPipeline pipeline(target, engine->stopRequested);
-                    end = convertTask(*engine, ledger, task, pipeline, needs);
+                    end = convertTask(*engine, ledger, task, pipeline, needs, loudness[task]);
                     error = pipeline.firstError;
                 }
                 if (end.written.empty()) {

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileLoudness.h"
 
-#include "Decoder.h"
-#include "LocalFile.h"
+#include "AudioFileDecoder.h"
 #include "LoudnessMeter.h"
 #include "Resampler.h"
 
@@ -56,44 +55,15 @@ class FrameFeed {
     std::vector<float> converted;
 };
 
-void receiveFrames(AVCodecContext* decoder, AVFrame* frame, FrameFeed& feed) {
-    while (avcodec_receive_frame(decoder, frame) >= 0) {
-        feed.add(frame);
-        av_frame_unref(frame);
-    }
-}
-
 } // namespace
 
-Loudness measureFileLoudness(const std::string& path, const std::atomic<bool>& cancel) {
-    ffmpeg::InputContextPtr input;
-    if (ffmpeg::openLocalFile(path, input) < 0 ||
-        avformat_find_stream_info(input.get(), nullptr) < 0)
-        return {};
-    const int stream = av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    if (stream < 0)
-        return {};
-    for (unsigned i = 0; i < input->nb_streams; ++i)
-        if (int(i) != stream)
-            input->streams[i]->discard = AVDISCARD_ALL;
-    ffmpeg::CodecContextPtr decoder;
-    if (ffmpeg::openDecoder(input->streams[stream], 0, decoder) < 0)
-        return {};
-    const ffmpeg::PacketPtr packet(av_packet_alloc());
-    const ffmpeg::FramePtr frame(av_frame_alloc());
-    if (!packet || !frame)
+Loudness measureFileLoudness(const std::string& path, std::stop_token stop) {
+    ffmpeg::AudioFileDecoder file;
+    if (file.open(path, 0, stop) < 0)
         return {};
     FrameFeed feed;
-    while (av_read_frame(input.get(), packet.get()) >= 0) {
-        if (cancel.load(std::memory_order_relaxed))
-            return {};
-        // A damaged packet is skipped, as playback would skip it.
-        if (packet->stream_index == stream && avcodec_send_packet(decoder.get(), packet.get()) >= 0)
-            receiveFrames(decoder.get(), frame.get(), feed);
-        av_packet_unref(packet.get());
-    }
-    if (avcodec_send_packet(decoder.get(), nullptr) >= 0)
-        receiveFrames(decoder.get(), frame.get(), feed);
+    if (!file.decodeAll(stop, [&](const AVFrame* frame) { feed.add(frame); }))
+        return {};
     feed.finish();
     return feed.result();
 }

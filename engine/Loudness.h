@@ -35,6 +35,7 @@ enum class AlbumRule {
 };
 
 struct LoudnessOptions {
+    bool meter = true;       // measure the sound of every task (AVConvert::taskLoudness)
     bool replayGain = false; // write ReplayGain tags
     AlbumRule album = AlbumRule::None;
     bool normalise = false;

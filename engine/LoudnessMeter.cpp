@@ -7,11 +7,19 @@
 
 namespace {
 
-// The integrated loudness from a histogram keeps memory flat however long the sound.
-constexpr int kMode =
-    EBUR128_MODE_I | EBUR128_MODE_S | EBUR128_MODE_TRUE_PEAK | EBUR128_MODE_HISTOGRAM;
-constexpr double kShortTermSeconds = 3;
-constexpr int kShortTermPerSecond = 10;
+// Without libebur128's histogram the integrated loudness is exact rather than rounded to
+// a tenth of a LU; the blocks it keeps instead take a few hundred kilobytes an hour.
+constexpr int kMode = EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK;
+// Short-term loudness is the energy of the last 30 blocks of a tenth of a second; asking
+// libebur128 for each block's energy reads every sample once, where asking it for the
+// short-term loudness ten times a second would read each one thirty times.
+constexpr int kBlocksPerSecond = 10;
+constexpr unsigned kBlockMilliseconds = 1000 / kBlocksPerSecond;
+constexpr std::size_t kBlocksPerShortTerm = 30;
+
+double energyOf(double lufs) {
+    return std::isfinite(lufs) ? std::pow(10, (lufs + 0.691) / 10) : 0;
+}
 
 // Loudness range from short-term loudness values: those above the absolute gate of
 // -70 LUFS and within 20 LU of their mean energy, from the 10th to the 95th percentile.
@@ -95,8 +103,9 @@ bool LoudnessMeter::start(const AVChannelLayout& layout, int sampleRate) {
     state.reset();
     samplesAdded = 0;
     shortTerm.clear();
-    hopSamples = sampleRate / kShortTermPerSecond;
-    firstShortTerm = std::int64_t(sampleRate * kShortTermSeconds);
+    hopSamples = std::max(1, sampleRate / kBlocksPerSecond);
+    blockEnergies.assign(kBlocksPerShortTerm, 0.0);
+    blocks = 0;
     channels = layout.nb_channels;
     if (channels <= 0 || sampleRate <= 0)
         return false;
@@ -113,42 +122,47 @@ bool LoudnessMeter::start(const AVChannelLayout& layout, int sampleRate) {
     return started();
 }
 
+bool LoudnessMeter::toInterleaved(const std::uint8_t* const* planes, AVSampleFormat format,
+                                  int channels, int count, int offset, std::vector<float>& out) {
+    out.resize(std::size_t(std::max(count, 0)) * std::max(channels, 0));
+    const bool planar = av_sample_fmt_is_planar(format);
+    float* to = out.data();
+    switch (av_get_packed_sample_fmt(format)) {
+    case AV_SAMPLE_FMT_U8:
+        interleave<std::uint8_t>(planes, planar, channels, count, offset, to);
+        return true;
+    case AV_SAMPLE_FMT_S16:
+        interleave<std::int16_t>(planes, planar, channels, count, offset, to);
+        return true;
+    case AV_SAMPLE_FMT_S32:
+        interleave<std::int32_t>(planes, planar, channels, count, offset, to);
+        return true;
+    case AV_SAMPLE_FMT_S64:
+        interleave<std::int64_t>(planes, planar, channels, count, offset, to);
+        return true;
+    case AV_SAMPLE_FMT_FLT:
+        interleave<float>(planes, planar, channels, count, offset, to);
+        return true;
+    case AV_SAMPLE_FMT_DBL:
+        interleave<double>(planes, planar, channels, count, offset, to);
+        return true;
+    default:
+        out.clear();
+        return false;
+    }
+}
+
 void LoudnessMeter::add(const std::uint8_t* const* planes, AVSampleFormat format, int count,
                         int offset) {
     if (!state || count <= 0)
         return;
-    const bool planar = av_sample_fmt_is_planar(format);
-    const AVSampleFormat packed = av_get_packed_sample_fmt(format);
-    if (packed == AV_SAMPLE_FMT_FLT && !planar) {
+    if (format == AV_SAMPLE_FMT_FLT) {
         addInterleaved(reinterpret_cast<const float*>(planes[0]) + std::size_t(offset) * channels,
                        count);
         return;
     }
-    interleaved.resize(std::size_t(count) * channels);
-    float* out = interleaved.data();
-    switch (packed) {
-    case AV_SAMPLE_FMT_U8:
-        interleave<std::uint8_t>(planes, planar, channels, count, offset, out);
-        break;
-    case AV_SAMPLE_FMT_S16:
-        interleave<std::int16_t>(planes, planar, channels, count, offset, out);
-        break;
-    case AV_SAMPLE_FMT_S32:
-        interleave<std::int32_t>(planes, planar, channels, count, offset, out);
-        break;
-    case AV_SAMPLE_FMT_S64:
-        interleave<std::int64_t>(planes, planar, channels, count, offset, out);
-        break;
-    case AV_SAMPLE_FMT_FLT:
-        interleave<float>(planes, planar, channels, count, offset, out);
-        break;
-    case AV_SAMPLE_FMT_DBL:
-        interleave<double>(planes, planar, channels, count, offset, out);
-        break;
-    default:
-        return;
-    }
-    addInterleaved(out, count);
+    if (toInterleaved(planes, format, channels, count, offset, interleaved))
+        addInterleaved(interleaved.data(), count);
 }
 
 void LoudnessMeter::addInterleaved(const float* samples, int count) {
@@ -165,9 +179,18 @@ void LoudnessMeter::addInterleaved(const float* samples, int count) {
         samples += std::size_t(part) * channels;
         count -= part;
         double value = 0;
-        if (part == untilHop && samplesAdded >= firstShortTerm &&
-            ebur128_loudness_shortterm(state.get(), &value) == EBUR128_SUCCESS)
-            shortTerm.push_back(value);
+        if (part != untilHop ||
+            ebur128_loudness_window(state.get(), kBlockMilliseconds, &value) != EBUR128_SUCCESS)
+            continue;
+        blockEnergies[blocks % kBlocksPerShortTerm] = energyOf(value);
+        if (++blocks < kBlocksPerShortTerm)
+            continue;
+        double energy = 0;
+        for (double e : blockEnergies)
+            energy += e;
+        energy /= kBlocksPerShortTerm;
+        shortTerm.push_back(energy > 0 ? -0.691 + 10 * std::log10(energy)
+                                       : -std::numeric_limits<double>::infinity());
     }
 }
 

@@ -29,6 +29,11 @@ class LoudnessMeter {
     // Adds interleaved float samples.
     void addInterleaved(const float* samples, int count);
 
+    // `count` samples per channel of any sample format as interleaved float (full scale 1);
+    // false, with `out` empty, for a format without samples.
+    static bool toInterleaved(const std::uint8_t* const* planes, AVSampleFormat format,
+                              int channels, int count, int offset, std::vector<float>& out);
+
     // What was measured so far; not measured when nothing was added.
     Loudness result() const;
 
@@ -43,8 +48,9 @@ class LoudnessMeter {
     std::unique_ptr<ebur128_state, StateDeleter> state;
     int channels = 0;
     std::int64_t samplesAdded = 0;
-    int hopSamples = 1;
-    std::int64_t firstShortTerm = 0;
+    int hopSamples = 1;                // samples of a tenth of a second
+    std::vector<double> blockEnergies; // of the last 30 tenths, a ring
+    std::size_t blocks = 0;
     std::vector<double> shortTerm; // short-term loudness every tenth of a second
     std::vector<float> interleaved; // reused between calls
 };

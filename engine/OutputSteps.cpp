@@ -230,7 +230,15 @@ int encodeWholeFrames(TaskPipeline& pipeline) {
 int finishOutput(TaskPipeline& pipeline) {
     int result = 0;
     if (pipeline.audioFifo && pipeline.audioEncoderContext) {
-        result = encodeWholeFrames(pipeline);
+        // The limiter's delayed samples are the last of the sound.
+        std::uint8_t** delayed = nullptr;
+        const int count = pipeline.loudness.flush(delayed);
+        if (count > 0 && av_audio_fifo_write(pipeline.audioFifo.get(),
+                                             reinterpret_cast<void**>(delayed),
+                                             count) < count)
+            result = AVERROR(ENOMEM);
+        if (result >= 0)
+            result = encodeWholeFrames(pipeline);
         const int left = av_audio_fifo_size(pipeline.audioFifo.get());
         if (result >= 0 && left > 0)
             result = encodeFromFifo(pipeline, left);

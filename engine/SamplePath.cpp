@@ -119,9 +119,14 @@ int resampleIntoFifo(TaskPipeline& pipeline, const uint8_t** input, int count) {
         return converted;
     keepSamplesInRange(pipeline, out, converted);
     converted = takeSamples(pipeline.clip, converted);
-    if (converted > 0 &&
-        av_audio_fifo_write(pipeline.audioFifo.get(), reinterpret_cast<void**>(out->data),
-                            converted) < converted)
+    std::uint8_t** ready = out->data;
+    converted = pipeline.loudness.process(out->data, converted, ready);
+    // A measuring pass only wants the sound metered.
+    if (pipeline.measureOnly)
+        return 0;
+    if (converted > 0 && av_audio_fifo_write(pipeline.audioFifo.get(),
+                                             reinterpret_cast<void**>(ready),
+                                             converted) < converted)
         return AVERROR(ENOMEM);
     return encodeWholeFrames(pipeline);
 }

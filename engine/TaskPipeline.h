@@ -6,6 +6,7 @@
 // the caller's thread); nothing in it is shared, so several pipelines can run at once.
 
 #include "FFmpegPtr.h"
+#include "LoudnessStage.h"
 #include "MediaInfo.h"
 #include "OutputFile.h"
 
@@ -74,6 +75,10 @@ class TaskPipeline {
     ffmpeg::FramePtr resampledFrame;
     ffmpeg::FifoPtr audioFifo;
     ClipCursor clip;
+    // Gain, limiter and meter of the sound on its way to the FIFO; measureOnly: the sound
+    // is metered and goes no further (nothing is encoded).
+    LoudnessStage loudness;
+    bool measureOnly = false;
 
     // Output side.
     const AVOutputFormat* outputFormat = nullptr;

@@ -5,6 +5,7 @@
 #include "LoudnessMeter.h"
 #include "LoudnessReference.h"
 #include "MediaFixture.h"
+#include "PeakLimiter.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +48,7 @@ TEST_P(LoudnessMatchesFfmpeg, IntegratedRangeAndTruePeak) {
     const fixture::ReferenceLoudness reference = fixture::ffmpegLoudness(path);
     ASSERT_TRUE(reference.ok);
 
-    const std::atomic<bool> cancel{false};
-    const Loudness measured = measureFileLoudness(path, cancel);
+    const Loudness measured = measureFileLoudness(path);
     ASSERT_TRUE(measured.measured);
     EXPECT_NEAR(measured.integrated, reference.integrated, 0.1);
     EXPECT_NEAR(measured.range, reference.range, 0.1);
@@ -66,8 +66,7 @@ TEST(FileLoudness, SineOfMinus23DbfsPeakIsMinus23Lufs) {
     const std::string path = folder.file("sine.wav");
     ASSERT_TRUE(fixture::runFfmpeg(std::string("-f lavfi -i aevalsrc='") + kSine + "|" + kSine +
                                    ":s=44100:d=5' '" + path + "'"));
-    const std::atomic<bool> cancel{false};
-    const Loudness measured = measureFileLoudness(path, cancel);
+    const Loudness measured = measureFileLoudness(path);
     EXPECT_NEAR(measured.integrated, -23.0, 0.05);
     EXPECT_NEAR(measured.truePeakDb(), -23.0, 0.05);
     EXPECT_NEAR(measured.replayGain(), 5.0, 0.05);
@@ -79,20 +78,20 @@ TEST(FileLoudness, NothingMeasurableIsNotMeasured) {
     ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i testsrc=d=1:s=64x48 '" + video + "'"));
     const std::string silence = folder.file("silence.wav");
     ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i anullsrc=d=2 '" + silence + "'"));
-    const std::atomic<bool> cancel{false};
-    EXPECT_FALSE(measureFileLoudness(folder.file("missing.wav"), cancel).measured);
-    EXPECT_FALSE(measureFileLoudness(video, cancel).measured);
-    EXPECT_FALSE(measureFileLoudness(folder.path().string(), cancel).measured);
+    EXPECT_FALSE(measureFileLoudness(folder.file("missing.wav")).measured);
+    EXPECT_FALSE(measureFileLoudness(video).measured);
+    EXPECT_FALSE(measureFileLoudness(folder.path().string()).measured);
 
     // Silence is measured: it has no loudness and no gain brings it anywhere.
-    const Loudness quiet = measureFileLoudness(silence, cancel);
+    const Loudness quiet = measureFileLoudness(silence);
     ASSERT_TRUE(quiet.measured);
     EXPECT_TRUE(std::isinf(quiet.integrated));
     EXPECT_EQ(quiet.replayGain(), 0);
     EXPECT_EQ(quiet.truePeak, 0);
 
-    const std::atomic<bool> cancelled{true};
-    EXPECT_FALSE(measureFileLoudness(silence, cancelled).measured);
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_FALSE(measureFileLoudness(silence, stopped.get_token()).measured);
 }
 
 TEST(LoudnessMeter, AlbumOfTwoTracksLiesBetweenThem) {
@@ -113,6 +112,56 @@ TEST(LoudnessMeter, AlbumOfTwoTracksLiesBetweenThem) {
     const double album = LoudnessMeter::integratedTogether({&loud, &quiet});
     EXPECT_NEAR(album, 10 * std::log10((std::pow(10, a / 10) + std::pow(10, b / 10)) / 2), 0.1);
     EXPECT_TRUE(std::isinf(LoudnessMeter::integratedTogether({})));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PeakLimiter, HoldsTheCeilingAndGivesBackEverySampleInOrder) {
+    const int rate = 44100;
+    const double ceiling = 0.5;
+    // A quiet tone with one loud burst in the middle.
+    std::vector<float> left(rate), right(rate);
+    for (int i = 0; i < rate; ++i) {
+        const double level = (i > rate / 2 && i < rate / 2 + 2000) ? 0.95 : 0.2;
+        left[i] = float(level * std::sin(2 * M_PI * 3000 * i / rate));
+        right[i] = -left[i];
+    }
+    PeakLimiter limiter(2, rate, ceiling);
+    std::vector<std::vector<float>> out;
+    // Fed in uneven pieces, as the resampler hands them on.
+    for (int from = 0, piece = 1; from < rate; from += piece, piece = piece * 3 % 5000 + 1) {
+        const int count = std::min(piece, rate - from);
+        const float* planes[] = {left.data() + from, right.data() + from};
+        limiter.process(planes, count, out);
+    }
+    limiter.flush(out);
+    ASSERT_EQ(out[0].size(), left.size());
+    ASSERT_EQ(out[1].size(), right.size());
+
+    // Well before the burst the sound passes untouched.
+    for (int i = 0; i < rate / 4; ++i)
+        ASSERT_FLOAT_EQ(out[0][i], left[i]) << i;
+    // No peak passes the ceiling, between the samples neither.
+    LoudnessMeter meter;
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    ASSERT_TRUE(meter.start(stereo, rate));
+    const std::uint8_t* planes[] = {reinterpret_cast<const std::uint8_t*>(out[0].data()),
+                                    reinterpret_cast<const std::uint8_t*>(out[1].data())};
+    meter.add(planes, AV_SAMPLE_FMT_FLTP, rate);
+    EXPECT_LE(meter.result().truePeak, ceiling * 1.01);
+    EXPECT_GT(meter.result().truePeak, ceiling * 0.9);
+}
+
+TEST(PeakLimiter, SoundShorterThanTheDelayComesBackWhole) {
+    PeakLimiter limiter(1, 48000, 0.9);
+    const float samples[] = {0.1f, -0.2f, 0.3f};
+    const float* planes[] = {samples};
+    std::vector<std::vector<float>> out;
+    limiter.process(planes, 3, out);
+    limiter.flush(out);
+    EXPECT_EQ(out[0], std::vector<float>(samples, samples + 3));
 }
 
 } // namespace

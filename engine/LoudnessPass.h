@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The loudness side of a Convert run: the measuring pass that runs before any output is
+// written when ReplayGain tags or normalisation need the sound's loudness, and the set-up
+// of each task's loudness stage from its plan.
+
+#include "AVConvert.h"
+#include "InputSteps.h"
+#include "LoudnessPlan.h"
+#include "TaskPipeline.h"
+
+// Measures tasks 0..count-1 as the run will encode them (their range, the target's
+// channels and rate), decoding only, `engine.jobs` tasks at once; returns one plan per
+// task. A task that cannot be measured gets a plan that leaves its sound unchanged. A stop
+// request ends the pass early.
+std::vector<TaskLoudnessPlan> measureRun(AVConvert& engine, int count,
+                                         const steps::InputNeeds& needs);
+
+namespace steps {
+
+// After prepareOutput: the plan's ReplayGain tags go into the output's tags and the
+// loudness stage starts with its gain and limiter, and with its meter unless `meter` is
+// false and the plan leaves the sound as it is.
+void startLoudness(TaskPipeline& pipeline, const TaskLoudnessPlan& plan, bool meter = true);
+
+} // namespace steps

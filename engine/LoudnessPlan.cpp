@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "LoudnessPlan.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Room left under the true-peak ceiling for what the limiter cannot see: the peaks between
+// samples and the error a lossy encoder adds to them.
+constexpr double kLimiterHeadroomDb = 1.5;
+
+double linear(double decibels) {
+    return std::pow(10.0, decibels / 20.0);
+}
+
+} // namespace
+
+double limiterCeiling(double ceilingDbtp) {
+    return linear(ceilingDbtp - kLimiterHeadroomDb);
+}
+
+std::vector<TaskLoudnessPlan> planLoudness(const LoudnessOptions& options,
+                                           const std::vector<Loudness>& measured,
+                                           double albumLoudness) {
+    std::vector<TaskLoudnessPlan> plans(measured.size());
+    double albumPeak = 0;
+    for (std::size_t i = 0; i < measured.size(); ++i) {
+        const Loudness& sound = measured[i];
+        TaskLoudnessPlan& plan = plans[i];
+        double outputLoudness = sound.integrated;
+        double outputPeak = sound.truePeak;
+        // Silence, or a task whose sound could not be measured, is left as it is.
+        if (options.normalise && sound.measured && std::isfinite(sound.integrated)) {
+            const double gainDb = options.targetLufs - sound.integrated;
+            plan.gain = linear(gainDb);
+            outputLoudness = options.targetLufs;
+            outputPeak = sound.truePeak * plan.gain;
+            if (outputPeak > limiterCeiling(options.ceilingDbtp)) {
+                plan.ceiling = limiterCeiling(options.ceilingDbtp);
+                outputPeak = linear(options.ceilingDbtp);
+            }
+        }
+        albumPeak = std::max(albumPeak, outputPeak);
+        if (options.replayGain && sound.measured) {
+            ReplayGainValues values;
+            values.trackGain =
+                std::isfinite(outputLoudness) ? kReplayGainReferenceLufs - outputLoudness : 0;
+            values.trackPeak = outputPeak;
+            plan.replayGain = values;
+        }
+    }
+    if (options.replayGain && options.album == AlbumRule::AllTasks) {
+        // Normalised tracks all sit at the target, and so does their album.
+        const double album = options.normalise ? options.targetLufs : albumLoudness;
+        for (TaskLoudnessPlan& plan : plans) {
+            if (!plan.replayGain)
+                continue;
+            plan.replayGain->albumGain =
+                std::isfinite(album) ? kReplayGainReferenceLufs - album : 0;
+            plan.replayGain->albumPeak = albumPeak;
+        }
+    }
+    return plans;
+}

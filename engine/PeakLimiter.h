@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A look-ahead peak limiter on planar float sound: the gain falls smoothly before a peak
+// that would pass the ceiling arrives and rises again slowly after it. Peaks between the
+// samples count too (from a four-times interpolation), so the sound that leaves stays under
+// the ceiling as a true-peak meter sees it. The sound comes out delayed; flush() gives up
+// the delayed samples at the end.
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+class PeakLimiter {
+  public:
+    // `ceiling` is linear (1 = full scale).
+    PeakLimiter(int channels, int sampleRate, double ceiling);
+
+    // Limits `count` samples of every channel; appends what leaves the delay to `out`
+    // (one vector per channel).
+    void process(const float* const* in, int count, std::vector<std::vector<float>>& out);
+    // Appends the delayed samples.
+    void flush(std::vector<std::vector<float>>& out);
+
+  private:
+    void step(const float* samples, std::vector<std::vector<float>>& out);
+    double peakAround(std::int64_t sample) const;
+
+    int channels;
+    double ceiling;
+    int lookAhead;
+    int delay; // lookAhead plus the interpolation's reach
+    double release; // fraction of the way back to unity gain per sample
+    std::int64_t position = 0;
+    std::vector<std::vector<float>> history;   // per channel, a ring of the latest inputs
+    std::vector<std::vector<float>> delayLine; // per channel, a ring of `delay` samples
+    std::deque<std::pair<std::int64_t, double>> minimum; // rising gains over the window
+    std::vector<double> smoothed;                        // ring of the last lookAhead gains
+    double smoothedSum = 0;
+    double held = 1; // the released gain of the last sample
+    std::vector<float> frame;
+    std::vector<float> silence;
+};

@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Runs one body on `threads` threads at once (the calling thread among them) and returns
+// when every one has returned. Without the threads the system will not give, it runs on
+// fewer. The body must not throw.
+
+#include <functional>
+
+void runOnThreads(int threads, const std::function<void()>& body);

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The best audio stream of a local file, decoded from its start to its end: the reader of
+// every whole-file pass over the sound (the waveform's envelope, the loudness measure).
+
+#include "Decoder.h"
+#include "LocalFile.h"
+
+#include <stop_token>
+#include <string>
+
+namespace ffmpeg {
+
+class AudioFileDecoder {
+  public:
+    // Opens `path` and the decoder of its best audio stream on `threads` threads (0: as
+    // many as the decoder can use); the demuxer skips the other streams. A stop request
+    // ends a blocking open or read (openLocalFile). Returns 0 or a negative error
+    // (AVERROR_STREAM_NOT_FOUND when the file has no sound).
+    int open(const std::string& path, int threads = 0, std::stop_token stop = {}) {
+        int result = openLocalFile(path, input, stop);
+        if (result >= 0)
+            result = avformat_find_stream_info(input.get(), nullptr);
+        if (result >= 0)
+            result = stream =
+                av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        if (result < 0)
+            return result;
+        for (unsigned i = 0; i < input->nb_streams; ++i)
+            if (int(i) != stream)
+                input->streams[i]->discard = AVDISCARD_ALL;
+        return openDecoder(input->streams[stream], threads, context);
+    }
+
+    const AVFormatContext* format() const { return input.get(); }
+    const AVCodecContext* decoder() const { return context.get(); }
+
+    // Calls `onFrame(const AVFrame*)` for every frame of the stream, the decoder's delayed
+    // ones at the end included. A damaged packet is skipped, as playback would skip it.
+    // False when a stop was requested (checked between packets) or nothing could be read.
+    template <typename OnFrame> bool decodeAll(std::stop_token stop, OnFrame onFrame) {
+        const PacketPtr packet(av_packet_alloc());
+        const FramePtr frame(av_frame_alloc());
+        if (!packet || !frame || !context)
+            return false;
+        const auto receive = [&] {
+            while (avcodec_receive_frame(context.get(), frame.get()) >= 0) {
+                onFrame(static_cast<const AVFrame*>(frame.get()));
+                av_frame_unref(frame.get());
+            }
+        };
+        while (av_read_frame(input.get(), packet.get()) >= 0) {
+            if (stop.stop_requested())
+                return false;
+            if (packet->stream_index == stream &&
+                avcodec_send_packet(context.get(), packet.get()) >= 0)
+                receive();
+            av_packet_unref(packet.get());
+        }
+        // A stop also ends a blocking read, which looks like the end of the input.
+        if (stop.stop_requested())
+            return false;
+        if (avcodec_send_packet(context.get(), nullptr) >= 0)
+            receive();
+        return true;
+    }
+
+  private:
+    InputContextPtr input;
+    CodecContextPtr context;
+    int stream = -1;
+};
+
+} // namespace ffmpeg
