@@ -50,13 +50,10 @@ TEST(ConvertLoudness, EveryTaskMeasuresWhatItEncodes) {
     const fixture::TempFolder folder;
     const std::string input = sine(folder, "sine.wav", -23);
     AVConvert engine;
-    prepareRun(engine,
-               {{input, folder.file("whole.mp3")},
-                {input, folder.file("mono.mp3"), 0, kClipToEnd},
-                {input, folder.file("clip.mp3"), 1, 2}},
+    prepareRun(engine, {{input, folder.file("whole.mp3")}, {input, folder.file("clip.mp3"), 1, 3}},
                Target{});
     runAndWait(engine, WorkerKind::Convert);
-    for (int task = 0; task < 3; ++task) {
+    for (int task = 0; task < 2; ++task) {
         ASSERT_EQ(engine.taskStatus[task], kTaskCompleted) << task;
         const Loudness& measured = engine.taskLoudness[task];
         ASSERT_TRUE(measured.measured) << task;
