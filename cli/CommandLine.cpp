@@ -8,6 +8,7 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <charconv>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -109,6 +110,21 @@ bool isTimeText(std::string_view text) {
     return colons == 2 && digitsInField;
 }
 
+// Long options without a letter.
+constexpr int kLoudnessOption = 256;
+constexpr int kReplayGainOption = 257;
+constexpr int kNormaliseOption = 258;
+
+// A loudness target in LUFS: a number from -70 to 0.
+std::optional<double> loudnessTarget(const std::string& text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || !(value >= -70 && value <= 0))
+        return std::nullopt;
+    return value;
+}
+
 const option longOptions[] = {
     {"output", required_argument, nullptr, 'o'},
     {"profile", required_argument, nullptr, 'p'},
@@ -119,6 +135,10 @@ const option longOptions[] = {
     {"start", required_argument, nullptr, 's'},
     {"end", required_argument, nullptr, 't'},
     {"jobs", required_argument, nullptr, 'j'},
+    {"loudness", no_argument, nullptr, kLoudnessOption},
+    {"replaygain", required_argument, nullptr, kReplayGainOption},
+    {"normalise", required_argument, nullptr, kNormaliseOption},
+    {"normalize", required_argument, nullptr, kNormaliseOption},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -182,7 +202,7 @@ std::string usageText() {
     return "Usage:\n"
            "  sorvanta-cli convert [options] FILE...   one output per input\n"
            "  sorvanta-cli merge   [options] FILE...   all inputs, in order, into one output\n"
-           "  sorvanta-cli info FILE...                the media information of each file\n"
+           "  sorvanta-cli info [--loudness] FILE...   the media information of each file\n"
            "Options:\n"
            "  -o, --output DIR          output folder (default: the current folder); merge\n"
            "                            creates it, convert refuses a missing folder\n"
@@ -200,6 +220,11 @@ std::string usageText() {
            "                            (defaults: what the profile starts with)\n"
            "  -s, --start HH:MM:SS, -t, --end HH:MM:SS   clip range for every input of convert\n"
            "  -j, --jobs N              convert N files at once (default: one per core)\n"
+           "  --replaygain track|album  write ReplayGain tags (against -18 LUFS) into every\n"
+           "                            output of convert; album: all FILEs are one album\n"
+           "  --normalise LUFS          convert to this loudness (-16 portable, -23 broadcast),\n"
+           "                            true peaks held at -1 dBTP\n"
+           "  --loudness                info: also measure each file's loudness (EBU R128)\n"
            "Exit status: 0 every task completed, 1 a task failed or an input was invalid,\n"
            "2 usage error.\n";
 }
@@ -275,6 +300,20 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
                 return failure("'" + value + "' is not a number of jobs from 1 to 9999");
             break;
         }
+        case kLoudnessOption:
+            line.showLoudness = true;
+            continue; // the one option info takes
+        case kReplayGainOption:
+            if (value != "track" && value != "album")
+                return failure("unknown ReplayGain kind '" + value + "' (track or album)");
+            line.replayGain = true;
+            line.albumGain = value == "album";
+            break;
+        case kNormaliseOption:
+            line.normaliseLufs = loudnessTarget(value);
+            if (!line.normaliseLufs)
+                return failure("'" + value + "' is not a loudness in LUFS from -70 to 0");
+            break;
         case ':':
             return failure(std::string("option ") + arguments[optind - 1] + " needs a value");
         default:
@@ -289,7 +328,7 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
 
     if (line.command == CliCommand::Info) {
         if (optionsGiven)
-            return failure("info takes no options");
+            return failure("info takes no options but --loudness");
         if (line.files.empty())
             return failure("info needs at least one FILE");
         return {line, {}};
@@ -303,6 +342,10 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
         return failure("-s and -t apply to convert only");
     if (line.command == CliCommand::Merge && line.jobs != 0)
         return failure("-j applies to convert only; a merge writes its inputs in order");
+    if (line.showLoudness)
+        return failure("--loudness applies to info only");
+    if (line.command == CliCommand::Merge && (line.replayGain || line.normaliseLufs))
+        return failure("--replaygain and --normalise apply to convert only");
     if (line.endText && secondsFromTimeText(*line.endText) <=
                             (line.startText ? secondsFromTimeText(*line.startText) : 0))
         return failure("the end time must come after the start time");

@@ -22,6 +22,12 @@ struct CommandLine {
     std::optional<std::string> startText;
     std::optional<std::string> endText;
     int jobs = 0; // tasks converted at once; 0: one per core
+    // Loudness: info measures it; convert writes ReplayGain tags (album: every FILE of the
+    // run is one album) and normalises to a target in LUFS.
+    bool showLoudness = false;
+    bool replayGain = false;
+    bool albumGain = false;
+    std::optional<double> normaliseLufs;
     std::vector<std::string> files;
 };
 

@@ -8,11 +8,13 @@
 #include "EngineTransfer.h"
 #include "FailureReason.h"
 #include "FileInfoFormat.h"
+#include "FileLoudness.h"
 #include "OutputName.h"
 #include "OutputProfile.h"
 #include "RunRequest.h"
 #include "SavedDialogChoices.h"
 #include "TaskReport.h"
+#include "TaskThreads.h"
 #include "TimeText.h"
 
 extern "C" {
@@ -24,6 +26,7 @@ extern "C" {
 
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -217,9 +220,13 @@ std::optional<std::string> createFolders(const std::filesystem::path& folder,
     return std::nullopt;
 }
 
-int convertFiles(AVConvert& engine, const RunRequest& request) {
+int convertFiles(AVConvert& engine, const RunRequest& request, const CommandLine& line) {
     fillEngine(engine, request);
     transferToEngine(conversionSettings(), engine);
+    engine.loudness.replayGain = line.replayGain;
+    engine.loudness.album = line.albumGain ? AlbumRule::AllTasks : AlbumRule::None;
+    engine.loudness.normalise = line.normaliseLufs.has_value();
+    engine.loudness.targetLufs = line.normaliseLufs.value_or(engine.loudness.targetLufs);
     runWorker(engine, WorkerKind::Convert);
     return reportTasks(engine, engine.outputNames);
 }
@@ -278,14 +285,37 @@ int runConversion(const CommandLine& line) {
     const WorkerKind kind = merge ? WorkerKind::Merge : WorkerKind::Convert;
     const RunRequest request = requestFor(line, kind, inputs, lengths);
     const int result = merge ? mergeFiles(engine, request, line.outputFolder)
-                             : convertFiles(engine, request);
+                             : convertFiles(engine, request, line);
     return inputs.size() < line.files.size() ? kExitFailed : result;
+}
+
+// Each accepted file's loudness, measured side by side.
+std::vector<Loudness> measureAll(const std::vector<std::string>& files,
+                                 const std::vector<ProbeResult>& probes) {
+    std::vector<Loudness> measured(files.size());
+    std::atomic<std::size_t> next{0};
+    runOnThreads(std::min<int>(defaultJobs(), std::max<int>(files.size(), 1)), [&] {
+        for (std::size_t j; (j = next.fetch_add(1)) < files.size();)
+            if (probes[j].code == kProbeOk)
+                measured[j] = measureFileLoudness(files[j]);
+    });
+    return measured;
+}
+
+std::string decibelText(double value, const char* unit) {
+    if (!std::isfinite(value))
+        return std::string("-inf ") + unit;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %s", value, unit);
+    return text;
 }
 
 int showInfo(const CommandLine& line) {
     bool first = true;
     int result = kExitCompleted;
     const std::vector<ProbeResult> probes = probeAll(line.files, defaultJobs());
+    const std::vector<Loudness> loudness =
+        line.showLoudness ? measureAll(line.files, probes) : std::vector<Loudness>();
     for (std::size_t j = 0; j < probes.size(); ++j) {
         const std::string& path = line.files[j];
         if (!acceptInput(path, probes[j])) {
@@ -308,6 +338,17 @@ int showInfo(const CommandLine& line) {
                   << "  Bit Rate: " << shown.audioBitRate << '\n'
                   << "  Samples: " << shown.sampleRate << '\n'
                   << "  Channel: " << shown.channel << '\n';
+        if (!line.showLoudness)
+            continue;
+        const Loudness& sound = loudness[j];
+        std::cout << "Loudness\n";
+        if (!sound.measured) {
+            std::cout << "  Integrated: unknown (the sound cannot be decoded)\n";
+            continue;
+        }
+        std::cout << "  Integrated: " << decibelText(sound.integrated, "LUFS") << '\n'
+                  << "  Range: " << decibelText(sound.range, "LU") << '\n'
+                  << "  True Peak: " << decibelText(sound.truePeakDb(), "dBTP") << '\n';
     }
     return result;
 }

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -258,6 +259,29 @@ TEST_F(CliTest, InfoShowsTheFileInformationTexts) {
     EXPECT_EQ(lines(invalid.out).front(), "File Name: mono.wav");
 }
 
+TEST_F(CliTest, LoudnessIsMeasuredTaggedAndNormalised) {
+    // A 1 kHz tone of -23 dBFS peak in both channels: -23 LUFS.
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i aevalsrc='0.0707946*sin(2*PI*1000*t)|0.0707946*sin(2*PI*"
+                          "1000*t):s=44100:d=4' '" +
+                          folder.file("tone.wav") + "'"));
+    const CliRun info = cli("info --loudness tone.wav");
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    const std::vector<std::string> shown = lines(info.out);
+    ASSERT_GE(shown.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(shown.end() - 4, shown.end()),
+              (std::vector<std::string>{"Loudness", "  Integrated: -23.0 LUFS", "  Range: 0.0 LU",
+                                        "  True Peak: -23.0 dBTP"}));
+
+    fs::create_directory(dir / "out");
+    const CliRun run = cli("convert -o out -b 320 --replaygain album --normalise -16 tone.wav");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const fixture::Decoded out = decoded("out/tone.mp3");
+    EXPECT_EQ(out.tags.at("replaygain_track_gain"), "-2.00 dB");
+    EXPECT_EQ(out.tags.at("replaygain_album_gain"), "-2.00 dB");
+    // Seven dB louder.
+    EXPECT_NEAR(out.peak(1, 3) / decoded("tone.wav").peak(1, 3), std::pow(10, 7 / 20.0), 0.02);
+}
+
 TEST_F(CliTest, UsageErrorsExitWithTwoAndOneLine) {
     makeAudio("a.wav", 1);
     makeAudio("b.wav", 1);
@@ -268,7 +292,10 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndOneLine) {
           "convert -b 48 a.wav", "convert -r 24000 a.wav", "convert -p ape a.wav", "convert -e WMA8 a.wav", "convert -p wma -e MP3 a.wav",
           "convert -s 1:2 a.wav", "convert -s 00:00:05 -t 00:00:02 a.wav",
           "convert -t 00:00:00 a.wav", "convert a.wav -o", "merge a.wav",
-          "merge -s 00:00:01 a.wav b.wav", "info", "info -p wma a.wav"}) {
+          "merge -s 00:00:01 a.wav b.wav", "info", "info -p wma a.wav",
+          "convert --replaygain both a.wav", "convert --normalise 3 a.wav",
+          "convert --normalise loud a.wav", "merge --normalise -16 a.wav b.wav",
+          "merge --replaygain album a.wav b.wav", "convert --loudness a.wav"}) {
         SCOPED_TRACE(arguments);
         const CliRun run = cli(arguments);
         EXPECT_EQ(run.exitCode, 2);
