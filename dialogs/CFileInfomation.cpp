@@ -4,11 +4,14 @@
 #include "ControlIds.h"
 #include "DialogLook.h"
 #include "FileInfoDialogGeometry.h"
+#include "FileLoudness.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <cmath>
 
 namespace G = FileInfoDialogGeometry;
 
@@ -22,6 +25,17 @@ QLineEdit* makeBox(QWidget* parent, int id) {
 
 QString qText(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+QString decibels(double value) {
+    return std::isfinite(value) ? QString::number(value, 'f', 1) : QStringLiteral("-inf");
+}
+
+QString loudnessText(const Loudness& sound) {
+    if (!sound.measured)
+        return CFileInfomation::tr("unknown");
+    return CFileInfomation::tr("%1 LUFS, range %2 LU, peak %3 dBTP")
+        .arg(decibels(sound.integrated), decibels(sound.range), decibels(sound.truePeakDb()));
 }
 
 } // namespace
@@ -50,6 +64,8 @@ void CFileInfomation::createControls() {
     audioBitRateBox = makeBox(this, 1122);
     sampleRateBox = makeBox(this, 1123);
     channelBox = makeBox(this, 1124);
+    (new QLabel(tr("Loudness:"), this))->setGeometry(G::loudnessLabel);
+    loudnessBox = makeBox(this, 1125);
 
     okButton = placeControl(new QPushButton(QStringLiteral("OK"), this), 1106, G::rectOf(1106));
     okButton->setDefault(true);
@@ -76,10 +92,30 @@ void CFileInfomation::updateData() {
         {resolutionBox, &resolution},     {frameRateBox, &frameRate},
         {videoBitRateBox, &videoBitRate}, {audioBitRateBox, &audioBitRate},
         {sampleRateBox, &sampleRate},     {channelBox, &channel},
+        {loudnessBox, &loudness},
     };
     for (const auto& [box, text] : bindings) {
         box->setText(*text);
         // Long names show their beginning, not their end.
         box->setCursorPosition(0);
     }
+}
+
+void CFileInfomation::measureLoudness(const QString& path) {
+    loudness = tr("measuring...");
+    updateData();
+    measuring = std::jthread([this, file = path.toStdString()](std::stop_token stop) {
+        const Loudness sound = measureFileLoudness(file, stop);
+        if (stop.stop_requested())
+            return;
+        // The figures are shown on the dialog's own thread; a dialog closed meanwhile
+        // takes the call with it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, sound] {
+                loudness = loudnessText(sound);
+                updateData();
+            },
+            Qt::QueuedConnection);
+    });
 }

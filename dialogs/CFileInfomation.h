@@ -6,11 +6,14 @@
 #include <QDialog>
 #include <QString>
 
+#include <thread>
+
 class QLineEdit;
 class QPushButton;
 
 // The modal "File Information" dialog: the media information of one task in eight
-// read-only boxes. It changes nothing; OK closes it.
+// read-only boxes, and a line with the loudness of its sound, measured while the dialog is
+// open. It changes nothing; OK closes it.
 class CFileInfomation : public QDialog {
     Q_OBJECT
 
@@ -21,6 +24,10 @@ class CFileInfomation : public QDialog {
 
     // Moves the shown texts into the boxes (the boxes are never read back).
     void updateData();
+
+    // Measures the sound of `path` on a thread of its own and shows the figures in the
+    // loudness line when done; closing the dialog stops the measuring.
+    void measureLoudness(const QString& path);
 
   private:
     void createControls();
@@ -34,6 +41,7 @@ class CFileInfomation : public QDialog {
     QString audioBitRate;
     QString sampleRate;
     QString channel;
+    QString loudness;
 
     QLineEdit* fileNameBox = nullptr;
     QLineEdit* lengthBox = nullptr;
@@ -43,5 +51,8 @@ class CFileInfomation : public QDialog {
     QLineEdit* audioBitRateBox = nullptr;
     QLineEdit* sampleRateBox = nullptr;
     QLineEdit* channelBox = nullptr;
+    QLineEdit* loudnessBox = nullptr;
     QPushButton* okButton = nullptr;
+    // Last: it stops and joins before the boxes it reports to go away.
+    std::jthread measuring;
 };

@@ -9,7 +9,7 @@
 
 namespace FileInfoDialogGeometry {
 
-inline constexpr QSize clientSize{338, 364};
+inline constexpr QSize clientSize{338, 394};
 
 inline constexpr QRect videoGroup{12, 82, 314, 112};
 inline constexpr QRect audioGroup{12, 204, 314, 112};
@@ -20,6 +20,8 @@ inline constexpr LabelRect labels[] = {
     {"Bit Rate:", {28, 164, 84, 24}},   {"Bit Rate:", {28, 226, 84, 24}},
     {"Samples:", {28, 256, 84, 24}},    {"Channel:", {28, 286, 84, 24}},
 };
+// Below the audio group; its text is translated, so it is not among the labels above.
+inline constexpr QRect loudnessLabel{16, 326, 96, 24};
 
 inline constexpr ControlRect controls[] = {
     {1075, {116, 16, 206, 24}},  // file name
@@ -30,7 +32,8 @@ inline constexpr ControlRect controls[] = {
     {1122, {116, 226, 198, 24}}, // audio bit rate
     {1123, {116, 256, 198, 24}}, // sample rate
     {1124, {116, 286, 198, 24}}, // channel layout
-    {1106, {234, 326, 92, 28}},  // OK
+    {1125, {116, 326, 206, 24}}, // loudness
+    {1106, {234, 358, 92, 28}},  // OK
 };
 
 constexpr QRect rectOf(int id) {

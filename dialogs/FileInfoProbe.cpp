@@ -20,6 +20,7 @@ bool showFileInformation(AVConvert& engine, const QString& path, const QString& 
         return false;
     fileInfoTexts() = *texts;
     CFileInfomation dialog(fileInfoTexts(), owner);
+    dialog.measureLoudness(path);
     dialog.exec();
     return true;
 }

@@ -121,4 +121,39 @@ TEST(FileInfoDialog, CommandShowsTheDialogModallyAndOkClosesIt) {
     EXPECT_EQ(fileInfoTexts().infoPath, path);
 }
 
+TEST(FileInfoDialog, MeasuresTheLoudnessBelowTheTextsWhileOpen) {
+    fixture::TempFolder folder;
+    // A 1 kHz tone of -23 dBFS peak in both channels: -23 LUFS.
+    const std::string path = folder.file("tone.wav");
+    ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i aevalsrc='0.0707946*sin(2*PI*1000*t)|0.0707946*"
+                                   "sin(2*PI*1000*t):s=44100:d=4' '" +
+                                   path + "'"));
+    AVConvert engine;
+    const auto texts = probeFileInfo(engine, QString::fromStdString(path), "00:00:04");
+    ASSERT_TRUE(texts);
+    CFileInfomation dialog(*texts);
+    const QStringList before = shownBoxes(dialog);
+    dialog.measureLoudness(QString::fromStdString(path));
+    QLineEdit* line = controlById<QLineEdit>(dialog, 1125);
+    ASSERT_TRUE(line && line->isReadOnly());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return line->text().contains("LUFS"); }, 10000));
+    EXPECT_EQ(line->text(), "-23.0 LUFS, range 0.0 LU, peak -23.0 dBTP");
+    EXPECT_EQ(shownBoxes(dialog), before);
+
+    // A file whose sound cannot be decoded says so; a dialog closed while it measures
+    // waits for nothing.
+    const std::string junk = folder.file("junk.wav");
+    std::FILE* file = std::fopen(junk.c_str(), "wb");
+    std::fputs("RIFF not really", file);
+    std::fclose(file);
+    CFileInfomation other(*texts);
+    other.measureLoudness(QString::fromStdString(junk));
+    QLineEdit* otherLine = controlById<QLineEdit>(other, 1125);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return otherLine->text() == "unknown"; }, 10000));
+    {
+        CFileInfomation closing(*texts);
+        closing.measureLoudness(QString::fromStdString(path));
+    }
+}
+
 } // namespace
