@@ -19,7 +19,6 @@ class QComboBox;
 class QPushButton;
 class RunController;
 class TaskList;
-struct ProbeResult;
 enum class WorkerKind;
 
 // The main window: a fixed-size, frameless, skinned window. Its parts own their state and
@@ -99,7 +98,6 @@ class CMorvaneDlg : public QDialog {
     void addFromFileDialog();
     void dropFiles(const QStringList& paths);
     void insertFiles(const QStringList& paths, Placement placement);
-    bool acceptFile(const QString& path, const ProbeResult& probe);
     void updateButtonsForRowCount();
     void removeSelectedTask();
     void cutSelectedTask();

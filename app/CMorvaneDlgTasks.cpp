@@ -8,6 +8,7 @@
 #include "CControlButton.h"
 #include "CMorvaneDlg.h"
 #include "ConversionSettings.h"
+#include "FailureReason.h"
 #include "FileChooser.h"
 #include "FileInfoFormat.h"
 #include "FileInfoProbe.h"
@@ -67,6 +68,13 @@ void prepareAddingBox(QProgressDialog& adding) {
     adding.setAutoReset(false);
 }
 
+// "File:<name> is invalid! (<reason>)"
+QString refusalLine(const QString& path, const ProbeResult& probe) {
+    const std::string reason = failureReason(probe.error);
+    return QCoreApplication::translate("CMorvaneDlg", "File:%1 is invalid! (%2)")
+        .arg(fileNameOfPath(path), QCoreApplication::translate("FailureReason", reason.c_str()));
+}
+
 } // namespace
 
 void CMorvaneDlg::addFromFileDialog() {
@@ -111,8 +119,7 @@ void CMorvaneDlg::insertFiles(const QStringList& paths, Placement placement) {
     // The engine object is made by the first add (the probes below use engines of their own).
     engine();
     const int rowsBefore = tasks->count();
-    const QString format =
-        placement == Placement::AppendChecked ? profileBox->currentText() : QString();
+    const QString format = profileBox->currentText();
     QStringList cleaned;
     std::vector<std::string> names;
     for (const QString& path : paths) {
@@ -136,6 +143,7 @@ void CMorvaneDlg::insertFiles(const QStringList& paths, Placement placement) {
         sinceEvents.restart();
     };
     int accepted = 0;
+    QStringList refused;
     for (qsizetype i = 0; i < cleaned.size() && !adding.wasCanceled(); ++i) {
         std::optional<ProbeResult> result;
         while (!adding.wasCanceled() &&
@@ -145,31 +153,24 @@ void CMorvaneDlg::insertFiles(const QStringList& paths, Placement placement) {
             break;
         if (sinceEvents.elapsed() >= kEventsEveryMs)
             keepResponsive(i);
-        if (!acceptFile(cleaned[i], *result)) {
-            working.restart(); // the time spent on the message was the user's
+        if (!result->accepted()) {
+            refused.append(refusalLine(cleaned[i], *result));
             continue;
         }
         ++accepted;
         tasks->control()->SetItemSelected(0, false);
-        if (placement == Placement::AppendChecked) {
-            tasks->insert(rowsBefore + accepted - 1, cleaned[i], result->info, format, true);
-            // The preview's faces change once; later calls would set the same faces again.
-            if (accepted == 1)
-                previewTasksAdded();
-        } else {
-            tasks->insert(0, cleaned[i], result->info, QString(), false);
-        }
+        // Rows keep the order the files came in: appended checked, or one block at the top.
+        const bool append = placement == Placement::AppendChecked;
+        tasks->insert(append ? rowsBefore + accepted - 1 : accepted - 1, cleaned[i], result->info,
+                      format, append);
+        // The preview's faces change once; later calls would set the same faces again.
+        if (append && accepted == 1)
+            previewTasksAdded();
     }
-}
-
-bool CMorvaneDlg::acceptFile(const QString& path, const ProbeResult& probe) {
-    if (!probe.accepted()) {
-        showMessage(this,
-                    QStringLiteral("File:") + fileNameOfPath(path) + QStringLiteral(" is invalid!"),
-                    MessageIcon::Warning);
-        return false;
-    }
-    return true;
+    adding.close();
+    // One box for every file refused, after the adding.
+    if (!refused.isEmpty())
+        showMessage(this, refused.join(QLatin1Char('\n')), MessageIcon::Warning);
 }
 
 void CMorvaneDlg::updateButtonsForRowCount() {

@@ -115,9 +115,14 @@ void OutputFolderBox::addFolder(const QString& folder) {
     folderBox->setCurrentIndex(index);
 }
 
-// Only a text that names an existing folder is handed to the desktop to open.
+// Only a text that names an existing folder is handed to the desktop to open; any other
+// text is answered with a message.
 void OutputFolderBox::findTarget() {
     const QString text = folderBox->currentText();
-    if (!text.isEmpty() && QFileInfo(text).isDir())
+    if (text.isEmpty())
+        return;
+    if (QFileInfo(text).isDir())
         DesktopOpener::current().openLocalPath(text);
+    else
+        showMessage(window, tr("The folder %1 does not exist.").arg(text), MessageIcon::Warning);
 }

@@ -6,6 +6,7 @@
 #include "ConversionSettings.h"
 #include "EngineObject.h"
 #include "EngineTransfer.h"
+#include "FailureReason.h"
 #include "MessageBox.h"
 #include "OutputName.h"
 #include "OutputProfile.h"
@@ -15,6 +16,8 @@
 #include "RunRequest.h"
 #include "TaskList.h"
 
+#include <QCoreApplication>
+#include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
@@ -95,6 +98,10 @@ void RunController::prepareEngine(WorkerKind kind, const QString& outputFolder,
 }
 
 void RunController::run(WorkerKind kind, const QString& outputFolder, const QString& selectorText) {
+    // What a row said of an earlier run is not true of this one.
+    for (int row = 0; row < static_cast<int>(checkedRows.size()); ++row)
+        if (checkedRows[row] >= 0)
+            tasks.setStatus(row, TaskState::Ready);
     prepareEngine(kind, outputFolder, selectorText);
     AVConvert& e = engine();
     e.currentTask = -1;
@@ -111,8 +118,31 @@ void RunController::run(WorkerKind kind, const QString& outputFolder, const QStr
     const bool powerOff = shutdown && !stopRequestedByUser;
     shutdown = false;
     emit finished();
+    // A box would keep an unattended machine on; the rows' tooltips still say why.
+    if (!powerOff)
+        reportFailures();
     if (powerOff && PowerOffCountdown::confirm(powerOffCountdownSeconds, window))
         PowerOff::current().request();
+}
+
+// One box for the whole run: each failed file with its reason.
+void RunController::reportFailures() {
+    QStringList lines;
+    for (int row = 0; row < static_cast<int>(checkedRows.size()) && row < tasks.count(); ++row)
+        if (checkedRows[row] >= 0 && engine().taskStatus[row].load() == kTaskFailed)
+            lines.append(
+                tr("%1: %2").arg(fileNameOfPath(tasks.path(row)), tasks.statusReason(row)));
+    if (lines.isEmpty())
+        return;
+    showMessage(window,
+                tr("These files could not be converted:") + QStringLiteral("\n\n") +
+                    lines.join(QLatin1Char('\n')),
+                MessageIcon::Warning);
+}
+
+QString RunController::reasonOf(int task) const {
+    const std::string reason = failureReason(engine().taskError[task].load());
+    return QCoreApplication::translate("FailureReason", reason.c_str());
 }
 
 void RunController::progressTick() {
@@ -135,7 +165,7 @@ void RunController::sweepStatuses() {
             continue;
         const std::uint8_t status = e.taskStatus[k].load();
         if (status == kTaskFailed) {
-            tasks.setStatus(row, TaskState::Failed);
+            tasks.setStatus(row, TaskState::Failed, reasonOf(k));
         } else if (status == kTaskCompleted) {
             ++done;
             tasks.setStatus(row, TaskState::Completed);

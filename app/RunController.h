@@ -55,6 +55,9 @@ class RunController : public QObject {
     void stop();
     void watchWorker();
     void finishRun();
+    void reportFailures();
+    // The translated reason task `task` failed.
+    QString reasonOf(int task) const;
 
     TaskList& tasks;
     QWidget* window;

@@ -3,6 +3,7 @@
 
 #include "CCheckListCtrl.h"
 #include "MediaInfo.h"
+#include "TaskCellTexts.h"
 #include "TaskColumns.h"
 #include "TimeText.h"
 
@@ -15,8 +16,10 @@ const QColor kListBackground(241, 250, 233);
 
 TaskList::TaskList(CCheckListCtrl* list) : QObject(list), list(list) {
     list->SetBkColor(kListBackground);
-    // Paths keep their file name in view; the whole text is the cell's tooltip.
-    list->setTextElideMode(Qt::ElideMiddle);
+    // Paths keep their file name in view and formats show their short name; the whole
+    // texts are the cells' tooltips.
+    list->setItemDelegate(
+        new TaskCellTexts(TaskColumn::SourceFile, TaskColumn::OutputFormat, list));
     const int clientWidth = list->GetClientWidth();
     list->InsertColumn(TaskColumn::SourceFile, tr("Source file"), 200);
     list->InsertColumn(TaskColumn::StartTime, tr("Start time"), 75);
@@ -86,7 +89,7 @@ int TaskList::insert(int row, const QString& path, const MediaInfo& probe, const
                       QString::fromStdString(timeTextFromSeconds(probe.startSeconds)));
     list->SetItemText(row, TaskColumn::EndTime,
                       QString::fromStdString(timeTextFromSeconds(probe.durationSeconds)));
-    list->SetItemText(row, TaskColumn::OutputFormat, format);
+    setOutputFormat(row, format);
     setStatus(row, TaskState::Ready);
     list->SetItemText(row, TaskColumn::Duration,
                       QString::number(probe.durationMicroseconds / 1000000));
@@ -101,7 +104,12 @@ void TaskList::setChecked(int row, bool checked) {
         list->SetCheck(row, checked);
 }
 
-void TaskList::setStatus(int row, TaskState state) {
+void TaskList::setOutputFormat(int row, const QString& format) {
+    list->SetItemText(row, TaskColumn::OutputFormat, format);
+    list->SetItemToolTip(row, TaskColumn::OutputFormat, format);
+}
+
+void TaskList::setStatus(int row, TaskState state, const QString& reason) {
     QString status;
     switch (state) {
     case TaskState::Ready:
@@ -118,11 +126,16 @@ void TaskList::setStatus(int row, TaskState state) {
         break;
     }
     list->SetItemText(row, TaskColumn::Status, status);
+    list->SetItemToolTip(row, TaskColumn::Status, reason);
+}
+
+QString TaskList::statusReason(int row) const {
+    return list->GetItemToolTip(row, TaskColumn::Status);
 }
 
 void TaskList::setOutputFormatOfAll(const QString& format) {
     for (int row = 0; row < count(); ++row)
-        list->SetItemText(row, TaskColumn::OutputFormat, format);
+        setOutputFormat(row, format);
 }
 
 ClipTask TaskList::clipTask(int row) const {

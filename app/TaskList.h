@@ -44,7 +44,9 @@ class TaskList : public QObject {
     int insert(int row, const QString& path, const MediaInfo& probe, const QString& format,
                bool checked);
     void setChecked(int row, bool checked);
-    void setStatus(int row, TaskState state);
+    // `reason` (why a task failed) shows as the status cell's tooltip; empty for none.
+    void setStatus(int row, TaskState state, const QString& reason = {});
+    QString statusReason(int row) const;
     void setOutputFormatOfAll(const QString& format);
 
     // The clip dialog's view of a task, and the range it hands back.
@@ -73,6 +75,7 @@ class TaskList : public QObject {
 
   private:
     QString text(int row, int column) const;
+    void setOutputFormat(int row, const QString& format);
     void fitStatusColumn();
 
     CCheckListCtrl* list;

@@ -151,6 +151,14 @@ bool CCheckListCtrl::SetItemText(int row, int column, const QString& text) {
     return rows->setText(row, column, text);
 }
 
+bool CCheckListCtrl::SetItemToolTip(int row, int column, const QString& tip) {
+    return rows->setToolTip(row, column, tip);
+}
+
+QString CCheckListCtrl::GetItemToolTip(int row, int column) const {
+    return rows->data(rows->index(row, column), Qt::ToolTipRole).toString();
+}
+
 bool CCheckListCtrl::GetCheck(int row) const {
     return rows->isChecked(row);
 }

@@ -45,6 +45,10 @@ class CCheckListCtrl : public QTableView {
     int GetItemCount() const;
     QString GetItemText(int row, int column) const;
     bool SetItemText(int row, int column, const QString& text);
+    // The text shown when the pointer rests on a cell; without one, a first-column cell shows
+    // its whole text.
+    bool SetItemToolTip(int row, int column, const QString& tip);
+    QString GetItemToolTip(int row, int column) const;
     bool GetCheck(int row) const;
     bool SetCheck(int row, bool checked);
 

@@ -21,6 +21,8 @@ QVariant CheckListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return index.column() < row.texts.size() ? row.texts[index.column()] : QString();
     case Qt::ToolTipRole:
+        if (index.column() < row.tips.size() && !row.tips[index.column()].isEmpty())
+            return row.tips[index.column()];
         // The item text, whole, for a path cut to the column's width.
         if (index.column() == 0 && !row.texts.isEmpty())
             return row.texts[0];
@@ -75,7 +77,7 @@ int CheckListModel::insertColumn(int column, const QString& title) {
 int CheckListModel::insertRow(int row, const QString& text) {
     row = std::clamp(row, 0, static_cast<int>(rows.size()));
     beginInsertRows(QModelIndex(), row, row);
-    rows.insert(rows.begin() + row, Row{QStringList{text}, false});
+    rows.insert(rows.begin() + row, Row{QStringList{text}, {}, false});
     ++uncheckedCount;
     endInsertRows();
     emit checkStatesChanged();
@@ -119,6 +121,18 @@ bool CheckListModel::setText(int row, int column, const QString& text) {
         const QModelIndex cell = index(row, column);
         emit dataChanged(cell, cell, {Qt::DisplayRole});
     }
+    return true;
+}
+
+bool CheckListModel::setToolTip(int row, int column, const QString& tip) {
+    if (!validRow(row) || column < 0 || column >= titles.size())
+        return false;
+    QStringList& tips = rows[row].tips;
+    if (tip.isEmpty() && column >= tips.size())
+        return true;
+    while (tips.size() <= column)
+        tips.append(QString());
+    tips[column] = tip;
     return true;
 }
 

@@ -28,6 +28,8 @@ class CheckListModel : public QAbstractTableModel {
 
     QString text(int row, int column) const;
     bool setText(int row, int column, const QString& text);
+    // A cell's tooltip; without one, the first column's shows its whole text.
+    bool setToolTip(int row, int column, const QString& tip);
     bool isChecked(int row) const;
     bool setChecked(int row, bool checked);
     void setAllChecked(bool checked);
@@ -40,6 +42,7 @@ class CheckListModel : public QAbstractTableModel {
   private:
     struct Row {
         QStringList texts;
+        QStringList tips; // grown only when a cell gets a tooltip
         bool checked = false;
     };
 

@@ -211,7 +211,8 @@ TEST_F(DialogsFromWindow, FilesNamedAtStartAreAddedAsAddAddsThem) {
     EXPECT_EQ(cell(1, TaskColumn::SourceFile), b);
     EXPECT_TRUE(list()->GetCheck(0) && list()->GetCheck(1));
     EXPECT_EQ(cell(1, TaskColumn::OutputFormat), "MP3-MPEG Layer-3 Audio(*.mp3)");
-    EXPECT_EQ(messages.texts(), QStringList({"File:missing.wav is invalid!"}));
+    EXPECT_EQ(messages.texts(),
+              QStringList({"File:missing.wav is invalid! (No such file or directory)"}));
 }
 
 } // namespace

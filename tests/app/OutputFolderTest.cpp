@@ -83,7 +83,7 @@ TEST_F(WindowTest, TheFolderPickerOpensAtTheDesktopOrAtHomeWithoutOne) {
     EXPECT_EQ(opening(), homePath + "/Desktop|");
 }
 
-TEST_F(WindowTest, FindTargetOpensOnlyAnExistingFolder) {
+TEST_F(WindowTest, FindTargetOpensOnlyAnExistingFolderAndSaysSoOfOthers) {
     click(1005);
     typeOutputFolder(outputFolder());
     click(1005);
@@ -94,7 +94,10 @@ TEST_F(WindowTest, FindTargetOpensOnlyAnExistingFolder) {
     ASSERT_EQ(opened.opened.size(), 2);
     EXPECT_EQ(opened.opened[0], QUrl::fromLocalFile(programFolder() + "/OutPut"));
     EXPECT_EQ(opened.opened[1], QUrl::fromLocalFile(outputFolder()));
-    EXPECT_TRUE(messages.messages.isEmpty());
+    // Any other text is not opened but answered.
+    EXPECT_EQ(messages.texts(),
+              QStringList({"The folder " + outputFolder() + "/nowhere does not exist.",
+                           "The folder --help does not exist."}));
 }
 
 TEST_F(WindowTest, HelpOpensThePageBesideTheProgramOrSaysItIsMissing) {

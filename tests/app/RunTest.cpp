@@ -81,6 +81,11 @@ TEST_F(WindowTest, AFailingTaskInTheMiddleShowsFailureAndStaysChecked) {
     EXPECT_TRUE(list()->GetCheck(1));
     EXPECT_EQ(window->progressDialog().totalLine(), "2 Task Completed / Total 3 Task(s)");
     EXPECT_FALSE(QFileInfo::exists(outputFile("b.mp3")));
+    // Why it failed: the status cell's tooltip, and one box at the end of the run.
+    EXPECT_EQ(list()->GetItemToolTip(1, TaskColumn::Status), "No such file or directory");
+    EXPECT_TRUE(list()->GetItemToolTip(0, TaskColumn::Status).isEmpty());
+    EXPECT_EQ(messages.texts(), QStringList({"These files could not be converted:\n\n"
+                                             "b.wav: No such file or directory"}));
 }
 
 TEST_F(WindowTest, WmaProfileWritesWmaFiles) {
@@ -231,6 +236,8 @@ TEST_F(WindowTest, StopFinalisesTheCurrentOutputSweepsTheRowsAndNeverPowersOff) 
     addThroughDialog({tone("short.wav", 1), tone("long.wav", 240), tone("later.wav", 1)});
     typeOutputFolder(outputFolder());
     window->runs().setConvertJobs(1); // one task at a time: the third has not started at the stop
+    // What an earlier run left on a row is not true of this one.
+    list()->SetItemText(1, TaskColumn::Status, "Completed");
     bool workerEndedBeforeClose = true;
     bool boxChecked = false;
     QObject::connect(&window->progressDialog(), &QDialog::finished,
@@ -261,6 +268,7 @@ TEST_F(WindowTest, StopFinalisesTheCurrentOutputSweepsTheRowsAndNeverPowersOff) 
     EXPECT_FALSE(QFileInfo::exists(outputFile("later.mp3")));
     EXPECT_EQ(powerOff.requests, 0);
     EXPECT_FALSE(window->runs().shutdownRequested());
+    EXPECT_TRUE(messages.messages.isEmpty());
 }
 
 TEST_F(WindowTest, ACompletedRunWithThePowerOffBoxAsksOnceAndTheNextRunDoesNot) {

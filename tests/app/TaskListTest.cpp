@@ -8,6 +8,7 @@
 #include "MediaFiles.h"
 #include "PathTexts.h"
 #include "PlayerModule.h"
+#include "TaskCellTexts.h"
 #include "TaskColumns.h"
 #include "WindowFixture.h"
 
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -97,11 +99,47 @@ TEST_F(WindowTest, AddAppendsCheckedReadyRowsInTheDialogsOrder) {
     EXPECT_EQ(button(1004)->normalImageId(), 186);
     EXPECT_EQ(button(1099)->normalImageId(), 295);
     EXPECT_EQ(list()->GetHeaderImage(), CCheckListCtrl::kHeaderChecked);
-    // Long paths are cut in the middle, so the file name stays in view; the whole path is
-    // the cell's tooltip.
-    EXPECT_EQ(list()->textElideMode(), Qt::ElideMiddle);
-    EXPECT_EQ(list()->model()->index(1, 0).data(Qt::ToolTipRole).toString(), b);
+    // The cells show a short format and a path cut in its folder; the tooltips the whole.
+    EXPECT_EQ(list()->GetItemToolTip(1, TaskColumn::SourceFile), b);
+    EXPECT_EQ(list()->GetItemToolTip(1, TaskColumn::OutputFormat), kMp3Format);
+    EXPECT_NE(qobject_cast<TaskCellTexts*>(list()->itemDelegate()), nullptr);
 }
+
+TEST(TaskCellTexts, APathGivesUpItsFolderFirstAndAFormatShowsItsShortName) {
+    const QFontMetrics metrics(QApplication::font());
+    const QString home = QDir::homePath();
+    const QString path = home + "/Music/Live at the hall/song one.wav";
+    const int nameWidth = metrics.horizontalAdvance("/song one.wav");
+    const struct {
+        int width;
+        QString shown;
+    } cases[] = {
+        {metrics.horizontalAdvance(path), path},
+        {metrics.horizontalAdvance("~/Music/Live at the hall/song one.wav"),
+         "~/Music/Live at the hall/song one.wav"},
+        {metrics.horizontalAdvance("~/Music/Live…") + nameWidth,
+         metrics.elidedText("~/Music/Live at the hall", Qt::ElideRight,
+                            metrics.horizontalAdvance("~/Music/Live…")) +
+             "/song one.wav"},
+        {nameWidth / 2, metrics.elidedText("song one.wav", Qt::ElideMiddle, nameWidth / 2)},
+    };
+    for (const auto& c : cases) {
+        const QString shown = elidedPath(path, metrics, c.width);
+        EXPECT_EQ(shown, c.shown) << c.width;
+        EXPECT_LE(metrics.horizontalAdvance(shown), c.width) << c.width;
+    }
+    // Whatever is cut, the file name is whole while it fits.
+    EXPECT_TRUE(elidedPath(path, metrics, nameWidth + metrics.horizontalAdvance("~…"))
+                    .endsWith("/song one.wav"));
+
+    EXPECT_EQ(shortFormatText("MP3-MPEG Layer-3 Audio(*.mp3)"), "MP3 (*.mp3)");
+    EXPECT_EQ(shortFormatText("WMA-Windows Media Audio(*.wma)"), "WMA (*.wma)");
+    EXPECT_EQ(shortFormatText("FLAC(*.flac)"), "FLAC (*.flac)");
+    EXPECT_EQ(shortFormatText("no pattern"), "no pattern");
+}
+
+const QString kRefusedTwo = "File:notes.mp3 is invalid! (Invalid argument)\n"
+                            "File:missing.wav is invalid! (No such file or directory)";
 
 TEST_F(WindowTest, RefusedFilesAreReportedAndTheRestAdded) {
     const QString good = tone("good.wav", 1);
@@ -112,8 +150,8 @@ TEST_F(WindowTest, RefusedFilesAreReportedAndTheRestAdded) {
     addThroughDialog({mediaFile("notes.mp3"), good, mediaFile("missing.wav")});
     ASSERT_EQ(list()->GetItemCount(), 1);
     EXPECT_EQ(cell(0, 0), good);
-    EXPECT_EQ(messages.texts(),
-              QStringList({"File:notes.mp3 is invalid!", "File:missing.wav is invalid!"}));
+    // One box lists every refused file with its reason.
+    EXPECT_EQ(messages.texts(), QStringList({kRefusedTwo}));
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
 }
 
@@ -137,8 +175,7 @@ TEST_F(WindowTest, ARefusalMessageIsNotCoveredByTheAddingBox) {
         }
     };
     addThroughDialog({mediaFile("notes.mp3"), mediaFile("missing.wav"), good});
-    EXPECT_EQ(messages.texts(),
-              QStringList({"File:notes.mp3 is invalid!", "File:missing.wav is invalid!"}));
+    EXPECT_EQ(messages.texts(), QStringList({kRefusedTwo}));
     EXPECT_TRUE(shownOverMessage.isEmpty()) << shownOverMessage.join(", ").toStdString();
     ASSERT_EQ(list()->GetItemCount(), 1);
     EXPECT_EQ(cell(0, 0), good);
@@ -151,12 +188,12 @@ TEST_F(WindowTest, CancelledAddChangesNothing) {
     EXPECT_FALSE(button(1004)->isEnabled());
 }
 
-TEST_F(WindowTest, DropInsertsAtTheTopUncheckedWithoutFormat) {
+TEST_F(WindowTest, DropInsertsAtTheTopInItsOrderUncheckedWithTheFormat) {
     const QString a = tone("a.wav", 1), b = tone("b.wav", 2), c = tone("c.wav", 3);
     addThroughDialog({a});
     dropOn(window.get(), {b, c});
-    EXPECT_EQ(rows(), QStringList({c + "|00:00:00|00:00:03|| Ready|3|unchecked",
-                                   b + "|00:00:00|00:00:02|| Ready|2|unchecked",
+    EXPECT_EQ(rows(), QStringList({b + "|00:00:00|00:00:02|" + kMp3Format + "| Ready|2|unchecked",
+                                   c + "|00:00:00|00:00:03|" + kMp3Format + "| Ready|3|unchecked",
                                    a + "|00:00:00|00:00:01|" + kMp3Format + "| Ready|1|checked"}));
     EXPECT_TRUE(list()->IsItemSelected(0));
     EXPECT_TRUE(button(1099)->isEnabled());
@@ -172,11 +209,11 @@ TEST_F(WindowTest, DroppedFolderAddsItsMediaFilesSortedAndSkipsTheRest) {
         f.write("x");
     }
     dropOn(window.get(), {mediaFile("album"), loose});
-    // Each dropped entry goes to the top in turn, so the list reads in reverse.
+    // The folder's files sorted by path, then the file dropped after it.
     QStringList paths;
     for (int r = 0; r < list()->GetItemCount(); ++r)
         paths.append(cell(r, 0));
-    EXPECT_EQ(paths, QStringList({loose, two, three, one}));
+    EXPECT_EQ(paths, QStringList({one, three, two, loose}));
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
