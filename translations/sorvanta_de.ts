@@ -49,6 +49,25 @@
     </message>
 </context>
 <context>
+    <name>CFileInfomation</name>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>%1 LUFS, range %2 LU, peak %3 dBTP</source>
+        <translation>%1 LUFS, Umfang %2 LU, Spitze %3 dBTP</translation>
+    </message>
+    <message>
+        <source>Loudness:</source>
+        <translation>Lautheit:</translation>
+    </message>
+    <message>
+        <source>measuring...</source>
+        <translation>wird gemessen …</translation>
+    </message>
+</context>
+<context>
     <name>CMorvaneDlg</name>
     <message>
         <source>Can not find help file!</source>

@@ -49,6 +49,25 @@
     </message>
 </context>
 <context>
+    <name>CFileInfomation</name>
+    <message>
+        <source>unknown</source>
+        <translation>inconnue</translation>
+    </message>
+    <message>
+        <source>%1 LUFS, range %2 LU, peak %3 dBTP</source>
+        <translation>%1 LUFS, plage %2 LU, crête %3 dBTP</translation>
+    </message>
+    <message>
+        <source>Loudness:</source>
+        <translation>Sonie :</translation>
+    </message>
+    <message>
+        <source>measuring...</source>
+        <translation>mesure en cours…</translation>
+    </message>
+</context>
+<context>
     <name>CMorvaneDlg</name>
     <message>
         <source>Can not find help file!</source>
