@@ -85,6 +85,10 @@
         <source>Adding files... %1 of %2</source>
         <translation>Dateien werden hinzugefügt … %1 von %2</translation>
     </message>
+    <message>
+        <source>File:%1 is invalid! (%2)</source>
+        <translation>Datei:%1 ist ungültig! (%2)</translation>
+    </message>
 </context>
 <context>
     <name>FailureReason</name>
@@ -278,6 +282,10 @@
         <source>The output folder name is invalid!</source>
         <translation>Der Name des Ausgabeordners ist ungültig!</translation>
     </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>Der Ordner %1 existiert nicht.</translation>
+    </message>
 </context>
 <context>
     <name>ProgramOptions</name>
@@ -317,6 +325,14 @@ Wandelt den Ton von Audio- und Videodateien in MP3 oder WMA um. Jede DATEI wird 
     <message>
         <source>%1 Task Completed / Total %2 Task(s)</source>
         <translation>%1 Aufgabe(n) fertig / insgesamt %2 Aufgabe(n)</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>These files could not be converted:</source>
+        <translation>Diese Dateien konnten nicht umgewandelt werden:</translation>
     </message>
 </context>
 <context>

@@ -85,6 +85,10 @@
         <source>Adding files... %1 of %2</source>
         <translation>Ajout des fichiers… %1 sur %2</translation>
     </message>
+    <message>
+        <source>File:%1 is invalid! (%2)</source>
+        <translation>Fichier :%1 n’est pas valide ! (%2)</translation>
+    </message>
 </context>
 <context>
     <name>FailureReason</name>
@@ -278,6 +282,10 @@
         <source>The output folder name is invalid!</source>
         <translation>Le nom du dossier de sortie n’est pas valide !</translation>
     </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>Le dossier %1 n’existe pas.</translation>
+    </message>
 </context>
 <context>
     <name>ProgramOptions</name>
@@ -317,6 +325,14 @@ Convertit le son de fichiers audio et vidéo en MP3 ou WMA. Chaque FICHIER est a
     <message>
         <source>%1 Task Completed / Total %2 Task(s)</source>
         <translation>%1 tâche(s) terminée(s) / %2 tâche(s) au total</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>These files could not be converted:</source>
+        <translation>Ces fichiers n’ont pas pu être convertis :</translation>
     </message>
 </context>
 <context>
