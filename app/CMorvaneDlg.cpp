@@ -10,9 +10,11 @@
 #include "ConversionSettings.h"
 #include "DialogKeys.h"
 #include "EngineObject.h"
+#include "LoudnessSettings.h"
 #include "MainWindowGeometry.h"
 #include "OutputFolderBox.h"
 #include "OutputProfile.h"
+#include "PathTexts.h"
 #include "ProgramPages.h"
 #include "RunController.h"
 #include "SkinImage.h"
@@ -112,6 +114,11 @@ void CMorvaneDlg::initialiseWindow() {
     showEnabled(button(1102), false);
     outputBox->chooseStartFolder();
     applyStartupDefaults(conversionSettings());
+    // No settings file, or one without the loudness section, leaves both choices off.
+    conversionSettings().loudness =
+        places.settingsFile.isEmpty()
+            ? LoudnessOptions{}
+            : readLoudnessSettings(IniFile(localFileName(places.settingsFile)));
     preview->RebindToMainWindow();
     outputBox->updateData(false);
 }

@@ -24,6 +24,7 @@ void CMorvaneDlg::openClipDialog(int row) {
 // Setting (1115): the settings dialog, shown modally; nothing is read back here.
 void CMorvaneDlg::openSettingsDialog() {
     CSettings dialog(this);
+    dialog.setSettingsFile(places.settingsFile);
     dialog.exec();
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CSettings.h"
 
+#include "CLoudness.h"
 #include "ControlIds.h"
 #include "ConversionSettings.h"
 #include "DialogLook.h"
@@ -126,10 +127,11 @@ void CSettings::createControls() {
     channelList = makeList(this, 1068);
 
     defaultButton = makeButton(this, 1072, QStringLiteral("Default"));
+    loudnessButton = makeButton(this, 1140, tr("Loudness..."));
     okButton = makeButton(this, 1, QStringLiteral("OK"));
     okButton->setDefault(true);
     cancelButton = makeButton(this, 2, QStringLiteral("Cancel"));
-    for (QPushButton* button : {defaultButton, okButton, cancelButton})
+    for (QPushButton* button : {defaultButton, loudnessButton, okButton, cancelButton})
         button->installEventFilter(this);
 }
 
@@ -137,6 +139,7 @@ void CSettings::createControls() {
 void CSettings::connectMessages() {
     connect(encoderList, &QComboBox::activated, this, &CSettings::encoderRule);
     connect(defaultButton, &QPushButton::clicked, this, &CSettings::restoreDefaults);
+    connect(loudnessButton, &QPushButton::clicked, this, &CSettings::openLoudness);
     connect(okButton, &QPushButton::clicked, this, &CSettings::accept);
     connect(cancelButton, &QPushButton::clicked, this, &CSettings::reject);
 }
@@ -300,4 +303,10 @@ bool CSettings::eventFilter(QObject* watched, QEvent* event) {
     if (isEnter(event) && qobject_cast<QPushButton*>(watched))
         return true;
     return QDialog::eventFilter(watched, event);
+}
+
+// Loudness... (1140): its own dialog, which keeps its choices whatever this one's ends.
+void CSettings::openLoudness() {
+    CLoudness dialog(settings.loudness, settingsFile, this);
+    dialog.exec();
 }

@@ -26,6 +26,9 @@ class CSettings : public QDialog {
     // texts (true).
     void updateData(bool saveAndValidate);
 
+    // The settings file the Loudness dialog writes its choices into (empty: none).
+    void setSettingsFile(const QString& file) { settingsFile = file; }
+
   protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -40,6 +43,7 @@ class CSettings : public QDialog {
     void refillRuleLists(const SettingsLists::EncoderLists& lists, const QString& sampleRate,
                          const QString& bitRate, const QString& channel);
     void restoreDefaults();
+    void openLoudness();
     void accept() override;
 
     ConversionSettings& settings;
@@ -65,6 +69,8 @@ class CSettings : public QDialog {
 
     QPushButton* formatPresetButton = nullptr; // 1134
     QPushButton* defaultButton = nullptr;      // 1072
+    QPushButton* loudnessButton = nullptr;     // 1140
+    QString settingsFile;
     QPushButton* okButton = nullptr;           // 1
     QPushButton* cancelButton = nullptr;       // 2
 };

@@ -4,6 +4,8 @@
 // written on the user-interface thread only, never saved: each start begins from the
 // built-in defaults.
 
+#include "Loudness.h"
+
 #include <cstdint>
 #include <string>
 
@@ -20,6 +22,9 @@ struct ConversionSettings {
     std::string audioCodecText;
     bool audioOnly = false;
     bool writeThumbnail = false;
+    // ReplayGain tags and normalisation; the window reads and writes them in the settings
+    // file (LoudnessSettings.h), apart from the rest of the record.
+    LoudnessOptions loudness;
 };
 
 // The one record of the process.

@@ -20,4 +20,5 @@ void transferToEngine(const ConversionSettings& settings, AVConvert& engine) {
         engine.videoCodecId = *codec;
     if (const auto codec = audioCodecFromText(settings.audioCodecText))
         engine.audioCodecId = *codec;
+    engine.loudness = settings.loudness;
 }

@@ -283,3 +283,19 @@ TEST_F(WindowTest, ACompletedRunWithThePowerOffBoxAsksOnceAndTheNextRunDoesNot) 
     runWith(1004, untouched);
     EXPECT_EQ(powerOff.requests, 1);
 }
+
+TEST_F(WindowTest, TheSettingsFilesLoudnessChoicesReachTheRun) {
+    QDir().mkpath(programFolder() + "/bin");
+    QFile file(settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Loudness]\nReplayGain=track\n");
+    file.close();
+    window = startWindow();
+    addThroughDialog({tone("a.wav", 1)});
+    typeOutputFolder(outputFolder());
+    runWith(1004, untouched);
+    EXPECT_TRUE(window->engine().loudness.replayGain);
+    EXPECT_FALSE(window->engine().loudness.normalise);
+    const fixture::Decoded out = fixture::decode(outputFile("a.mp3").toStdString());
+    EXPECT_EQ(out.tags.count("replaygain_track_gain"), 1u);
+}
