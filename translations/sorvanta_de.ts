@@ -68,6 +68,61 @@
     </message>
 </context>
 <context>
+    <name>CLoudness</name>
+    <message>
+        <source>Loudness</source>
+        <translation>Lautheit</translation>
+    </message>
+    <message>
+        <source>ReplayGain tags:</source>
+        <translation>ReplayGain-Tags:</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Track gain</source>
+        <translation>Titelpegel</translation>
+    </message>
+    <message>
+        <source>Track and album gain (all checked files are one album)</source>
+        <translation>Titel- und Albumpegel (alle angehakten Dateien sind ein Album)</translation>
+    </message>
+    <message>
+        <source>Normalise to:</source>
+        <translation>Normalisieren:</translation>
+    </message>
+    <message>
+        <source>-16 LUFS (portable)</source>
+        <translation>-16 LUFS (mobil)</translation>
+    </message>
+    <message>
+        <source>-23 LUFS (broadcast)</source>
+        <translation>-23 LUFS (Rundfunk)</translation>
+    </message>
+    <message>
+        <source>Another value</source>
+        <translation>Anderer Wert</translation>
+    </message>
+    <message>
+        <source> LUFS</source>
+        <translation> LUFS</translation>
+    </message>
+    <message>
+        <source>Peaks stay at or below -1 dBTP; tags are written against -18 LUFS.</source>
+        <translation>Spitzen bleiben bei höchstens -1 dBTP; die Tags beziehen sich auf -18 LUFS.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>CMorvaneDlg</name>
     <message>
         <source>Can not find help file!</source>
@@ -88,6 +143,13 @@
     <message>
         <source>File:%1 is invalid! (%2)</source>
         <translation>Datei:%1 ist ungültig! (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>CSettings</name>
+    <message>
+        <source>Loudness...</source>
+        <translation>Lautheit …</translation>
     </message>
 </context>
 <context>

@@ -68,6 +68,61 @@
     </message>
 </context>
 <context>
+    <name>CLoudness</name>
+    <message>
+        <source>Loudness</source>
+        <translation>Sonie</translation>
+    </message>
+    <message>
+        <source>ReplayGain tags:</source>
+        <translation>ReplayGain :</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Track gain</source>
+        <translation>Gain de piste</translation>
+    </message>
+    <message>
+        <source>Track and album gain (all checked files are one album)</source>
+        <translation>Gain de piste et d’album (tous les fichiers cochés forment un album)</translation>
+    </message>
+    <message>
+        <source>Normalise to:</source>
+        <translation>Normaliser à :</translation>
+    </message>
+    <message>
+        <source>-16 LUFS (portable)</source>
+        <translation>-16 LUFS (appareils portables)</translation>
+    </message>
+    <message>
+        <source>-23 LUFS (broadcast)</source>
+        <translation>-23 LUFS (radiodiffusion)</translation>
+    </message>
+    <message>
+        <source>Another value</source>
+        <translation>Autre valeur</translation>
+    </message>
+    <message>
+        <source> LUFS</source>
+        <translation> LUFS</translation>
+    </message>
+    <message>
+        <source>Peaks stay at or below -1 dBTP; tags are written against -18 LUFS.</source>
+        <translation>Les crêtes restent à -1 dBTP au plus ; les étiquettes sont calculées par rapport à -18 LUFS.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
     <name>CMorvaneDlg</name>
     <message>
         <source>Can not find help file!</source>
@@ -87,7 +142,14 @@
     </message>
     <message>
         <source>File:%1 is invalid! (%2)</source>
-        <translation>Fichier :%1 n’est pas valide ! (%2)</translation>
+        <translation>Fichier : %1 n’est pas valide ! (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>CSettings</name>
+    <message>
+        <source>Loudness...</source>
+        <translation>Sonie…</translation>
     </message>
 </context>
 <context>
