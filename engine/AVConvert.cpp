@@ -40,6 +40,7 @@ void AVConvert::setTaskCount(int count) {
     clipStart.assign(size, 0.0);
     clipEnd.assign(size, 0.0);
     clipDuration.assign(size, 0.0);
+    taskOrder.clear();
 }
 
 void AVConvert::startWorker(WorkerKind kind) {

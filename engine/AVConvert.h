@@ -75,6 +75,10 @@ class AVConvert {
     std::vector<double> clipStart;        // the worker consumes it (0 after the seek)
     std::vector<double> clipEnd;
     std::vector<double> clipDuration;
+    // The order in which the pipelines of a conversion with several jobs take the tasks (a
+    // permutation of the tasks; empty: task order). Longest first, no core idles at the
+    // end of a run while one long task goes on alone; outputs are still named in task order.
+    std::vector<int> taskOrder;
     int mergeTotalSeconds = 0;
     int taskCount = 0;
     int totalTasks = 0; // checked tasks, for display

@@ -111,17 +111,21 @@ void convertWorker(AVConvert* engine) {
                                                        ? measureRun(*engine, count, needs)
                                                        : std::vector<TaskLoudnessPlan>(count);
     std::atomic<int> nextTask{0};
+    // One pipeline takes the tasks one after another in task order: their order changes
+    // nothing of how long the run takes.
+    const bool ordered = jobs > 1 && static_cast<int>(engine->taskOrder.size()) == count;
 
-    // Each pipeline takes the next task in index order until none is left or a stop is
+    // Each pipeline takes the next task in the run's order until none is left or a stop is
     // requested; a stop leaves the tasks not yet taken pending.
     const auto runPipelines = [&] {
         try {
             for (;;) {
                 if (engine->stopRequested.load())
                     return;
-                const int task = nextTask.fetch_add(1);
-                if (task >= count)
+                const int taken = nextTask.fetch_add(1);
+                if (taken >= count)
                     return;
+                const int task = ordered ? engine->taskOrder[taken] : taken;
                 TaskEnd end;
                 int error = 0;
                 {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <thread>
 
 std::optional<double> rowEnd(double end, std::int64_t length) {
@@ -12,8 +13,33 @@ std::optional<double> rowEnd(double end, std::int64_t length) {
 }
 
 int defaultJobs() {
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // A few more than the cores: a batch of as many equal files as cores plus one then
+    // runs in one round, the cores sharing the last ones, instead of ending on one alone.
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return cores + cores / 4 + 1;
 }
+
+namespace {
+
+// The task indexes, longest range first; a task of unknown length counts as the longest,
+// and equal ones keep their order.
+std::vector<int> longestFirst(const std::vector<TaskSpec>& tasks) {
+    std::vector<double> seconds(tasks.size());
+    for (std::size_t j = 0; j < tasks.size(); ++j) {
+        const TaskSpec& task = tasks[j];
+        const double end = task.end ? *task.end
+                           : task.length >= 0 ? static_cast<double>(task.length)
+                                              : kClipToEnd;
+        seconds[j] = task.input.empty() ? 0 : end - task.start;
+    }
+    std::vector<int> order(tasks.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return seconds[a] > seconds[b]; });
+    return order;
+}
+
+} // namespace
 
 void fillEngine(AVConvert& engine, const RunRequest& request) {
     const int count = static_cast<int>(request.tasks.size());
@@ -35,6 +61,7 @@ void fillEngine(AVConvert& engine, const RunRequest& request) {
         if (end > task.start)
             engine.mergeTotalSeconds += static_cast<int>(end - task.start);
     }
+    engine.taskOrder = longestFirst(request.tasks);
     engine.jobs = request.kind == WorkerKind::Merge ? 1
                   : request.jobs > 0                ? request.jobs
                                                     : defaultJobs();

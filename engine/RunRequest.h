@@ -35,6 +35,7 @@ std::optional<double> rowEnd(double end, std::int64_t length);
 // Tasks a conversion converts at once when the user chose no number.
 int defaultJobs();
 
-// Sizes the engine's task arrays and fills them, the job count, the merge's total length
-// and the run control (not stopped, no task yet) from `request`. Waits for a running worker.
+// Sizes the engine's task arrays and fills them, the order of the tasks (longest range
+// first), the job count, the merge's total length and the run control (not stopped, no
+// task yet) from `request`. Waits for a running worker.
 void fillEngine(AVConvert& engine, const RunRequest& request);

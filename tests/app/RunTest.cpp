@@ -5,6 +5,7 @@
 
 #include "AVConvert.h"
 #include "ControlIds.h"
+#include "RunRequest.h"
 #include "TaskColumns.h"
 #include "WindowFixture.h"
 
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <thread>
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST_F(WindowTest, ConvertWritesOneOutputPerCheckedRow) {
     EXPECT_EQ(window->progressDialog().totalPercent(), 100);
     EXPECT_FALSE(window->progressDialog().isVisible());
     EXPECT_FALSE(window->engine().workerRunning());
-    EXPECT_EQ(window->engine().jobs, static_cast<int>(std::thread::hardware_concurrency()));
+    EXPECT_EQ(window->engine().jobs, defaultJobs());
     // The folder of the run is remembered for the next start.
     EXPECT_EQ(settingsText(settingsFile()), "[Info]\nPath=" + outputFolder() + "\n");
     auto next = startWindow();

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace fs = std::filesystem;
 using fixture::Decoded;
@@ -246,4 +247,49 @@ TEST(Parallel, AStopWhileTasksSetUpLeavesNoFileWithoutSound) {
         }
         EXPECT_EQ(std::distance(fs::directory_iterator(out), {}), files);
     }
+}
+
+TEST(Parallel, LongestRangesGoFirstWhileNamesStayInTaskOrder) {
+    fixture::TempFolder folder;
+    const std::string out = folder.file("out");
+    fs::create_directories(out);
+    struct Input {
+        const char* path;
+        double seconds;
+        std::optional<double> end;
+    };
+    const Input inputs[] = {
+        {"a/x.wav", 1, std::nullopt},
+        {"b/x.wav", 3, std::nullopt},
+        {"c/y.wav", 3, std::nullopt},
+        {"d/z.wav", 4, 0.5}, // a long file, a short range
+    };
+    std::vector<TaskSpec> tasks;
+    for (const Input& in : inputs) {
+        fs::create_directories(fs::path(folder.file(in.path)).parent_path());
+        TaskSpec task{fixture::tone(folder, in.path, in.seconds),
+                      out + "/" + fs::path(in.path).stem().string() + ".mp3"};
+        task.end = in.end;
+        task.length = static_cast<std::int64_t>(in.seconds);
+        tasks.push_back(task);
+    }
+    AVConvert engine;
+    prepareRun(engine, tasks, Target{});
+    EXPECT_EQ(engine.taskOrder, (std::vector<int>{1, 2, 0, 3}));
+    engine.jobs = 2;
+    runAndWait(engine, WorkerKind::Convert);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(engine.taskStatus[i], kTaskCompleted) << i;
+    // The earlier task takes the plain name, though the later one was converted first.
+    EXPECT_EQ(engine.outputNames[0], out + "/x.mp3");
+    EXPECT_EQ(engine.outputNames[1], out + "/x(0).mp3");
+    EXPECT_EQ(engine.outputNames[2], out + "/y.mp3");
+    EXPECT_NEAR(fixture::decode(engine.outputNames[0]).seconds(), 1, 0.001);
+    EXPECT_NEAR(fixture::decode(engine.outputNames[1]).seconds(), 3, 0.001);
+    // The two long tasks take the two pipelines; a short one starts only when one of them
+    // has ended.
+    const auto written = [&](int task) { return fs::last_write_time(engine.outputNames[task]); };
+    const auto firstLong = std::min(written(1), written(2));
+    EXPECT_GT(written(0), firstLong);
+    EXPECT_GT(written(3), firstLong);
 }
