@@ -9,7 +9,9 @@ namespace {
 
 // Without libebur128's histogram the integrated loudness is exact rather than rounded to
 // a tenth of a LU; the blocks it keeps instead take a few hundred kilobytes an hour.
-constexpr int kMode = EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK;
+// The true peak is our own (TruePeak.h): libebur128's interpolates every sample, which
+// costs more than the rest of the meter together.
+constexpr int kMode = EBUR128_MODE_I | EBUR128_MODE_SAMPLE_PEAK;
 // Short-term loudness is the energy of the last 30 blocks of a tenth of a second; asking
 // libebur128 for each block's energy reads every sample once, where asking it for the
 // short-term loudness ten times a second would read each one thirty times.
@@ -107,6 +109,7 @@ bool LoudnessMeter::start(const AVChannelLayout& layout, int sampleRate) {
     blockEnergies.assign(kBlocksPerShortTerm, 0.0);
     blocks = 0;
     channels = layout.nb_channels;
+    truePeak = TruePeak(channels);
     if (channels <= 0 || sampleRate <= 0)
         return false;
     AVChannelLayout known{};
@@ -168,6 +171,7 @@ void LoudnessMeter::add(const std::uint8_t* const* planes, AVSampleFormat format
 void LoudnessMeter::addInterleaved(const float* samples, int count) {
     if (!state || count <= 0)
         return;
+    truePeak.addInterleaved(samples, count);
     // The meter is read at every tenth of a second of sound, the rate the range is
     // defined at; libebur128's own range reads it once a second.
     while (count > 0) {
@@ -203,12 +207,10 @@ Loudness LoudnessMeter::result() const {
     if (ebur128_loudness_global(meter, &value) == EBUR128_SUCCESS)
         loudness.integrated = value;
     loudness.range = loudnessRange(shortTerm);
-    for (int c = 0; c < channels; ++c) {
-        if (ebur128_true_peak(meter, unsigned(c), &value) == EBUR128_SUCCESS)
-            loudness.truePeak = std::max(loudness.truePeak, value);
+    for (int c = 0; c < channels; ++c)
         if (ebur128_sample_peak(meter, unsigned(c), &value) == EBUR128_SUCCESS)
             loudness.samplePeak = std::max(loudness.samplePeak, value);
-    }
+    loudness.truePeak = truePeak.peak();
     // The true peak lies between the samples as well as on them.
     loudness.truePeak = std::max(loudness.truePeak, loudness.samplePeak);
     loudness.measured = true;

@@ -4,6 +4,7 @@
 // loudness, loudness range, sample and true peak. One meter belongs to one thread.
 
 #include "Loudness.h"
+#include "TruePeak.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -52,5 +53,6 @@ class LoudnessMeter {
     std::vector<double> blockEnergies; // of the last 30 tenths, a ring
     std::size_t blocks = 0;
     std::vector<double> shortTerm; // short-term loudness every tenth of a second
+    TruePeak truePeak;
     std::vector<float> interleaved; // reused between calls
 };
