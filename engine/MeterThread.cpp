@@ -5,8 +5,10 @@
 
 namespace {
 
-// About a second and a half of sound at 44.1 kHz in blocks as the sample path hands them on.
-constexpr std::size_t kMostWaitingBlocks = 64;
+// Samples are handed over in blocks of about a third of a second at 44.1 kHz, so the two
+// threads seldom need to wake each other; at most a few seconds wait.
+constexpr std::size_t kBlockSamples = 16384;
+constexpr std::size_t kMostWaitingBlocks = 8;
 
 } // namespace
 
@@ -28,25 +30,33 @@ bool MeterThread::start(const AVChannelLayout& layout, int sampleRate) {
 void MeterThread::add(const std::uint8_t* const* planes, AVSampleFormat format, int count) {
     if (!thread.joinable() || count <= 0)
         return;
-    std::vector<float> block;
-    {
-        std::lock_guard lock(mutex);
-        if (!spare.empty()) {
-            block = std::move(spare.back());
-            spare.pop_back();
-        }
-    }
-    if (!LoudnessMeter::toInterleaved(planes, format, channels, count, 0, block))
+    if (!LoudnessMeter::toInterleaved(planes, format, channels, count, 0, converted))
+        return;
+    filling.insert(filling.end(), converted.begin(), converted.end());
+    if (filling.size() >= kBlockSamples * std::size_t(std::max(channels, 1)))
+        handOver();
+}
+
+// Queues the block being filled for the meter and starts a new one.
+void MeterThread::handOver() {
+    if (filling.empty())
         return;
     std::unique_lock lock(mutex);
     changed.wait(lock, [this] { return queue.size() < kMostWaitingBlocks; });
-    queue.push_back(std::move(block));
+    queue.push_back(std::move(filling));
+    filling.clear();
+    if (!spare.empty()) {
+        filling = std::move(spare.back());
+        spare.pop_back();
+        filling.clear();
+    }
     changed.notify_all();
 }
 
 void MeterThread::finish() {
     if (!thread.joinable())
         return;
+    handOver();
     {
         std::lock_guard lock(mutex);
         ending = true;
@@ -55,6 +65,7 @@ void MeterThread::finish() {
     thread.join();
     queue.clear();
     spare.clear();
+    filling.clear();
 }
 
 void MeterThread::run() {

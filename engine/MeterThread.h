@@ -36,12 +36,15 @@ class MeterThread {
 
   private:
     void run();
+    void handOver();
 
     LoudnessMeter meter;
     int channels = 0;
     std::thread thread;
     std::mutex mutex;
     std::condition_variable changed;
+    std::vector<float> converted;         // the samples of one add(), interleaved
+    std::vector<float> filling;           // the block being filled, on the feeding thread
     std::deque<std::vector<float>> queue; // interleaved blocks waiting for the meter
     std::vector<std::vector<float>> spare; // measured blocks, for reuse
     bool ending = false;
