@@ -148,6 +148,7 @@ int prepareOutput(TaskPipeline& pipeline, const std::string& startName) {
     if (result < 0)
         return result;
     pipeline.audioFrameSamples = frameSamples(encoder);
+    pipeline.resampler.setOutput(encoder->ch_layout, encoder->sample_fmt, encoder->sample_rate);
 
     pipeline.audioOutputStream = avformat_new_stream(output, nullptr);
     if (!pipeline.audioOutputStream)

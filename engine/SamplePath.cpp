@@ -18,54 +18,27 @@ namespace steps {
 
 namespace {
 
-int makeResampler(TaskPipeline& pipeline, const AVFrame* frame) {
-    const AVCodecContext* encoder = pipeline.audioEncoderContext.get();
-    AVChannelLayout inputLayout{};
-    if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_default(&inputLayout, frame->ch_layout.nb_channels);
-    else
-        av_channel_layout_copy(&inputLayout, &frame->ch_layout);
-    AVChannelLayout outputLayout{};
-    av_channel_layout_copy(&outputLayout, &encoder->ch_layout);
-    SwrContext* resampler = nullptr;
-    int result = swr_alloc_set_opts2(
-        &resampler, &outputLayout, encoder->sample_fmt, encoder->sample_rate, &inputLayout,
-        static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
-    pipeline.resampleContext.reset(resampler);
-    if (result >= 0)
-        result = swr_init(resampler);
-    av_channel_layout_uninit(&pipeline.resamplerInputLayout);
-    av_channel_layout_copy(&pipeline.resamplerInputLayout, &frame->ch_layout);
-    av_channel_layout_uninit(&inputLayout);
-    av_channel_layout_uninit(&outputLayout);
-    pipeline.resamplerInputRate = frame->sample_rate;
-    pipeline.resamplerInputFormat = frame->format;
-    if (result < 0)
-        pipeline.resampleContext.reset();
-    return result;
-}
-
-bool resamplerFits(const TaskPipeline& pipeline, const AVFrame* frame) {
-    return pipeline.resampleContext && pipeline.resamplerInputRate == frame->sample_rate &&
-           pipeline.resamplerInputFormat == frame->format &&
-           av_channel_layout_compare(&pipeline.resamplerInputLayout, &frame->ch_layout) == 0;
-}
-
 // Damaged input can decode to samples that are not numbers, infinite or huge; LAME aborts
 // the whole program on them (an assertion in its psychoacoustic model). Such samples
 // become silence, and the rest stay within a bound far above full scale, so real audio,
-// overs included, passes unchanged. Written without branches, so the compiler can do it
-// several samples at a time; a NaN fails every comparison and so becomes silence too.
-template <typename Sample> void keepInRange(Sample* samples, std::size_t count) {
+// overs included, passes unchanged. A NaN fails every comparison, so it becomes silence
+// too.
+template <typename Sample> Sample keptSample(Sample sample) {
     constexpr Sample bound = 8;
-    constexpr Sample largest = std::numeric_limits<Sample>::max();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Sample sample = samples[i];
-        const Sample magnitude = sample < 0 ? -sample : sample;
-        Sample clamped = sample > bound ? bound : sample;
-        clamped = clamped < -bound ? -bound : clamped;
-        samples[i] = magnitude <= largest ? clamped : Sample(0);
-    }
+    const Sample clamped = std::min(std::max(sample, -bound), bound);
+    return std::abs(sample) <= std::numeric_limits<Sample>::max() ? clamped : Sample(0);
+}
+
+// In blocks of a fixed length, which the compiler turns into vector code (it does not for
+// a loop of unknown length at the optimisation level of a release build).
+template <typename Sample> void keepInRange(Sample* samples, std::size_t count) {
+    constexpr std::size_t block = 16;
+    std::size_t i = 0;
+    for (; i + block <= count; i += block)
+        for (std::size_t k = 0; k < block; ++k)
+            samples[i + k] = keptSample(samples[i + k]);
+    for (; i < count; ++i)
+        samples[i] = keptSample(samples[i]);
 }
 
 bool isFloatingPoint(int format) {
@@ -76,7 +49,7 @@ bool isFloatingPoint(int format) {
 // Only decoded floating-point audio can hold such samples: from integer samples the
 // resampler makes finite values near full scale.
 void keepSamplesInRange(const TaskPipeline& pipeline, AVFrame* frame, int count) {
-    if (!isFloatingPoint(pipeline.resamplerInputFormat))
+    if (!isFloatingPoint(pipeline.resampler.inputFormat()))
         return;
     const auto format = static_cast<AVSampleFormat>(frame->format);
     const bool planar = av_sample_fmt_is_planar(format);
@@ -94,12 +67,12 @@ void keepSamplesInRange(const TaskPipeline& pipeline, AVFrame* frame, int count)
 // Resamples `count` input samples (null input: the resampler's delayed samples) into the
 // FIFO, keeping within the clip's sample limit, then encodes whole frames.
 int resampleIntoFifo(TaskPipeline& pipeline, const uint8_t** input, int count) {
-    SwrContext* resampler = pipeline.resampleContext.get();
+    ffmpeg::Resampler& resampler = pipeline.resampler;
     if (!resampler)
         return 0;
     AVFrame* out = pipeline.resampledFrame.get();
     const AVCodecContext* encoder = pipeline.audioEncoderContext.get();
-    const int capacity = swr_get_out_samples(resampler, count);
+    const int capacity = resampler.outputSamples(count);
     if (capacity < 0)
         return capacity;
     if (capacity == 0)
@@ -114,7 +87,7 @@ int resampleIntoFifo(TaskPipeline& pipeline, const uint8_t** input, int count) {
         if (result < 0)
             return result;
     }
-    int converted = swr_convert(resampler, out->data, out->nb_samples, input, count);
+    int converted = resampler.convert(out->data, out->nb_samples, input, count);
     if (converted < 0)
         return converted;
     keepSamplesInRange(pipeline, out, converted);
@@ -132,12 +105,12 @@ int resampleIntoFifo(TaskPipeline& pipeline, const uint8_t** input, int count) {
 }
 
 int queueFrame(TaskPipeline& pipeline, const AVFrame* frame) {
-    if (!resamplerFits(pipeline, frame)) {
+    if (!pipeline.resampler.fits(frame)) {
         // Whatever the old resampler still holds belongs before this frame.
         int result = resampleIntoFifo(pipeline, nullptr, 0);
         if (result < 0)
             return result;
-        result = makeResampler(pipeline, frame);
+        result = pipeline.resampler.rebuildFor(frame);
         if (result < 0)
             return result;
     }

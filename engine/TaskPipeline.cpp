@@ -14,10 +14,7 @@ TaskPipeline::~TaskPipeline() {
 }
 
 void TaskPipeline::endInput() {
-    resampleContext.reset();
-    av_channel_layout_uninit(&resamplerInputLayout);
-    resamplerInputRate = 0;
-    resamplerInputFormat = -1;
+    resampler.reset();
     videoDecoderContext.reset();
     audioDecoderContext.reset();
     inputContext.reset();

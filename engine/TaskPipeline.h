@@ -9,6 +9,7 @@
 #include "LoudnessStage.h"
 #include "MediaInfo.h"
 #include "OutputFile.h"
+#include "Resampler.h"
 
 #include <atomic>
 #include <cstdint>
@@ -68,10 +69,7 @@ class TaskPipeline {
 
     // Sample path: resampler (re-made when the decoded format changes) and the FIFO
     // that cuts its output into encoder frames.
-    ffmpeg::ResamplerPtr resampleContext;
-    AVChannelLayout resamplerInputLayout{};
-    int resamplerInputRate = 0;
-    int resamplerInputFormat = -1;
+    ffmpeg::Resampler resampler; // its output is the encoder's format
     ffmpeg::FramePtr resampledFrame;
     ffmpeg::FifoPtr audioFifo;
     ClipCursor clip;

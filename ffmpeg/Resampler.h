@@ -41,6 +41,8 @@ class Resampler {
 
     const ChannelLayout& outputLayout() const { return outLayout; }
     AVSampleFormat outputFormat() const { return outFormat; }
+    // The sample format of the frames the resampler is built for (-1: none yet).
+    int inputFormat() const { return inFormat; }
     int outputRate() const { return outRate; }
 
   private:
