@@ -8,11 +8,10 @@
 #include "OutputSteps.h"
 #include "RunLedger.h"
 #include "SamplePath.h"
+#include "TaskThreads.h"
 
 #include <algorithm>
 #include <cmath>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -147,18 +146,6 @@ void convertWorker(AVConvert* engine) {
             // Nothing may escape a thread; the task stays pending.
         }
     };
-    std::vector<std::thread> others;
-    others.reserve(jobs - 1);
-    for (int i = 1; i < jobs; ++i) {
-        // Without the threads the system will not give, the run goes on with fewer.
-        try {
-            others.emplace_back(runPipelines);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    runPipelines();
-    for (std::thread& thread : others)
-        thread.join();
+    runOnThreads(jobs, runPipelines);
     names.passRest();
 }

@@ -3,11 +3,10 @@
 
 #include "EngineErrors.h"
 #include "InputSteps.h"
+#include "TaskThreads.h"
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
-#include <thread>
 
 ProbeResult probeMedia(const std::string& path, std::stop_token stop) {
     const std::atomic<bool> neverStopped{false};
@@ -30,18 +29,6 @@ std::vector<ProbeResult> probeAll(const std::vector<std::string>& paths, int thr
         for (std::size_t i = next++; i < paths.size(); i = next++)
             results[i] = probeMedia(paths[i]);
     };
-    const int count = std::clamp<int>(threads, 1, std::max<int>(paths.size(), 1));
-    std::vector<std::thread> others;
-    for (int i = 1; i < count; ++i) {
-        // Without the threads the system will not give, the probes go on on fewer.
-        try {
-            others.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    work();
-    for (std::thread& thread : others)
-        thread.join();
+    runOnThreads(std::clamp<int>(threads, 1, std::max<int>(paths.size(), 1)), work);
     return results;
 }
