@@ -100,6 +100,9 @@ class AVConvert {
     // How many tasks a Convert run converts at once (1: one after another). Merge
     // always runs one pipeline.
     int jobs = 1;
+    // A long task's sound is encoded in chunks on the cores the run leaves free.
+    bool splitLongFiles = false;
+    int cores = 0; // cores the run may use; 0: all the machine has
 
     // Run control, shared with the worker threads. Per task: the status (written when
     // the task ends), the first error of a failed task (0 otherwise, written before the

@@ -8,6 +8,7 @@
 #include "OutputSteps.h"
 #include "RunLedger.h"
 #include "SamplePath.h"
+#include "SplitEncoder.h"
 #include "TaskThreads.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ struct TaskEnd {
 
 // Converts task `task` into its own file.
 TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline& pipeline,
-                    const steps::InputNeeds& needs, const TaskLoudnessPlan& loudness) {
+                    const steps::InputNeeds& needs, const TaskLoudnessPlan& loudness, int tasksAtOnce) {
     ledger.progress(task, -1);
     const std::string& startName = engine.outputNames[task];
     int result = steps::openTaskInput(pipeline, engine.inputNames[task], needs);
@@ -55,7 +56,11 @@ TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline
     }
     const auto updateProgress = [&] { ledger.progress(task, percentOf(pipeline, total)); };
     updateProgress();
-    result = steps::readInput(pipeline, updateProgress);
+    const int cores = engine.cores > 0 ? engine.cores : usableCores();
+    const int instances = splitInstances(engine.splitLongFiles, pipeline.target.codecId, total,
+                                         tasksAtOnce, cores);
+    result = instances > 1 ? steps::readInputInChunks(pipeline, instances, updateProgress)
+                           : steps::readInput(pipeline, updateProgress);
     // Stopped only when the stop cut the range short.
     const bool stopped = pipeline.stopped() && !pipeline.clip.reached;
     if (result >= 0 && pipeline.clip.samplesQueued == 0) {
@@ -130,7 +135,7 @@ void convertWorker(AVConvert* engine) {
                 {
                     // Released before the status shows, so the output is complete by then.
                     TaskPipeline pipeline(target, engine->stopRequested);
-                    end = convertTask(*engine, ledger, task, pipeline, needs, loudness[task]);
+                    end = convertTask(*engine, ledger, task, pipeline, needs, loudness[task], jobs);
                     error = pipeline.firstError;
                 }
                 if (end.written.empty()) {

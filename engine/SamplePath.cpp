@@ -101,7 +101,7 @@ int resampleIntoFifo(TaskPipeline& pipeline, const uint8_t** input, int count) {
                                              reinterpret_cast<void**>(ready),
                                              converted) < converted)
         return AVERROR(ENOMEM);
-    return encodeWholeFrames(pipeline);
+    return pipeline.chunkedEncoding ? 0 : encodeWholeFrames(pipeline);
 }
 
 int queueFrame(TaskPipeline& pipeline, const AVFrame* frame) {

@@ -72,6 +72,7 @@ class TaskPipeline {
     ffmpeg::Resampler resampler; // its output is the encoder's format
     ffmpeg::FramePtr resampledFrame;
     ffmpeg::FifoPtr audioFifo;
+    bool chunkedEncoding = false; // the chunk encoder takes the FIFO's samples itself
     ClipCursor clip;
     // Gain, limiter and meter of the sound on its way to the FIFO; measureOnly: the sound
     // is metered and goes no further (nothing is encoded).

@@ -1,0 +1,473 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SplitEncoder.h"
+
+#include "Mp3Frames.h"
+#include "SamplePath.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libavutil/samplefmt.h>
+}
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace steps {
+
+namespace {
+
+// Frames kept before a seam: the reservoir (511 bytes at most) lies within them even at
+// the smallest frames.
+constexpr int kReservoirFrames = 32;
+// Samples moved from the pipeline's FIFO into the chunks at a time.
+constexpr int kPieceSamples = 8192;
+
+// A stretch of the input and, once its encoder is done, its frames. The reader fills the
+// samples on the task's thread; an encoder thread then owns the chunk until it is done.
+struct Chunk {
+    std::int64_t index = 0;
+    std::int64_t firstSample = 0; // of the input, where its encoder starts
+    std::int64_t endSample = 0;   // where it ends when whole
+    std::int64_t filled = 0;
+    bool last = false; // holds the end of the input: its encoder's end is the true end
+    bool done = false;
+    int error = 0;
+    ffmpeg::FifoPtr samples;
+    std::vector<ffmpeg::PacketPtr> packets; // packet i is frame encodeStart(index) + i
+};
+using ChunkPtr = std::shared_ptr<Chunk>;
+
+int openEncoderLike(const AVCodecContext* model, ffmpeg::CodecContextPtr& encoder) {
+    encoder.reset(avcodec_alloc_context3(model->codec));
+    AVCodecContext* context = encoder.get();
+    if (!context)
+        return AVERROR(ENOMEM);
+    context->bit_rate = model->bit_rate;
+    context->sample_rate = model->sample_rate;
+    context->sample_fmt = model->sample_fmt;
+    context->time_base = model->time_base;
+    context->flags = model->flags;
+    context->flags2 = model->flags2;
+    context->global_quality = model->global_quality;
+    context->compression_level = model->compression_level;
+    context->cutoff = model->cutoff;
+    int result = av_channel_layout_copy(&context->ch_layout, &model->ch_layout);
+    if (result >= 0 && model->codec->priv_class && model->priv_data)
+        result = av_opt_copy(context->priv_data, model->priv_data);
+    if (result >= 0)
+        result = avcodec_open2(context, model->codec, nullptr);
+    return result;
+}
+
+class ChunkEncoder {
+  public:
+    ChunkEncoder(TaskPipeline& pipeline, int instances)
+        : pipeline(pipeline), model(pipeline.audioEncoderContext.get()),
+          layout(splitLayoutOf(pipeline)), instances(instances) {}
+
+    ~ChunkEncoder() {
+        {
+            std::lock_guard lock(mutex);
+            closing = true;
+        }
+        work.notify_all();
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+
+    void startThreads() {
+        for (int i = 1; i < instances; ++i) {
+            // Without the threads the system will not give, the task's own thread
+            // encodes the chunks.
+            try {
+                threads.emplace_back([this] { encodeQueued(); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+    }
+
+    // Moves what the pipeline's FIFO holds into the chunks, handing every whole chunk to
+    // the encoders; joins finished chunks when enough are under way.
+    void take();
+    // The input has ended: the chunk being filled is the last; every chunk is joined.
+    int finish();
+
+  private:
+    void encodeQueued();
+    void encode(Chunk& chunk);
+    int encodeChunk(Chunk& chunk);
+    void open();
+    void hand(const ChunkPtr& chunk);
+    int joinNext();
+    int join(Chunk& chunk);
+    int writeHeld(std::int64_t endFrame);
+
+    TaskPipeline& pipeline;
+    const AVCodecContext* model;
+    const SplitLayout layout;
+    const int instances;
+    int error = 0;
+
+    // Reader side, on the task's thread.
+    std::int64_t taken = 0; // input samples taken from the FIFO
+    std::int64_t nextChunk = 0;
+    std::deque<ChunkPtr> filling;
+    std::deque<ChunkPtr> handed; // in order, not yet joined
+    ffmpeg::FramePtr piece;
+    // Frames of the last joined chunk not yet written; held.front() is frame heldFirst.
+    std::deque<ffmpeg::PacketPtr> held;
+    std::int64_t heldFirst = 0;
+
+    // Shared with the encoder threads.
+    std::mutex mutex;
+    std::condition_variable work;
+    std::condition_variable finished;
+    std::deque<ChunkPtr> queued;
+    bool closing = false;
+    std::vector<std::thread> threads;
+};
+
+void ChunkEncoder::encodeQueued() {
+    try {
+        for (;;) {
+            ChunkPtr chunk;
+            {
+                std::unique_lock lock(mutex);
+                work.wait(lock, [this] { return closing || !queued.empty(); });
+                if (closing)
+                    return;
+                chunk = queued.front();
+                queued.pop_front();
+            }
+            encode(*chunk);
+        }
+    } catch (...) {
+        // Nothing may escape a thread; the task's thread encodes what is left.
+    }
+}
+
+void ChunkEncoder::encode(Chunk& chunk) {
+    int result = AVERROR(ENOMEM);
+    try {
+        result = encodeChunk(chunk);
+    } catch (...) {
+    }
+    chunk.samples.reset();
+    {
+        std::lock_guard lock(mutex);
+        chunk.error = result < 0 ? result : 0;
+        chunk.done = true;
+    }
+    finished.notify_all();
+}
+
+int ChunkEncoder::encodeChunk(Chunk& chunk) {
+    ffmpeg::CodecContextPtr encoder;
+    int result = openEncoderLike(model, encoder);
+    if (result < 0)
+        return result;
+    AVCodecContext* context = encoder.get();
+    ffmpeg::FramePtr frame(av_frame_alloc());
+    ffmpeg::PacketPtr packet(av_packet_alloc());
+    if (!frame || !packet)
+        return AVERROR(ENOMEM);
+    frame->format = context->sample_fmt;
+    frame->sample_rate = context->sample_rate;
+    av_channel_layout_copy(&frame->ch_layout, &context->ch_layout);
+    frame->nb_samples = layout.frameSamples;
+    result = av_frame_get_buffer(frame.get(), 0);
+    if (result < 0)
+        return result;
+    const bool shortFrameAllowed =
+        context->codec->capabilities &
+        (AV_CODEC_CAP_SMALL_LAST_FRAME | AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
+
+    const auto receive = [&]() -> int {
+        for (;;) {
+            int received = avcodec_receive_packet(context, packet.get());
+            if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
+                return 0;
+            if (received < 0)
+                return received;
+            // Timestamps count from the start of the input, as one encoder's would.
+            packet->pts += chunk.firstSample;
+            packet->dts += chunk.firstSample;
+            ffmpeg::PacketPtr stored(av_packet_alloc());
+            if (!stored)
+                return AVERROR(ENOMEM);
+            av_packet_move_ref(stored.get(), packet.get());
+            // The join may rewrite the frame where it meets the next chunk.
+            if (const int writable = av_packet_make_writable(stored.get()); writable < 0)
+                return writable;
+            chunk.packets.push_back(std::move(stored));
+        }
+    };
+    AVAudioFifo* samples = chunk.samples.get();
+    std::int64_t pts = 0;
+    while (av_audio_fifo_size(samples) > 0) {
+        const int count = std::min(av_audio_fifo_size(samples), layout.frameSamples);
+        result = av_frame_make_writable(frame.get());
+        if (result < 0)
+            return result;
+        if (av_audio_fifo_read(samples, reinterpret_cast<void**>(frame->data), count) < count)
+            return AVERROR(EIO);
+        const int frameSize = shortFrameAllowed ? count : layout.frameSamples;
+        if (frameSize > count)
+            av_samples_set_silence(frame->data, count, frameSize - count,
+                                   context->ch_layout.nb_channels, context->sample_fmt);
+        frame->nb_samples = frameSize;
+        frame->pts = pts;
+        pts += count;
+        result = avcodec_send_frame(context, frame.get());
+        if (result >= 0)
+            result = receive();
+        if (result < 0)
+            return result;
+    }
+    result = avcodec_send_frame(context, nullptr);
+    return result < 0 ? result : receive();
+}
+
+void ChunkEncoder::open() {
+    auto chunk = std::make_shared<Chunk>();
+    chunk->index = nextChunk++;
+    chunk->firstSample = layout.encodeStart(chunk->index) * layout.frameSamples;
+    chunk->endSample = layout.encodeEnd(chunk->index) * layout.frameSamples;
+    chunk->samples.reset(av_audio_fifo_alloc(model->sample_fmt, model->ch_layout.nb_channels,
+                                             chunk->endSample - chunk->firstSample));
+    if (!chunk->samples) {
+        error = AVERROR(ENOMEM);
+        return;
+    }
+    filling.push_back(std::move(chunk));
+}
+
+void ChunkEncoder::hand(const ChunkPtr& chunk) {
+    handed.push_back(chunk);
+    {
+        std::lock_guard lock(mutex);
+        queued.push_back(chunk);
+    }
+    work.notify_one();
+}
+
+void ChunkEncoder::take() {
+    AVAudioFifo* fifo = pipeline.audioFifo.get();
+    if (error < 0) {
+        av_audio_fifo_drain(fifo, av_audio_fifo_size(fifo));
+        return;
+    }
+    if (!piece) {
+        piece.reset(av_frame_alloc());
+        if (!piece) {
+            error = AVERROR(ENOMEM);
+            return;
+        }
+        piece->format = model->sample_fmt;
+        piece->sample_rate = model->sample_rate;
+        av_channel_layout_copy(&piece->ch_layout, &model->ch_layout);
+        piece->nb_samples = kPieceSamples;
+        error = av_frame_get_buffer(piece.get(), 0);
+        if (error < 0)
+            return;
+    }
+    while (error >= 0 && av_audio_fifo_size(fifo) > 0) {
+        const std::int64_t nextStart = layout.encodeStart(nextChunk) * layout.frameSamples;
+        if (nextStart <= taken) {
+            open();
+            continue;
+        }
+        // A piece never crosses a chunk's start or end.
+        std::int64_t count = std::min<std::int64_t>(av_audio_fifo_size(fifo), kPieceSamples);
+        count = std::min(count, nextStart - taken);
+        for (const ChunkPtr& chunk : filling)
+            count = std::min(count, chunk->endSample - taken);
+        if (av_audio_fifo_read(fifo, reinterpret_cast<void**>(piece->data), int(count)) < count) {
+            error = AVERROR(EIO);
+            break;
+        }
+        for (const ChunkPtr& chunk : filling) {
+            if (av_audio_fifo_write(chunk->samples.get(), reinterpret_cast<void**>(piece->data),
+                                    int(count)) < count)
+                error = AVERROR(ENOMEM);
+            chunk->filled += count;
+        }
+        taken += count;
+        while (!filling.empty() && filling.front()->firstSample + filling.front()->filled >=
+                                       filling.front()->endSample) {
+            hand(filling.front());
+            filling.pop_front();
+        }
+        // One chunk per encoder under way and one waiting keeps them all busy; more would
+        // only hold samples in memory.
+        while (error >= 0 && static_cast<int>(handed.size()) > instances)
+            error = joinNext();
+    }
+    if (error < 0)
+        av_audio_fifo_drain(fifo, av_audio_fifo_size(fifo));
+}
+
+int ChunkEncoder::finish() {
+    take();
+    if (error >= 0) {
+        if (filling.empty() && nextChunk == 0)
+            open(); // an input without sound still gets what its encoder writes
+        if (!filling.empty()) {
+            filling.front()->last = true;
+            hand(filling.front());
+        }
+        filling.clear();
+    }
+    while (error >= 0 && !handed.empty())
+        error = joinNext();
+    if (error >= 0)
+        error = writeHeld(INT64_MAX);
+    return error;
+}
+
+int ChunkEncoder::joinNext() {
+    ChunkPtr chunk = handed.front();
+    handed.pop_front();
+    for (;;) {
+        ChunkPtr mine;
+        {
+            std::unique_lock lock(mutex);
+            if (chunk->done)
+                break;
+            if (queued.empty()) {
+                finished.wait(lock, [&] { return chunk->done; });
+                break;
+            }
+            // Waiting is wasted: the task's thread encodes a chunk itself meanwhile.
+            mine = queued.front();
+            queued.pop_front();
+        }
+        encode(*mine);
+    }
+    if (chunk->error < 0)
+        return chunk->error;
+    return join(*chunk);
+}
+
+int ChunkEncoder::join(Chunk& chunk) {
+    std::vector<ffmpeg::PacketPtr>& packets = chunk.packets;
+    const std::int64_t first = layout.encodeStart(chunk.index);
+    std::int64_t seam = first;
+    if (chunk.index > 0) {
+        const std::int64_t heldEnd = heldFirst + static_cast<std::int64_t>(held.size());
+        const std::int64_t chunkEnd = first + static_cast<std::int64_t>(packets.size());
+        const std::int64_t earliest = layout.chunkStart(chunk.index);
+        const std::int64_t latest = std::min({earliest + layout.seamFrames, heldEnd, chunkEnd}) - 1;
+        const auto joinAt = [&](std::int64_t at, bool apply) {
+            std::vector<AVPacket*> before, previous, from;
+            for (std::int64_t f = std::max(heldFirst, at - kReservoirFrames); f < at; ++f)
+                before.push_back(held[f - heldFirst].get());
+            for (std::int64_t f = std::max(first, at - kReservoirFrames); f < chunkEnd; ++f)
+                (f < at ? previous : from).push_back(packets[f - first].get());
+            return joinMp3Frames(before, previous, from, apply);
+        };
+        // The seam is the first frame in reach where the chunk's frames keep their own
+        // layout, else where the fewest must move.
+        int bestCost = -1;
+        for (std::int64_t candidate = earliest; candidate <= latest && bestCost != 0; ++candidate) {
+            const int cost = joinAt(candidate, false);
+            if (cost >= 0 && (bestCost < 0 || cost < bestCost)) {
+                bestCost = cost;
+                seam = candidate;
+            }
+        }
+        if (bestCost < 0 && earliest <= latest && earliest > heldFirst) {
+            // Rarely the chunk's encoder began with a fuller reservoir than the previous
+            // chunk leaves anywhere in reach: the last frame before the seam grows to a
+            // higher rate until its unused bytes hold what the chunk's frames expect.
+            seam = earliest;
+            AVPacket* grown = held[seam - 1 - heldFirst].get();
+            while (bestCost < 0 && growMp3Frame(grown))
+                bestCost = joinAt(seam, false);
+        }
+        if (bestCost < 0)
+            return AVERROR_BUG;
+        joinAt(seam, true);
+        const int result = writeHeld(seam);
+        if (result < 0)
+            return result;
+    }
+    held.clear();
+    heldFirst = seam;
+    for (std::int64_t f = seam; f < first + static_cast<std::int64_t>(packets.size()); ++f)
+        held.push_back(std::move(packets[f - first]));
+    packets.clear();
+    // The next seam may rewrite the reservoir bytes of the frames just before it.
+    return chunk.last ? writeHeld(INT64_MAX)
+                      : writeHeld(layout.chunkStart(chunk.index + 1) - kReservoirFrames);
+}
+
+// Writes the held frames before `endFrame`; a frame held from `endFrame` on that the join
+// dropped is never written.
+int ChunkEncoder::writeHeld(std::int64_t endFrame) {
+    AVFormatContext* output = pipeline.outputContext.get();
+    AVStream* stream = pipeline.audioOutputStream;
+    while (!held.empty() && heldFirst < endFrame) {
+        AVPacket* packet = held.front().get();
+        const std::int64_t end = packet->pts + packet->duration;
+        packet->stream_index = stream->index;
+        av_packet_rescale_ts(packet, model->time_base, stream->time_base);
+        const int result = av_interleaved_write_frame(output, packet);
+        pipeline.lastResult = result;
+        if (result < 0)
+            return result;
+        held.pop_front();
+        ++heldFirst;
+        pipeline.samplesWritten = end;
+        pipeline.audioClock =
+            static_cast<double>(std::max<std::int64_t>(end, 0)) / model->sample_rate;
+    }
+    return 0;
+}
+
+} // namespace
+
+SplitLayout splitLayoutOf(const TaskPipeline& pipeline) {
+    const AVCodecContext* encoder = pipeline.audioEncoderContext.get();
+    return splitLayout(pipeline.audioFrameSamples, encoder->sample_rate,
+                       encoder->ch_layout.nb_channels);
+}
+
+int readInputInChunks(TaskPipeline& pipeline, int instances,
+                      const std::function<void()>& progress) {
+    int result = 0;
+    {
+        ChunkEncoder chunks(pipeline, instances);
+        chunks.startThreads();
+        pipeline.chunkedEncoding = true;
+        result = readInput(pipeline, [&] {
+            chunks.take();
+            progress();
+        });
+        // The limiter's delayed samples are the last of the sound.
+        std::uint8_t** delayed = nullptr;
+        const int count = pipeline.loudness.flush(delayed);
+        if (result >= 0 && count > 0 &&
+            av_audio_fifo_write(pipeline.audioFifo.get(), reinterpret_cast<void**>(delayed),
+                                count) < count)
+            result = AVERROR(ENOMEM);
+        const int finished = chunks.finish();
+        if (result >= 0)
+            result = finished;
+        pipeline.chunkedEncoding = false;
+    }
+    // Every frame is written; the pipeline's own encoder was the model of the chunks'
+    // encoders and holds nothing, so finishOutput has nothing to drain.
+    pipeline.audioEncoderContext.reset();
+    return result;
+}
+
+} // namespace steps

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// When one Convert task's sound is encoded in chunks on several encoders at once, and
+// how the chunks lie on the encoder's frame grid.
+
+#include <cstdint>
+
+// Encoders one Convert task runs at once: 1 (one encoder, as always) unless splitting is
+// on, the target's frames can be joined, the task holds over a minute of sound and the
+// run leaves cores free (fewer tasks at once than cores).
+int splitInstances(bool enabled, int codecId, double taskSeconds, int tasksAtOnce, int cores);
+
+// The cores this process may run on (its CPU affinity), at least 1.
+int usableCores();
+
+// The chunks of a split encode, in encoder frames. Chunk i holds the frames from
+// i * chunkFrames on; its encoder starts prerollFrames earlier, so the frames that are
+// kept were encoded with the history one encoder would have had, and runs overlapFrames
+// past its end, so the seam can be chosen where the two encodings join without moving
+// much data. The seam to chunk i lies in the first seamFrames frames of chunk i.
+struct SplitLayout {
+    int frameSamples = 0;
+    int chunkFrames = 0;
+    int prerollFrames = 0;
+    int overlapFrames = 0;
+    int seamFrames = 0;
+
+    std::int64_t chunkStart(std::int64_t chunk) const { return chunk * chunkFrames; }
+    // The first and the end frame chunk i's encoder covers.
+    std::int64_t encodeStart(std::int64_t chunk) const {
+        return chunk == 0 ? 0 : chunkStart(chunk) - prerollFrames;
+    }
+    std::int64_t encodeEnd(std::int64_t chunk) const {
+        return chunkStart(chunk + 1) + overlapFrames;
+    }
+};
+
+// About twenty seconds a chunk, less where many channels would make its samples large.
+SplitLayout splitLayout(int frameSamples, int sampleRate, int channels);

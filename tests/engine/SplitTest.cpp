@@ -1,0 +1,347 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One long input encoded in chunks on several encoders: the joined output is checked
+// against the source and against the one-encoder output by decoding it.
+#include "EngineRun.h"
+#include "FFmpegPtr.h"
+#include "MediaFixture.h"
+#include "Mp3Frames.h"
+#include "SplitPlan.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+using fixture::Decoded;
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kFrame = 1152;
+// What LAME's output lags its input by, before the decoder drops it again.
+constexpr int kEncoderDelay = 1105;
+
+struct Encoded {
+    std::string path;
+    std::uint8_t status = 0;
+    Decoded decoded;
+};
+
+Encoded convert(const std::string& input, const std::string& output, bool split,
+                int codec = AV_CODEC_ID_MP3) {
+    AVConvert engine;
+    Target target;
+    target.codec = codec;
+    prepareRun(engine, {{input, output}}, target);
+    engine.splitLongFiles = split;
+    engine.cores = 4;
+    runAndWait(engine, WorkerKind::Convert);
+    Encoded result;
+    result.path = engine.outputNames[0];
+    result.status = engine.taskStatus[0];
+    EXPECT_EQ(engine.taskError[0], 0) << ffmpeg::errorText(engine.taskError[0]);
+    result.decoded = fixture::decode(result.path);
+    return result;
+}
+
+// Everything a command prints on its error stream.
+std::string errorsOf(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = popen((command + " 2>&1 >/dev/null").c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            text += buffer;
+        pclose(pipe);
+    }
+    return text;
+}
+
+double rms(const std::vector<float>& a, const std::vector<float>& b, std::int64_t from,
+           std::int64_t to) {
+    double sum = 0;
+    from = std::max<std::int64_t>(from, 0);
+    to = std::min<std::int64_t>({to, std::int64_t(a.size()), std::int64_t(b.size())});
+    for (std::int64_t i = from; i < to; ++i)
+        sum += double(a[i] - b[i]) * (a[i] - b[i]);
+    return to > from ? std::sqrt(sum / double(to - from)) : 0;
+}
+
+double decibels(double ratio) {
+    return 20 * std::log10(std::max(ratio, 1e-12));
+}
+
+// The worst 50 ms window about the seams: how much more the split output's error against
+// the source is there than the one-encoder output's in the same window, and than the
+// split output's own error away from every seam (the median window), in dB.
+struct SeamMeasure {
+    double againstOne = -100;
+    double againstAway = -100;
+};
+
+SeamMeasure measureSeams(const std::vector<float>& source, const std::vector<float>& one,
+                         const std::vector<float>& split) {
+    const SplitLayout layout = splitLayout(kFrame, kRate, 2);
+    const std::int64_t window = kRate / 20;
+    const std::int64_t hop = kRate / 100;
+    std::vector<std::pair<std::int64_t, std::int64_t>> seams; // where a seam may lie
+    for (std::int64_t chunk = 1; layout.chunkStart(chunk) * kFrame < std::int64_t(source.size());
+         ++chunk) {
+        const std::int64_t first = layout.chunkStart(chunk) * kFrame - kEncoderDelay;
+        seams.push_back({first, first + (layout.seamFrames + 1) * kFrame});
+    }
+    EXPECT_GE(seams.size(), 2u);
+    std::vector<double> away;
+    SeamMeasure measure;
+    for (std::int64_t start = 0; start + window <= std::int64_t(source.size()); start += hop) {
+        const std::int64_t centre = start + window / 2;
+        bool near = false, far = true;
+        for (const auto& [from, to] : seams) {
+            near = near || (centre >= from && centre <= to);
+            far = far && (centre < from - kRate / 2 || centre > to + kRate / 2);
+        }
+        const double error = rms(split, source, start, start + window);
+        if (far)
+            away.push_back(error);
+        if (near)
+            measure.againstOne = std::max(
+                measure.againstOne, decibels(error / rms(one, source, start, start + window)));
+    }
+    std::sort(away.begin(), away.end());
+    const double typical = away[away.size() / 2];
+    for (const auto& [from, to] : seams)
+        for (std::int64_t start = from - window / 2; start <= to - window / 2; start += hop)
+            measure.againstAway = std::max(
+                measure.againstAway, decibels(rms(split, source, start, start + window) / typical));
+    return measure;
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The Xing/LAME header of an MP3 file and the frames that follow it.
+struct Mp3Header {
+    bool found = false;
+    std::int64_t frames = -1; // the header's frame count (of the frames after it)
+    std::int64_t bytes = -1;
+    int delay = -1;
+    int padding = -1;
+    std::int64_t framesFound = 0; // counted in the file
+    std::int64_t bytesFound = 0;  // from the header frame on
+};
+
+std::uint32_t bigEndian(const std::string& data, std::size_t at, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value = (value << 8) | static_cast<unsigned char>(data[at + i]);
+    return value;
+}
+
+Mp3Header readMp3Header(const std::string& path) {
+    const std::string data = readAll(path);
+    Mp3Header header;
+    std::size_t at = 0;
+    if (data.compare(0, 3, "ID3") == 0)
+        at = 10 + ((data[6] & 0x7f) << 21 | (data[7] & 0x7f) << 14 | (data[8] & 0x7f) << 7 |
+                   (data[9] & 0x7f));
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
+    const auto first = parseMp3Frame(bytes + at, int(data.size() - at));
+    if (!first)
+        return header;
+    std::size_t tag = at + first->mainDataOffset();
+    if (data.compare(tag, 4, "Xing") != 0 && data.compare(tag, 4, "Info") != 0)
+        return header;
+    header.found = true;
+    const std::uint32_t flags = bigEndian(data, tag + 4, 4);
+    std::size_t field = tag + 8;
+    if (flags & 1)
+        header.frames = bigEndian(data, field, 4), field += 4;
+    if (flags & 2)
+        header.bytes = bigEndian(data, field, 4), field += 4;
+    if (flags & 4)
+        field += 100;
+    if (flags & 8)
+        field += 4;
+    // The LAME extension: nine bytes of encoder name, twelve of other fields, then the
+    // delay and the padding in twelve bits each.
+    const std::uint32_t gaps = bigEndian(data, field + 21, 3);
+    header.delay = int(gaps >> 12);
+    header.padding = int(gaps & 0xfff);
+    for (std::size_t f = at + first->size; f < data.size();) {
+        const auto frame = parseMp3Frame(bytes + f, int(data.size() - f));
+        if (!frame)
+            break;
+        ++header.framesFound;
+        f += frame->size;
+        header.bytesFound = std::int64_t(f - at);
+    }
+    return header;
+}
+
+// Seeks `path` to `seconds` and decodes a second from there; the time in `whole` (the
+// whole file decoded) whose sound that is, or -1 when it is nowhere near.
+double seekLanding(const std::string& path, const std::vector<float>& whole, double seconds) {
+    AVFormatContext* input = nullptr;
+    if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0)
+        return -1;
+    std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> inputOwner(
+        input, [](AVFormatContext* c) { avformat_close_input(&c); });
+    avformat_find_stream_info(input, nullptr);
+    const AVStream* stream = input->streams[0];
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    ffmpeg::CodecContextPtr decoder(avcodec_alloc_context3(codec));
+    avcodec_parameters_to_context(decoder.get(), stream->codecpar);
+    if (avcodec_open2(decoder.get(), codec, nullptr) < 0 ||
+        av_seek_frame(input, -1, std::int64_t(seconds * AV_TIME_BASE), AVSEEK_FLAG_BACKWARD) < 0)
+        return -1;
+    ffmpeg::PacketPtr packet(av_packet_alloc());
+    ffmpeg::FramePtr frame(av_frame_alloc());
+    std::vector<float> decoded;
+    // The first frames after a seek lack the reservoir bytes before them.
+    const std::size_t skipped = 4 * kFrame;
+    const std::size_t wanted = skipped + kRate;
+    while (decoded.size() < wanted && av_read_frame(input, packet.get()) >= 0) {
+        if (avcodec_send_packet(decoder.get(), packet.get()) >= 0)
+            while (avcodec_receive_frame(decoder.get(), frame.get()) >= 0) {
+                const auto* left = reinterpret_cast<const float*>(frame->extended_data[0]);
+                const auto* right = reinterpret_cast<const float*>(frame->extended_data[1]);
+                for (int i = 0; i < frame->nb_samples; ++i)
+                    decoded.push_back((left[i] + right[i]) / 2);
+            }
+        av_packet_unref(packet.get());
+    }
+    if (decoded.size() < wanted)
+        return -1;
+    // Find a short stretch of it within two seconds of the asked time, then check the rest.
+    // The whole decode was mixed to one channel at its own level: the error is taken after
+    // the best gain.
+    const auto errorAt = [&](std::int64_t start, std::size_t count) {
+        double cross = 0, level = 0, own = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double expected = whole[start + i];
+            cross += decoded[skipped + i] * expected;
+            level += expected * expected;
+            own += double(decoded[skipped + i]) * decoded[skipped + i];
+        }
+        const double gain = cross / std::max(level, 1e-12);
+        return std::sqrt(std::max(own - gain * cross, 0.0) / std::max(own, 1e-12));
+    };
+    const std::int64_t asked = std::int64_t(seconds * kRate) + std::int64_t(skipped);
+    std::int64_t best = -1;
+    double bestError = 1e9;
+    for (std::int64_t start = asked - 2 * kRate; start <= asked + 2 * kRate; ++start) {
+        if (start < 0 || start + kRate > std::int64_t(whole.size()))
+            continue;
+        if (const double error = errorAt(start, 256); error < bestError)
+            bestError = error, best = start;
+    }
+    if (best < 0 || errorAt(best, kRate) > 0.05)
+        return -1;
+    return double(best - std::int64_t(skipped)) / kRate;
+}
+
+// A long tone, and music-like sound: pink noise under a chord with struck notes, whose
+// attacks make the encoder lean on its bit reservoir.
+std::string longTone(const fixture::TempFolder& folder) {
+    const std::string path = folder.file("tone.wav");
+    fixture::runFfmpeg("-f lavfi -i sine=frequency=997:sample_rate=44100:duration=70 "
+                       "-af volume=0.5 -ac 2 -c:a pcm_s16le " +
+                       path);
+    return path;
+}
+
+std::string longMusic(const fixture::TempFolder& folder) {
+    const std::string path = folder.file("music.wav");
+    fixture::runFfmpeg(
+        "-f lavfi -i anoisesrc=color=pink:amplitude=0.08:sample_rate=44100:duration=70:seed=7 "
+        "-f lavfi -i \"aevalsrc=0.3*sin(2*PI*220*t)*exp(-6*mod(t\\,0.37))"
+        "+0.2*sin(2*PI*330*t+sin(2*PI*3*t))+0.15*sin(2*PI*1870*t)*exp(-20*mod(t\\,0.23))"
+        "|0.3*sin(2*PI*277*t)*exp(-5*mod(t\\,0.41))+0.2*sin(2*PI*440*t):s=44100:d=70\" "
+        "-filter_complex \"[0]aformat=channel_layouts=stereo[n];[n][1]amix=inputs=2:"
+        "normalize=0\" -c:a pcm_s16le " +
+        path);
+    return path;
+}
+
+} // namespace
+
+TEST(Split, OnlyLongTasksWithFreeCoresSplit) {
+    const struct {
+        bool enabled;
+        int codec;
+        double seconds;
+        int tasksAtOnce, cores;
+        int instances;
+    } cases[] = {
+        {true, AV_CODEC_ID_MP3, 600, 1, 8, 8},   {true, AV_CODEC_ID_MP3, 600, 3, 8, 2},
+        {true, AV_CODEC_ID_MP3, 600, 8, 8, 1},   {true, AV_CODEC_ID_MP3, 600, 1, 1, 1},
+        {true, AV_CODEC_ID_MP3, 59, 1, 8, 1},    {false, AV_CODEC_ID_MP3, 600, 1, 8, 1},
+        {true, AV_CODEC_ID_WMAV2, 600, 1, 8, 1}, {true, AV_CODEC_ID_MP3, NAN, 1, 8, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(splitInstances(c.enabled, c.codec, c.seconds, c.tasksAtOnce, c.cores),
+                  c.instances)
+            << c.seconds << " s, " << c.tasksAtOnce << " tasks on " << c.cores << " cores";
+}
+
+class SplitMp3 : public ::testing::Test {
+  protected:
+    fixture::TempFolder folder;
+};
+
+TEST_F(SplitMp3, JoinsIntoOneExactValidStream) {
+    for (const std::string& input : {longTone(folder), longMusic(folder)}) {
+        SCOPED_TRACE(input);
+        const Decoded source = fixture::decode(input);
+        const std::string stem = std::filesystem::path(input).stem().string();
+        const Encoded one = convert(input, folder.file(stem + "-one.mp3"), false);
+        const Encoded split = convert(input, folder.file(stem + "-split.mp3"), true);
+        ASSERT_EQ(split.status, kTaskCompleted);
+        ASSERT_EQ(one.status, kTaskCompleted);
+        EXPECT_EQ(split.decoded.samples, source.samples);
+        EXPECT_EQ(one.decoded.samples, source.samples);
+        EXPECT_NE(readAll(split.path), readAll(one.path)) << "the input was not split";
+
+        EXPECT_EQ(errorsOf("ffmpeg -nostdin -v error -xerror -err_detect +crccheck+bitstream+"
+                           "buffer+explode -i '" +
+                           split.path + "' -f null -"),
+                  "");
+        EXPECT_EQ(errorsOf("mpg123 -q -t '" + split.path + "'"), "");
+
+        const Mp3Header header = readMp3Header(split.path);
+        ASSERT_TRUE(header.found);
+        EXPECT_EQ(header.frames, header.framesFound);
+        EXPECT_EQ(header.bytes, header.bytesFound);
+        EXPECT_EQ(header.frames * kFrame - header.delay - header.padding, source.samples);
+
+        const SeamMeasure seams = measureSeams(source.mono, one.decoded.mono, split.decoded.mono);
+        EXPECT_LE(seams.againstOne, 1.0);
+        // Music is louder in some places than others; only the tone's noise is the same
+        // everywhere.
+        if (stem == "tone") {
+            EXPECT_LE(seams.againstAway, 1.0);
+        } else {
+            // The header's table of contents covers the whole file, so a seek into the
+            // middle lands as near as in the one-encoder file.
+            const double landing = seekLanding(split.path, split.decoded.mono, 37.3);
+            EXPECT_NEAR(landing, 37.3, 0.1);
+            EXPECT_NEAR(landing, seekLanding(one.path, one.decoded.mono, 37.3), 0.03);
+        }
+        std::printf("seams: %+.2f dB against one encoder, %+.2f dB against away\n",
+                    seams.againstOne, seams.againstAway);
+    }
+}
