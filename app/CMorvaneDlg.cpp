@@ -9,7 +9,9 @@
 #include "ControlIds.h"
 #include "ConversionSettings.h"
 #include "DialogKeys.h"
+#include "EncodingSettings.h"
 #include "EngineObject.h"
+#include "IniFile.h"
 #include "LoudnessSettings.h"
 #include "MainWindowGeometry.h"
 #include "OutputFolderBox.h"
@@ -119,6 +121,8 @@ void CMorvaneDlg::initialiseWindow() {
         places.settingsFile.isEmpty()
             ? LoudnessOptions{}
             : readLoudnessSettings(IniFile(localFileName(places.settingsFile)));
+    if (!places.settingsFile.isEmpty())
+        readEncodingSettings(IniFile(localFileName(places.settingsFile)), conversionSettings());
     preview->RebindToMainWindow();
     outputBox->updateData(false);
 }

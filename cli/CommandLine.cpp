@@ -114,6 +114,7 @@ bool isTimeText(std::string_view text) {
 constexpr int kLoudnessOption = 256;
 constexpr int kReplayGainOption = 257;
 constexpr int kNormaliseOption = 258;
+constexpr int kNoSplitOption = 259;
 
 // A loudness target in LUFS: a number from -70 to 0.
 std::optional<double> loudnessTarget(const std::string& text) {
@@ -139,6 +140,7 @@ const option longOptions[] = {
     {"replaygain", required_argument, nullptr, kReplayGainOption},
     {"normalise", required_argument, nullptr, kNormaliseOption},
     {"normalize", required_argument, nullptr, kNormaliseOption},
+    {"no-split", no_argument, nullptr, kNoSplitOption},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -225,6 +227,8 @@ std::string usageText() {
            "  --normalise LUFS          convert to this loudness (-16 portable, -23 broadcast),\n"
            "                            true peaks held at -1 dBTP\n"
            "  --loudness                info: also measure each file's loudness (EBU R128)\n"
+           "  --no-split                encode every file on one encoder, also a long one that\n"
+           "                            free cores would encode in parts\n"
            "Exit status: 0 every task completed, 1 a task failed or an input was invalid,\n"
            "2 usage error.\n";
 }
@@ -313,6 +317,9 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
             line.normaliseLufs = loudnessTarget(value);
             if (!line.normaliseLufs)
                 return failure("'" + value + "' is not a loudness in LUFS from -70 to 0");
+            break;
+        case kNoSplitOption:
+            line.split = false;
             break;
         case ':':
             return failure(std::string("option ") + arguments[optind - 1] + " needs a value");

@@ -28,6 +28,7 @@ struct CommandLine {
     bool replayGain = false;
     bool albumGain = false;
     std::optional<double> normaliseLufs;
+    bool split = true; // a long input may be encoded on several cores
     std::vector<std::string> files;
 };
 

@@ -104,6 +104,7 @@ void applySettings(const CommandLine& line) {
     shown.channelText = line.channelText;
     shown.encoderText = line.encoderText.empty() ? settings.audioCodecText : line.encoderText;
     acceptDialogChoices(shown, settings, savedDialogChoices());
+    settings.splitLongFiles = line.split;
 }
 
 // The progress line of a terminal: the whole run's progress, as tasks may run at once.

@@ -15,6 +15,7 @@ void applyStartupDefaults(ConversionSettings& settings) {
     settings.channels = 2;
     settings.sampleRate = 44100;
     settings.audioCodecText = "MP3";
+    settings.splitLongFiles = true;
 }
 
 bool selectProfileAt(ConversionSettings& settings, int position) {

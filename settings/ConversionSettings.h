@@ -25,12 +25,16 @@ struct ConversionSettings {
     // ReplayGain tags and normalisation; the window reads and writes them in the settings
     // file (LoudnessSettings.h), apart from the rest of the record.
     LoudnessOptions loudness;
+    // A long task is encoded in chunks on the cores the run leaves free; off, every task
+    // runs on one encoder, bit for bit what one encoder writes.
+    bool splitLongFiles = true;
 };
 
 // The one record of the process.
 ConversionSettings& conversionSettings();
 
-// MP3 at 128000 bit/s, 44100 Hz, stereo; the other fields keep their values.
+// MP3 at 128000 bit/s, 44100 Hz, stereo, long tasks split; the other fields keep their
+// values.
 void applyStartupDefaults(ConversionSettings& settings);
 
 // The profile selector moved to `position`: the record takes that profile's audio

@@ -16,6 +16,7 @@ void transferToEngine(const ConversionSettings& settings, AVConvert& engine) {
     engine.audioBitRate = settings.audioBitRate;
     engine.channels = settings.channels;
     engine.sampleRate = settings.sampleRate;
+    engine.splitLongFiles = settings.splitLongFiles;
     if (const auto codec = videoCodecFromText(settings.videoCodecText))
         engine.videoCodecId = *codec;
     if (const auto codec = audioCodecFromText(settings.audioCodecText))

@@ -5,6 +5,7 @@
 
 #include "AVConvert.h"
 #include "ControlIds.h"
+#include "ConversionSettings.h"
 #include "RunRequest.h"
 #include "TaskColumns.h"
 #include "WindowFixture.h"
@@ -238,6 +239,8 @@ TEST_F(WindowTest, StopFinalisesTheCurrentOutputSweepsTheRowsAndNeverPowersOff) 
     window->runs().setConvertJobs(1); // one task at a time: the third has not started at the stop
     // What an earlier run left on a row is not true of this one.
     list()->SetItemText(1, TaskColumn::Status, "Completed");
+    // On one encoder the long task takes long enough to be stopped.
+    conversionSettings().splitLongFiles = false;
     bool workerEndedBeforeClose = true;
     bool boxChecked = false;
     QObject::connect(&window->progressDialog(), &QDialog::finished,

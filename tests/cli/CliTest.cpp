@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -406,6 +407,20 @@ TEST_F(CliTest, JobsConvertSeveralFilesAtOnceWithTheSameResults) {
               std::string::npos);
 }
 
+TEST_F(CliTest, NoSplitEncodesALongFileOnOneEncoder) {
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one core: nothing is ever split";
+    makeAudio("long.wav", 62);
+    fs::create_directory(dir / "split");
+    fs::create_directory(dir / "one");
+    ASSERT_EQ(cli("convert -o split long.wav").exitCode, 0);
+    ASSERT_EQ(cli("convert --no-split -o one long.wav").exitCode, 0);
+    // Both hold the whole sound; only the split one differs from one encoder's bytes.
+    EXPECT_EQ(decoded("split/long.mp3").samples, 62 * 44100);
+    EXPECT_EQ(decoded("one/long.mp3").samples, 62 * 44100);
+    EXPECT_NE(readAll(dir / "split/long.mp3"), readAll(dir / "one/long.mp3"));
+}
+
 TEST_F(CliTest, CtrlCKeepsTheFinalisedPartialOutputUnlessStartedWithItIgnored) {
     makeAudio("long.wav", 300);
     makeAudio("next.wav", 1);
@@ -431,6 +446,8 @@ TEST_F(CliTest, CtrlCKeepsTheFinalisedPartialOutputUnlessStartedWithItIgnored) {
         char* arguments[] = {const_cast<char*>(SORVANTA_CLI),
                              const_cast<char*>("convert"),
                              const_cast<char*>("-j1"),
+                             // On one encoder the long file takes long enough to be stopped.
+                             const_cast<char*>("--no-split"),
                              const_cast<char*>(output.c_str()),
                              const_cast<char*>(longInput.c_str()),
                              const_cast<char*>(nextInput.c_str()),

@@ -345,3 +345,23 @@ TEST_F(SplitMp3, JoinsIntoOneExactValidStream) {
                     seams.againstOne, seams.againstAway);
     }
 }
+
+TEST_F(SplitMp3, AStopKeepsAValidPartialOutput) {
+    const std::string input = folder.file("long.wav");
+    fixture::runFfmpeg("-f lavfi -i sine=frequency=440:sample_rate=44100:duration=300 -ac 2 " +
+                       input);
+    AVConvert engine;
+    prepareRun(engine, {{input, folder.file("long.mp3")}}, Target{});
+    engine.splitLongFiles = true;
+    engine.cores = 4;
+    stopDuringTask(engine, WorkerKind::Convert, 0, 10);
+    EXPECT_EQ(engine.taskStatus[0], kTaskPending);
+    const Decoded partial = fixture::decode(engine.outputNames[0]);
+    EXPECT_GT(partial.seconds(), 20);
+    EXPECT_LT(partial.seconds(), 250);
+    EXPECT_EQ(errorsOf("ffmpeg -nostdin -v error -xerror -i '" + engine.outputNames[0] +
+                       "' -f null -"),
+              "");
+    const Mp3Header header = readMp3Header(engine.outputNames[0]);
+    EXPECT_EQ(header.frames * kFrame - header.delay - header.padding, partial.samples);
+}
