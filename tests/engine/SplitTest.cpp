@@ -355,7 +355,7 @@ TEST_F(SplitMp3, AStopKeepsAValidPartialOutput) {
     engine.splitLongFiles = true;
     engine.cores = 4;
     stopDuringTask(engine, WorkerKind::Convert, 0, 10);
-    EXPECT_EQ(engine.taskStatus[0], kTaskPending);
+    EXPECT_EQ(engine.taskStatus[0], kTaskStopped);
     const Decoded partial = fixture::decode(engine.outputNames[0]);
     EXPECT_GT(partial.seconds(), 20);
     EXPECT_LT(partial.seconds(), 250);
