@@ -365,3 +365,17 @@ TEST_F(SplitMp3, AStopKeepsAValidPartialOutput) {
     const Mp3Header header = readMp3Header(engine.outputNames[0]);
     EXPECT_EQ(header.frames * kFrame - header.delay - header.padding, partial.samples);
 }
+
+TEST_F(SplitMp3, NormalisedSoundKeepsEverySample) {
+    // Loud enough a target that the limiter runs and delays the sound.
+    const std::string input = longTone(folder);
+    AVConvert engine;
+    prepareRun(engine, {{input, folder.file("loud.mp3")}}, Target{});
+    engine.splitLongFiles = true;
+    engine.cores = 4;
+    engine.loudness.normalise = true;
+    engine.loudness.targetLufs = -2;
+    runAndWait(engine, WorkerKind::Convert);
+    ASSERT_EQ(engine.taskStatus[0], kTaskCompleted);
+    EXPECT_EQ(fixture::decode(engine.outputNames[0]).samples, fixture::decode(input).samples);
+}
