@@ -27,7 +27,8 @@ struct TaskEnd {
 
 // Converts task `task` into its own file.
 TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline& pipeline,
-                    const steps::InputNeeds& needs, const TaskLoudnessPlan& loudness, int tasksAtOnce) {
+                    const steps::InputNeeds& needs, const TaskLoudnessPlan& loudness,
+                    int tasksAtOnce) {
     ledger.progress(task, -1);
     const std::string& startName = engine.outputNames[task];
     int result = steps::openTaskInput(pipeline, engine.inputNames[task], needs);
@@ -135,7 +136,8 @@ void convertWorker(AVConvert* engine) {
                 {
                     // Released before the status shows, so the output is complete by then.
                     TaskPipeline pipeline(target, engine->stopRequested);
-                    end = convertTask(*engine, ledger, task, pipeline, needs, loudness[task], jobs);
+                    end = convertTask(*engine, ledger, task, pipeline, needs, loudness[task],
+                                      jobs);
                     error = pipeline.firstError;
                 }
                 if (end.written.empty()) {
