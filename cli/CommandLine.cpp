@@ -141,6 +141,15 @@ const option longOptions[] = {
     {"normalise", required_argument, nullptr, kNormaliseOption},
     {"normalize", required_argument, nullptr, kNormaliseOption},
     {"no-split", no_argument, nullptr, kNoSplitOption},
+    {"next-to-source", no_argument, nullptr, 'N'},
+    {"tree", required_argument, nullptr, 'T'},
+    {"name", required_argument, nullptr, 'n'},
+    {"missing-tag", required_argument, nullptr, 'M'},
+    {"windows-safe", no_argument, nullptr, 'W'},
+    {"skip-existing", no_argument, nullptr, 'S'},
+    {"files-from", required_argument, nullptr, 'F'},
+    {"null", no_argument, nullptr, '0'},
+    {"json", no_argument, nullptr, 'J'},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -205,6 +214,7 @@ std::string usageText() {
            "  sorvanta-cli convert [options] FILE...   one output per input\n"
            "  sorvanta-cli merge   [options] FILE...   all inputs, in order, into one output\n"
            "  sorvanta-cli info [--loudness] FILE...   the media information of each file\n"
+           "  (for convert and merge, a FOLDER stands for the media files under it)\n"
            "Options:\n"
            "  -o, --output DIR          output folder (default: the current folder); merge\n"
            "                            creates it, convert refuses a missing folder\n"
@@ -229,8 +239,21 @@ std::string usageText() {
            "  --loudness                info: also measure each file's loudness (EBU R128)\n"
            "  --no-split                encode every file on one encoder, also a long one that\n"
            "                            free cores would encode in parts\n"
-           "Exit status: 0 every task completed, 1 a task failed or an input was invalid,\n"
-           "2 usage error.\n";
+           "Where outputs go and what they are called:\n"
+           "  --next-to-source          each output in its source's folder\n"
+           "  --tree ROOT               under -o, the source's folders below ROOT mirrored\n"
+           "  -n, --name PATTERN        name from tags: {artist} {albumartist} {album}\n"
+           "                            {title} {track} {track:02} {disc} {year} {genre}\n"
+           "                            {filename}; \"/\" makes subfolders\n"
+           "  --missing-tag TEXT        what a missing tag becomes (default: Unknown)\n"
+           "  --windows-safe            also replace < > : \" \\ | ? * in names\n"
+           "  --skip-existing           skip a task whose output exists (convert)\n"
+           "                            (otherwise a clash is named name(0).ext)\n"
+           "  --files-from FILE         more inputs, one a line (\"-\": standard input)\n"
+           "  -0, --null                the list's names end with NUL (find -print0)\n"
+           "  --json                    one JSON object a line per task on stdout\n"
+           "Exit status: 0 every task completed (or was skipped), 1 a task failed or an\n"
+           "input was invalid, 2 usage error.\n";
 }
 
 CommandLineResult parseCommandLine(int argc, char** argv) {
@@ -256,10 +279,11 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
     optind = 1;
     opterr = 0;
     bool optionsGiven = false;
+    int placesGiven = 0; // 1: next to the source, 2: a tree, 3: both
     std::string profileText = "mp3";
     std::optional<std::string> encoderOption, bitRateOption, sampleRateOption, channelOption;
     int choice;
-    while ((choice = getopt_long(count, arguments, ":o:p:e:b:r:c:s:t:j:h", longOptions, nullptr)) !=
+    while ((choice = getopt_long(count, arguments, ":o:p:e:b:r:c:s:t:j:n:0h", longOptions, nullptr)) !=
            -1) {
         const std::string value = optarg ? optarg : "";
         switch (choice) {
@@ -321,6 +345,40 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
         case kNoSplitOption:
             line.split = false;
             break;
+        case 'N':
+            line.rules.place = OutputPlace::nextToSource;
+            break;
+        case 'T':
+            if (value.empty())
+                return failure("the tree root is empty");
+            line.rules.place = OutputPlace::sourceTree;
+            line.rules.treeRoot = value;
+            break;
+        case 'n':
+            if (std::string error = patternError(value); !error.empty())
+                return failure("the name pattern '" + value + "' has " + error);
+            line.rules.namePattern = value;
+            break;
+        case 'M':
+            line.rules.missingTag = value;
+            break;
+        case 'W':
+            line.rules.windowsSafe = true;
+            break;
+        case 'S':
+            line.rules.skipExisting = true;
+            break;
+        case 'F':
+            if (value.empty())
+                return failure("the list of files is empty");
+            line.filesFrom = value;
+            break;
+        case '0':
+            line.nulSeparated = true;
+            break;
+        case 'J':
+            line.json = true;
+            break;
         case ':':
             return failure(std::string("option ") + arguments[optind - 1] + " needs a value");
         default:
@@ -329,6 +387,7 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
             return failure(std::string("unknown option ") + arguments[optind - 1]);
         }
         optionsGiven = true;
+        placesGiven |= choice == 'N' ? 1 : choice == 'T' ? 2 : 0;
     }
     for (int i = optind; i < count; ++i)
         line.files.emplace_back(arguments[i]);
@@ -353,12 +412,18 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
         return failure("--loudness applies to info only");
     if (line.command == CliCommand::Merge && (line.replayGain || line.normaliseLufs))
         return failure("--replaygain and --normalise apply to convert only");
+    if (placesGiven == 3)
+        return failure("--next-to-source and --tree exclude each other");
+    if (line.nulSeparated && !line.filesFrom)
+        return failure("-0 applies to --files-from");
+    if (line.command == CliCommand::Merge && line.rules.skipExisting)
+        return failure("--skip-existing applies to convert only");
     if (line.endText && secondsFromTimeText(*line.endText) <=
                             (line.startText ? secondsFromTimeText(*line.startText) : 0))
         return failure("the end time must come after the start time");
-    if (line.command == CliCommand::Convert && line.files.empty())
+    if (line.command == CliCommand::Convert && line.files.empty() && !line.filesFrom)
         return failure("convert needs at least one FILE");
-    if (line.command == CliCommand::Merge && line.files.size() < 2)
+    if (line.command == CliCommand::Merge && line.files.size() < 2 && !line.filesFrom)
         return failure("merge needs two or more FILEs");
     return {line, {}};
 }

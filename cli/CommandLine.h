@@ -3,6 +3,8 @@
 // The command line of sorvanta-cli, read into plain values; the values keep the
 // texts the user typed so that they go through the settings rules like dialog texts.
 
+#include "OutputRules.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +31,13 @@ struct CommandLine {
     bool albumGain = false;
     std::optional<double> normaliseLufs;
     bool split = true; // a long input may be encoded on several cores
-    std::vector<std::string> files;
+    OutputRules rules;
+    // A list of inputs to read ("-": standard input), one a line or, with nulSeparated,
+    // ended by NUL bytes; its inputs come after those of `files`.
+    std::optional<std::string> filesFrom;
+    bool nulSeparated = false;
+    bool json = false; // one JSON object a line per task instead of the human lines
+    std::vector<std::string> files; // files and folders, a folder for its media files
 };
 
 struct CommandLineResult {

@@ -8,3 +8,8 @@
 // `text` with every control character (and the backslash that starts an escape) written
 // as an escape: "\n", "\t", "\\", "\x1b", so each task stays one line.
 std::string escapedName(std::string_view text);
+
+// `text` as a JSON string, quotes included. Bytes that are not UTF-8 become the lone
+// surrogates U+DC80..U+DCFF (Python's "surrogateescape"), so every name, valid UTF-8 or
+// not, comes back byte for byte.
+std::string jsonString(std::string_view text);

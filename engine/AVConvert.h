@@ -33,6 +33,8 @@ inline constexpr std::uint8_t kTaskPending = 255;
 inline constexpr std::uint8_t kTaskCompleted = 1;
 inline constexpr std::uint8_t kTaskFailed = 2;
 inline constexpr std::uint8_t kTaskStopped = 3;
+// A task whose output name existed when the run started, in a run that skips those.
+inline constexpr std::uint8_t kTaskSkipped = 4;
 
 // A clip end or duration of this value means "to the true end of the input".
 inline constexpr double kClipToEnd = std::numeric_limits<double>::infinity();
@@ -103,6 +105,9 @@ class AVConvert {
     // A long task's sound is encoded in chunks on the cores the run leaves free.
     bool splitLongFiles = false;
     int cores = 0; // cores the run may use; 0: all the machine has
+    // A task whose starting output name exists when the run starts is skipped, not
+    // converted under a suffixed name.
+    bool skipExisting = false;
 
     // Run control, shared with the worker threads. Per task: the status (written when
     // the task ends), the first error of a failed task (0 otherwise, written before the

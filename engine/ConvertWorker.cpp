@@ -5,6 +5,7 @@
 #include "InputSteps.h"
 #include "LoudnessPass.h"
 #include "NameBook.h"
+#include "OutputRules.h"
 #include "OutputSteps.h"
 #include "RunLedger.h"
 #include "SamplePath.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -37,7 +39,9 @@ TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline
     if (result >= 0) {
         // Before the header: ReplayGain tags go into it.
         steps::startLoudness(pipeline, loudness, engine.loudness.meter);
-        result = steps::createProvisionalOutputFile(pipeline, startName);
+        result = makeFoldersFor(startName);
+        if (result >= 0)
+            result = steps::createProvisionalOutputFile(pipeline, startName);
     }
     if (result < 0) {
         pipeline.fail(result);
@@ -115,6 +119,14 @@ void convertWorker(AVConvert* engine) {
     const std::vector<TaskLoudnessPlan> loudness = engine->loudness.measureFirst()
                                                        ? measureRun(*engine, count, needs)
                                                        : std::vector<TaskLoudnessPlan>(count);
+    // Which outputs exist is read once, before any task writes: the same tasks are
+    // skipped however many run at once.
+    std::vector<bool> skipped(count, false);
+    for (int task = 0; task < count; ++task) {
+        struct stat info {};
+        skipped[task] = engine->skipExisting && !engine->inputNames[task].empty() &&
+                        lstat(engine->outputNames[task].c_str(), &info) == 0;
+    }
     std::atomic<int> nextTask{0};
     // One pipeline takes the tasks one after another in task order: their order changes
     // nothing of how long the run takes.
@@ -131,6 +143,11 @@ void convertWorker(AVConvert* engine) {
                 if (taken >= count)
                     return;
                 const int task = ordered ? engine->taskOrder[taken] : taken;
+                if (skipped[task]) {
+                    ledger.end(task, kTaskSkipped, 0);
+                    names.pass(task);
+                    continue;
+                }
                 TaskEnd end;
                 int error = 0;
                 {

@@ -6,7 +6,22 @@
 #include "TaskThreads.h"
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
+
+namespace {
+
+void addTags(const AVDictionary* dictionary, NameTags& tags) {
+    const AVDictionaryEntry* entry = nullptr;
+    while ((entry = av_dict_get(dictionary, "", entry, AV_DICT_IGNORE_SUFFIX))) {
+        std::string key = entry->key;
+        for (char& c : key)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        tags.try_emplace(key, entry->value);
+    }
+}
+
+} // namespace
 
 ProbeResult probeMedia(const std::string& path, std::stop_token stop) {
     const std::atomic<bool> neverStopped{false};
@@ -17,6 +32,12 @@ ProbeResult probeMedia(const std::string& path, std::stop_token stop) {
     if (result.code != kProbeOk)
         return result;
     result.info = pipeline.input;
+    if (const AVFormatContext* format = pipeline.inputContext.get()) {
+        addTags(format->metadata, result.tags);
+        const int audio = result.info.audioStreamIndex;
+        if (audio >= 0 && audio < static_cast<int>(format->nb_streams))
+            addTags(format->streams[audio]->metadata, result.tags);
+    }
     if (result.info.startSeconds < 0 || result.info.durationSeconds < 0)
         result.error = kErrorUnknownLength;
     return result;

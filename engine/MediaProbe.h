@@ -4,6 +4,7 @@
 // run on several threads at once, each probe on its own objects.
 
 #include "MediaInfo.h"
+#include "OutputRules.h"
 
 #include <stop_token>
 #include <string>
@@ -21,6 +22,7 @@ struct ProbeResult {
     // Why the file cannot become a task, for failureReason(); 0 when it can.
     int error = 0;
     MediaInfo info; // empty unless code is kProbeOk
+    NameTags tags;  // the container's tags, then the audio stream's it lacks
 
     // The file can become a task: it was probed and its start and length are known.
     bool accepted() const { return error == 0; }

@@ -3,6 +3,7 @@
 #include "ClipCursor.h"
 #include "EngineErrors.h"
 #include "InputSteps.h"
+#include "OutputRules.h"
 #include "OutputSteps.h"
 #include "RunLedger.h"
 #include "SamplePath.h"
@@ -96,6 +97,8 @@ class Merge {
         if (result >= 0 && !outputCreated) {
             std::string finalName;
             result = steps::prepareOutput(pipeline, engine.outputNames[task]);
+            if (result >= 0)
+                result = makeFoldersFor(engine.outputNames[task]);
             if (result >= 0)
                 result = steps::createOutputFile(pipeline, engine.outputNames[task], finalName);
             if (result < 0) {

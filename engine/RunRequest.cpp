@@ -65,6 +65,7 @@ void fillEngine(AVConvert& engine, const RunRequest& request) {
     engine.jobs = request.kind == WorkerKind::Merge ? 1
                   : request.jobs > 0                ? request.jobs
                                                     : defaultJobs();
+    engine.skipExisting = request.skipExisting;
     engine.mergedTask = -1;
     engine.stopRequested = false;
     engine.currentTask = -1;

@@ -1,0 +1,290 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "OutputRules.h"
+
+#include "OutputName.h"
+
+extern "C" {
+#include <libavutil/error.h>
+}
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Room kept in a cut name for the "(n)" a clash adds.
+constexpr std::size_t kSuffixRoom = 8;
+
+struct Field {
+    std::string_view name;
+    std::string_view keys[2]; // tag keys asked in turn
+    bool number;              // takes a width; "3/12" counts as 3
+};
+
+constexpr Field kFields[] = {
+    {"artist", {"artist", "author"}, false},
+    {"albumartist", {"album_artist", "albumartist"}, false},
+    {"album", {"album", {}}, false},
+    {"title", {"title", {}}, false},
+    {"track", {"track", "tracknumber"}, true},
+    {"disc", {"disc", "discnumber"}, true},
+    {"year", {"date", "year"}, false},
+    {"genre", {"genre", {}}, false},
+    {"filename", {{}, {}}, false},
+};
+
+const Field* fieldNamed(std::string_view name) {
+    for (const Field& field : kFields)
+        if (field.name == name)
+            return &field;
+    return nullptr;
+}
+
+struct Placeholder {
+    const Field* field = nullptr;
+    int width = 0;
+};
+
+// "track:02" read; none for text no field names or a width that is not digits.
+std::optional<Placeholder> readPlaceholder(std::string_view inside) {
+    Placeholder placeholder;
+    const std::size_t colon = inside.find(':');
+    placeholder.field = fieldNamed(inside.substr(0, colon));
+    if (!placeholder.field)
+        return std::nullopt;
+    if (colon != std::string_view::npos) {
+        const std::string_view width = inside.substr(colon + 1);
+        if (!placeholder.field->number || width.empty() || width.size() > 2 ||
+            width.find_first_not_of("0123456789") != std::string_view::npos)
+            return std::nullopt;
+        placeholder.width = std::stoi(std::string(width));
+    }
+    return placeholder;
+}
+
+std::string trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// The value of `placeholder` for a source, empty when its tag is missing.
+std::string valueOf(const Placeholder& placeholder, const NameTags& tags,
+                    std::string_view inputPath) {
+    if (placeholder.field->name == "filename")
+        return baseNameOf(fileNameOf(inputPath));
+    std::string value;
+    for (std::string_view key : placeholder.field->keys) {
+        if (key.empty())
+            continue;
+        if (const auto entry = tags.find(std::string(key)); entry != tags.end()) {
+            value = trimmed(entry->second);
+            if (!value.empty())
+                break;
+        }
+    }
+    if (placeholder.field->name == "year") {
+        // A date "2003-05-01" names its year.
+        const std::size_t digits = value.find_first_not_of("0123456789");
+        if (digits == 4)
+            value.resize(4);
+    }
+    if (placeholder.field->number) {
+        value = value.substr(0, value.find('/'));
+        const bool numeric = !value.empty() &&
+                             value.find_first_not_of("0123456789") == std::string::npos;
+        if (numeric) {
+            const std::size_t zeros = value.find_first_not_of('0');
+            value = zeros == std::string::npos ? "0" : value.substr(zeros);
+            if (value.size() < static_cast<std::size_t>(placeholder.width))
+                value.insert(0, placeholder.width - value.size(), '0');
+        }
+    }
+    return value;
+}
+
+bool windowsRefuses(char c) {
+    return std::string_view("<>:\"\\|?*").find(c) != std::string_view::npos;
+}
+
+// The folder part of a path ("." for a bare name).
+std::string folderOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return std::string(path.substr(0, slash));
+}
+
+std::string joinedPath(std::string folder, std::string_view name) {
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    folder += name;
+    return folder;
+}
+
+// The folder of `inputPath` relative to `root`, "" when it is the root itself, none when
+// the input lies outside it.
+std::optional<fs::path> relativeFolder(std::string_view inputPath, std::string_view root) {
+    std::error_code error;
+    const fs::path input = fs::absolute(fs::path(inputPath), error).lexically_normal();
+    const fs::path base = fs::absolute(fs::path(root), error).lexically_normal();
+    if (error)
+        return std::nullopt;
+    fs::path relative = input.parent_path().lexically_relative(base);
+    if (relative.empty() || *relative.begin() == "..")
+        return std::nullopt;
+    if (relative == ".")
+        return fs::path();
+    return relative;
+}
+
+} // namespace
+
+std::string patternError(std::string_view pattern) {
+    for (std::size_t at = 0; at < pattern.size(); ++at) {
+        if (pattern[at] == '}')
+            return "a '}' without its '{'";
+        if (pattern[at] != '{')
+            continue;
+        const std::size_t close = pattern.find('}', at);
+        if (close == std::string_view::npos)
+            return "a '{' without its '}'";
+        const std::string_view inside = pattern.substr(at + 1, close - at - 1);
+        if (!readPlaceholder(inside))
+            return "unknown field {" + std::string(inside) + "}";
+        at = close;
+    }
+    return {};
+}
+
+std::string cleanFileName(std::string_view name, bool windowsSafe) {
+    std::string clean;
+    clean.reserve(name.size());
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool refused = c == '/' || byte < 0x20 || byte == 0x7f ||
+                             (windowsSafe && windowsRefuses(c));
+        clean += refused ? '_' : c;
+    }
+    clean.erase(0, clean.find_first_not_of('.'));
+    const std::string_view trailing = windowsSafe ? " ." : " ";
+    const std::size_t last = clean.find_last_not_of(trailing);
+    clean.resize(last == std::string::npos ? 0 : last + 1);
+    return clean;
+}
+
+std::string cutUtf8(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit)
+        return std::string(text);
+    std::size_t end = limit;
+    // Back to the first byte of the character that the limit would split.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string(text.substr(0, end));
+}
+
+std::string ruledOutputName(const OutputRules& rules, std::string_view outputFolder,
+                            std::string_view inputPath, const NameTags& tags,
+                            std::string_view extension, std::size_t nameLimit) {
+    std::string folder(outputFolder);
+    if (rules.place == OutputPlace::nextToSource) {
+        folder = folderOf(inputPath);
+    } else if (rules.place == OutputPlace::sourceTree) {
+        if (const std::optional<fs::path> relative = relativeFolder(inputPath, rules.treeRoot))
+            for (const fs::path& part : *relative)
+                folder = joinedPath(folder, rules.windowsSafe
+                                                ? cleanFileName(part.string(), true)
+                                                : part.string());
+    }
+
+    const std::string base = baseNameOf(fileNameOf(inputPath));
+    if (rules.namePattern.empty() || !patternError(rules.namePattern).empty()) {
+        // Today's name: the source's own, which already fits this file system.
+        return joinedPath(folder, (rules.windowsSafe ? cleanFileName(base, true) : base) +
+                                      std::string(extension));
+    }
+
+    // The pattern's own "/" makes folders; one inside a value is replaced with the rest.
+    std::vector<std::string> parts(1);
+    const std::string& pattern = rules.namePattern;
+    for (std::size_t at = 0; at < pattern.size(); ++at) {
+        const char c = pattern[at];
+        if (c == '/') {
+            parts.emplace_back();
+        } else if (c == '{') {
+            const std::size_t close = pattern.find('}', at);
+            const Placeholder placeholder =
+                *readPlaceholder(std::string_view(pattern).substr(at + 1, close - at - 1));
+            std::string value = valueOf(placeholder, tags, inputPath);
+            if (cleanFileName(value, rules.windowsSafe).empty())
+                value = rules.missingTag;
+            for (char& v : value)
+                if (v == '/')
+                    v = '_';
+            parts.back() += value;
+            at = close;
+        } else {
+            parts.back() += c;
+        }
+    }
+
+    std::string name;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        if (parts[i].empty() && !last)
+            continue; // "a//b", a leading "/"
+        std::string part = cleanFileName(parts[i], rules.windowsSafe);
+        const std::size_t room =
+            last ? nameLimit - std::min(nameLimit, extension.size() + kSuffixRoom) : nameLimit;
+        part = cleanFileName(cutUtf8(part, room), rules.windowsSafe);
+        if (part.empty())
+            part = cleanFileName(cutUtf8(cleanFileName(rules.missingTag, rules.windowsSafe), room),
+                                 rules.windowsSafe);
+        if (part.empty())
+            part = "_";
+        folder = joinedPath(folder, part);
+        if (last)
+            name = folder;
+    }
+    return name + std::string(extension);
+}
+
+std::string commonFolderOf(const std::vector<std::string>& paths) {
+    if (paths.empty())
+        return {};
+    std::string common = folderOf(paths.front());
+    for (const std::string& path : paths) {
+        const std::string folder = folderOf(path);
+        // Shorten `common` to a folder that holds `folder`.
+        while (!(folder == common || common == "/" ||
+                 (folder.size() > common.size() && folder.starts_with(common) &&
+                  folder[common.size()] == '/'))) {
+            if (common == ".")
+                return ".";
+            common = folderOf(common);
+            if (common == "." && folder.front() == '/')
+                return "/";
+        }
+    }
+    return common;
+}
+
+int makeFoldersFor(const std::string& path) {
+    std::error_code error;
+    const fs::path folder = fs::path(path).parent_path();
+    if (folder.empty())
+        return 0;
+    fs::create_directories(folder, error);
+    if (error)
+        return AVERROR(error.value() ? error.value() : EIO);
+    return 0;
+}

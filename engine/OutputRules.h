@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Where outputs go and what they are called: the output folder, next to each source or the
+// source tree mirrored under the output folder; the source's base name or a pattern of its
+// tags. The default rules give today's flat folder of base names.
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class OutputPlace { outputFolder, nextToSource, sourceTree };
+
+struct OutputRules {
+    OutputPlace place = OutputPlace::outputFolder;
+    // sourceTree: the folder whose tree is mirrored; a source outside it goes straight
+    // into the output folder.
+    std::string treeRoot;
+    // Empty: the source's base name. Otherwise text with {artist} {albumartist} {album}
+    // {title} {track} {disc} {year} {genre} {filename}; {track:02} pads with zeros, and
+    // "/" makes subfolders.
+    std::string namePattern;
+    std::string missingTag = "Unknown"; // what a missing tag becomes
+    bool windowsSafe = false;           // also replace the characters Windows refuses
+    bool skipExisting = false;          // a task whose output name exists is skipped
+};
+
+// Tags of a source by lower-case FFmpeg key ("artist", "album_artist", "track", "date").
+using NameTags = std::map<std::string, std::string>;
+
+// The longest file name the file systems here take, in bytes.
+inline constexpr std::size_t kFileNameLimit = 255;
+
+// Why `pattern` is not usable (an unknown placeholder, an unclosed brace, a width on a
+// field that is not a number); empty when it is.
+std::string patternError(std::string_view pattern);
+
+// `name` fit for one file name: a "/" and control characters (and with `windowsSafe`
+// < > : " \ | ? *) replaced by "_", leading dots and trailing spaces (and with
+// `windowsSafe` trailing dots) removed.
+std::string cleanFileName(std::string_view name, bool windowsSafe);
+
+// The first `limit` bytes of `text` or fewer, never half a UTF-8 character.
+std::string cutUtf8(std::string_view text, std::size_t limit);
+
+// The starting output name of `inputPath` under `rules`: folder, subfolders and a name
+// whose bytes, extension and a "(n)" suffix included, stay within `nameLimit`.
+std::string ruledOutputName(const OutputRules& rules, std::string_view outputFolder,
+                            std::string_view inputPath, const NameTags& tags,
+                            std::string_view extension, std::size_t nameLimit = kFileNameLimit);
+
+// The deepest folder that holds all of `paths` ("/" for paths with nothing else in
+// common; empty for no paths).
+std::string commonFolderOf(const std::vector<std::string>& paths);
+
+// Creates the missing folders of the output name `path`; 0 or a negative AVERROR.
+int makeFoldersFor(const std::string& path);

@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "EngineRun.h"
+#include "MediaFixture.h"
+#include "MediaProbe.h"
+#include "OutputRules.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+OutputRules patterned(const std::string& pattern) {
+    OutputRules rules;
+    rules.namePattern = pattern;
+    return rules;
+}
+
+TEST(OutputRules, NamesFromPatternsAndTags) {
+    const NameTags tags = {{"artist", "AC/DC"},     {"album", "  Back in Black "},
+                           {"title", "Hells Bells"}, {"track", "1/10"},
+                           {"disc", "2/2"},          {"date", "1980-07-25"},
+                           {"genre", "Rock"},        {"album_artist", "AC/DC"}};
+    OutputRules windows = patterned("{artist}/{title}?");
+    windows.windowsSafe = true;
+    OutputRules fallback = patterned("{artist}/{album}/{track:02} {title}");
+    fallback.missingTag = "None";
+    const struct {
+        OutputRules rules;
+        NameTags tags;
+        std::string expected;
+    } cases[] = {
+        // The default is the source's base name in the output folder.
+        {OutputRules{}, tags, "out/My Song.mp3"},
+        {patterned("{albumartist}/{album}/{disc}-{track:02} {title}"), tags,
+         "out/AC_DC/Back in Black/2-01 Hells Bells.mp3"},
+        {patterned("{year} {genre} {track:3} {filename}"), tags, "out/1980 Rock 001 My Song.mp3"},
+        // Missing tags take the fallback text, also where a width was asked for.
+        {patterned("{artist}/{album}/{track:02} {title}"), {}, "out/Unknown/Unknown/Unknown Unknown.mp3"},
+        {fallback, {{"title", "x"}, {"artist", "   "}}, "out/None/None/None x.mp3"},
+        // A tag cannot climb out of the output folder, hide a file or end in a space.
+        {patterned("{artist}/{title}"), {{"artist", ".."}, {"title", "..hidden \x01 "}},
+         "out/Unknown/hidden _.mp3"},
+        {patterned("//{title}/"), {{"title", "t"}}, "out/t/Unknown.mp3"},
+        {windows, {{"artist", "a:b"}, {"title", "Why?. "}}, "out/a_b/Why__.mp3"},
+        {patterned("{title}?"), {{"title", "Why"}}, "out/Why?.mp3"},
+        // A malformed pattern never reaches a name: the base name is used.
+        {patterned("{nope}"), tags, "out/My Song.mp3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ruledOutputName(c.rules, "out", "/music/My Song.flac", c.tags, ".mp3"),
+                  c.expected)
+            << c.rules.namePattern;
+}
+
+TEST(OutputRules, PatternErrors) {
+    for (const char* good : {"", "{track:02} - {title}", "plain", "{disc:2}/{filename}"})
+        EXPECT_EQ(patternError(good), "") << good;
+    for (const char* bad : {"{title", "title}", "{Title}", "{title:02}", "{track:x}", "{}"})
+        EXPECT_NE(patternError(bad), "") << bad;
+}
+
+TEST(OutputRules, PlacesOfOutputs) {
+    OutputRules next;
+    next.place = OutputPlace::nextToSource;
+    OutputRules tree;
+    tree.place = OutputPlace::sourceTree;
+    tree.treeRoot = "/music/";
+    OutputRules treePattern = tree;
+    treePattern.namePattern = "{title}";
+    const struct {
+        OutputRules rules;
+        std::string input;
+        std::string expected;
+    } cases[] = {
+        {next, "/music/a/x.flac", "/music/a/x.mp3"},
+        {next, "x.flac", "./x.mp3"},
+        {tree, "/music/a/b/x.flac", "/out/a/b/x.mp3"},
+        {tree, "/music/x.flac", "/out/x.mp3"},
+        {tree, "/music/a/../c/x.flac", "/out/c/x.mp3"},
+        // Outside the root: straight into the output folder.
+        {tree, "/other/a/x.flac", "/out/x.mp3"},
+        {tree, "/musicals/x.flac", "/out/x.mp3"},
+        {treePattern, "/music/a/x.flac", "/out/a/T.mp3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ruledOutputName(c.rules, "/out", c.input, {{"title", "T"}}, ".mp3"), c.expected)
+            << c.input;
+}
+
+TEST(OutputRules, LongNamesAreCutWholeCharacters) {
+    // 200 three-byte characters: 600 bytes, cut within 255 with the extension and the room
+    // for a "(n)" suffix, on a character's first byte.
+    std::string title;
+    for (int i = 0; i < 200; ++i)
+        title += "\xe6\x97\xa5"; // 日
+    const std::string name =
+        fs::path(ruledOutputName(patterned("{title}"), "out", "x.flac", {{"title", title}}, ".mp3"))
+            .filename()
+            .string();
+    EXPECT_LE(name.size(), kFileNameLimit - 8);
+    EXPECT_GT(name.size(), kFileNameLimit - 8 - 3);
+    EXPECT_TRUE(name.ends_with("\xa5.mp3"));
+    EXPECT_EQ((name.size() - 4) % 3, 0u);
+    for (const auto& [text, limit, expected] : {std::tuple{"ab\xc3\xa9", 3, "ab"},
+                                                 std::tuple{"ab\xc3\xa9", 4, "ab\xc3\xa9"},
+                                                 std::tuple{"abc", 0, ""}})
+        EXPECT_EQ(cutUtf8(text, limit), expected);
+}
+
+TEST(OutputRules, CommonFolders) {
+    const struct {
+        std::vector<std::string> paths;
+        std::string expected;
+    } cases[] = {
+        {{"/m/a/x.flac", "/m/a/b/y.flac"}, "/m/a"},
+        {{"/m/ab/x.flac", "/m/a/y.flac"}, "/m"},
+        {{"/m/x.flac", "/n/y.flac"}, "/"},
+        {{"a/x.flac", "b/y.flac"}, "."},
+        {{"/m/a/x.flac"}, "/m/a"},
+        {{}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(commonFolderOf(c.paths), c.expected);
+}
+
+class OutputRulesRun : public ::testing::Test {
+  protected:
+    fixture::TempFolder folder;
+    AVConvert engine;
+
+    void convert(const std::vector<TaskSpec>& tasks, bool skipExisting) {
+        prepareRun(engine, tasks, Target{});
+        engine.skipExisting = skipExisting;
+        engine.jobs = 2;
+        runAndWait(engine, WorkerKind::Convert);
+    }
+};
+
+// Same names from two folders: mirrored, each keeps its own folder; the probe's tags name
+// the file, and the folders the pattern asks for are made.
+TEST_F(OutputRulesRun, TreeAndTagsMakeFolders) {
+    fs::create_directories(folder.path() / "in/a");
+    fs::create_directories(folder.path() / "in/b");
+    const std::string first = fixture::tone(folder, "in/a/song.flac", 0.5, 44100, 2,
+                                            "-metadata artist='A/B' -metadata title=One");
+    const std::string second = fixture::tone(folder, "in/b/song.flac", 0.5);
+    OutputRules rules;
+    rules.place = OutputPlace::sourceTree;
+    rules.treeRoot = folder.file("in");
+    rules.namePattern = "{artist}/{title}";
+    const std::string out = folder.file("out");
+    fs::create_directory(out);
+    std::vector<TaskSpec> tasks;
+    for (const std::string& input : {first, second})
+        tasks.push_back({input, ruledOutputName(rules, out, input, probeMedia(input).tags, ".mp3")});
+    convert(tasks, false);
+    EXPECT_EQ(engine.taskStatus[0], kTaskCompleted);
+    EXPECT_EQ(engine.taskStatus[1], kTaskCompleted);
+    EXPECT_EQ(engine.outputNames[0], out + "/a/A_B/One.mp3");
+    EXPECT_EQ(engine.outputNames[1], out + "/b/Unknown/Unknown.mp3");
+    EXPECT_NEAR(fixture::decode(engine.outputNames[0]).seconds(), 0.5, 0.05);
+    EXPECT_NEAR(fixture::decode(engine.outputNames[1]).seconds(), 0.5, 0.05);
+}
+
+// A re-run converts only what is missing; without the rule both are kept, nothing is
+// ever overwritten; a name at the limit is one the file system takes.
+TEST_F(OutputRulesRun, SkipExistingConvertsOnlyWhatIsMissing) {
+    std::string title;
+    for (int i = 0; i < 120; ++i)
+        title += "\xc3\xa9"; // é
+    const std::string a = fixture::tone(folder, "a.wav", 0.3);
+    const std::string b = fixture::tone(folder, "b.wav", 0.3, 44100, 2, "-metadata title=" + title);
+    const std::string out = folder.file("out");
+    fs::create_directory(out);
+    const std::string outB = ruledOutputName(patterned("{title}"), out, b, probeMedia(b).tags, ".mp3");
+    { std::ofstream(out + "/a.mp3") << "kept"; }
+    const std::vector<TaskSpec> tasks = {{a, out + "/a.mp3"}, {b, outB}, {a, out + "/a.mp3"}};
+
+    convert(tasks, true);
+    EXPECT_EQ(engine.taskStatus[0], kTaskSkipped);
+    EXPECT_EQ(engine.taskStatus[1], kTaskCompleted);
+    EXPECT_EQ(engine.taskStatus[2], kTaskSkipped);
+    EXPECT_EQ(engine.completedTasks, 1);
+    EXPECT_EQ(engine.currentTask, 3);
+    EXPECT_EQ(engine.outputNames[1], outB);
+    EXPECT_TRUE(fixture::decode(outB).ok);
+
+    convert(tasks, true);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(engine.taskStatus[i], kTaskSkipped) << i;
+
+    convert(tasks, false);
+    EXPECT_EQ(engine.outputNames[0], out + "/a(0).mp3");
+    EXPECT_EQ(engine.outputNames[2], out + "/a(1).mp3");
+    std::ifstream kept(out + "/a.mp3");
+    std::string text;
+    kept >> text;
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 5);
+}
+
+} // namespace
