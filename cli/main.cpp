@@ -8,8 +8,10 @@
 #include "EngineTransfer.h"
 #include "FailureReason.h"
 #include "FileInfoFormat.h"
+#include "InputList.h"
 #include "FileLoudness.h"
 #include "OutputName.h"
+#include "OutputRules.h"
 #include "OutputProfile.h"
 #include "RunRequest.h"
 #include "SavedDialogChoices.h"
@@ -32,6 +34,7 @@ extern "C" {
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -158,41 +161,76 @@ void runWorker(AVConvert& engine, WorkerKind kind) {
     stopFlagOfRun = nullptr;
 }
 
+// The size of `path` in bytes as JSON, null when there is no such file.
+std::string jsonSize(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || stat(path.c_str(), &info) != 0)
+        return "null";
+    return std::to_string(static_cast<long long>(info.st_size));
+}
+
+// One task as one JSON object on one line: what a script gathers instead of the human lines.
+void printJsonLine(const std::string& input, const std::string& output, const char* status,
+                   const std::string& reason, double seconds) {
+    char secondsText[32];
+    std::snprintf(secondsText, sizeof secondsText, "%.3f", seconds);
+    std::cout << "{\"input\":" << jsonString(input)
+              << ",\"output\":" << (output.empty() ? "null" : jsonString(output))
+              << ",\"status\":\"" << status << "\",\"reason\":"
+              << (reason.empty() ? "null" : jsonString(reason))
+              << ",\"seconds\":" << (seconds >= 0 ? secondsText : "null")
+              << ",\"input_size\":" << jsonSize(input) << ",\"output_size\":" << jsonSize(output)
+              << "}\n";
+}
+
 // One line per task on stdout; the reason of each failure on stderr. `outputs` holds each
-// task's output name, empty for a task that has none.
-int reportTasks(const AVConvert& engine, const std::vector<std::string>& outputs) {
+// task's output name, empty for a task that has none; `seconds` the length of each task's
+// range (-1 unknown), for the JSON lines. A skipped task names the output that was there.
+int reportTasks(const AVConvert& engine, const std::vector<std::string>& outputs, bool json,
+                const std::vector<double>& seconds) {
     bool allCompleted = true;
     for (int j = 0; j < engine.taskCount; ++j) {
         const std::uint8_t status = engine.taskStatus[j];
         const std::string& input = engine.inputNames[j];
-        if (status == kTaskCompleted) {
-            std::cout << "Completed: " << escapedName(outputs[j]) << '\n';
-            continue;
+        const bool wrote =
+            status == kTaskCompleted || status == kTaskStopped || status == kTaskSkipped;
+        const char* word = status == kTaskCompleted ? "Completed"
+                           : status == kTaskStopped ? "Stopped"
+                           : status == kTaskSkipped ? "Skipped"
+                                                    : "Failure";
+        if (status != kTaskCompleted && status != kTaskSkipped)
+            allCompleted = false;
+        const std::string reason = wrote ? std::string() : failureReason(engine.taskError[j]);
+        if (json) {
+            std::string lower = word;
+            lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
+            printJsonLine(input, wrote ? outputs[j] : std::string(),
+                          wrote ? lower.c_str() : status == kTaskFailed ? "failure" : "pending",
+                          reason, seconds[j]);
+        } else {
+            // A task stopped after it wrote sound keeps the finalised partial output.
+            std::cout << word << ": " << escapedName(wrote ? outputs[j] : input) << '\n';
         }
-        allCompleted = false;
-        // A task stopped after it wrote sound keeps the finalised partial output.
-        if (status == kTaskStopped) {
-            std::cout << "Stopped: " << escapedName(outputs[j]) << '\n';
-            continue;
-        }
-        std::cout << "Failure: " << escapedName(input) << '\n';
-        std::cerr << "sorvanta-cli: " << escapedName(input) << ": "
-                  << failureReason(engine.taskError[j]) << '\n';
+        if (!wrote)
+            std::cerr << "sorvanta-cli: " << escapedName(input) << ": " << reason << '\n';
     }
     return allCompleted ? kExitCompleted : kExitFailed;
 }
 
-// The run of the accepted inputs, each output named in the output folder as the main
-// window names it. A conversion takes the command line's range; without an end it runs
+// The run of the accepted inputs, each output named by the output rules (by default in
+// the output folder, as the main window names it). A conversion takes the command line's range; without an end it runs
 // to the true end of each input.
 RunRequest requestFor(const CommandLine& line, WorkerKind kind,
                       const std::vector<std::string>& inputs,
-                      const std::vector<std::int64_t>& lengths) {
+                      const std::vector<std::int64_t>& lengths,
+                      const std::vector<NameTags>& tags) {
     const OutputProfile* profile = profileAtPosition(line.profilePosition);
     const std::string extension = extensionFromSelectorText(profile->selectorText);
     RunRequest request{kind, {}, line.jobs};
+    request.skipExisting = line.rules.skipExisting;
     for (std::size_t j = 0; j < inputs.size(); ++j) {
-        TaskSpec task{inputs[j], outputNameFor(line.outputFolder, inputs[j], extension)};
+        TaskSpec task{inputs[j], ruledOutputName(line.rules, line.outputFolder, inputs[j],
+                                                 tags[j], extension)};
         task.length = lengths[j];
         if (line.startText)
             task.start = static_cast<double>(secondsFromTimeText(*line.startText));
@@ -221,7 +259,8 @@ std::optional<std::string> createFolders(const std::filesystem::path& folder,
     return std::nullopt;
 }
 
-int convertFiles(AVConvert& engine, const RunRequest& request, const CommandLine& line) {
+int convertFiles(AVConvert& engine, const RunRequest& request, const CommandLine& line,
+                 const std::vector<double>& seconds) {
     fillEngine(engine, request);
     transferToEngine(conversionSettings(), engine);
     engine.loudness.replayGain = line.replayGain;
@@ -229,18 +268,25 @@ int convertFiles(AVConvert& engine, const RunRequest& request, const CommandLine
     engine.loudness.normalise = line.normaliseLufs.has_value();
     engine.loudness.targetLufs = line.normaliseLufs.value_or(engine.loudness.targetLufs);
     runWorker(engine, WorkerKind::Convert);
-    return reportTasks(engine, engine.outputNames);
+    return reportTasks(engine, engine.outputNames, line.json, seconds);
 }
 
-int mergeFiles(AVConvert& engine, const RunRequest& request, const std::string& folder) {
+int mergeFiles(AVConvert& engine, const RunRequest& request, const CommandLine& line,
+               const std::vector<double>& seconds) {
+    const std::string& folder = line.outputFolder;
     std::vector<std::filesystem::path> createdFolders;
     if (!isDirectory(folder)) {
         if (const std::optional<std::string> reason = createFolders(folder, createdFolders)) {
             // Every task fails for it, one line each as any failure.
             std::cerr << "sorvanta-cli: cannot create the output folder " << escapedName(folder)
                       << ": " << *reason << '\n';
-            for (const TaskSpec& task : request.tasks)
-                std::cout << "Failure: " << escapedName(task.input) << '\n';
+            for (std::size_t j = 0; j < request.tasks.size(); ++j) {
+                if (line.json)
+                    printJsonLine(request.tasks[j].input, {}, "failure",
+                                  "cannot create the output folder: " + *reason, seconds[j]);
+                else
+                    std::cout << "Failure: " << escapedName(request.tasks[j].input) << '\n';
+            }
             return kExitFailed;
         }
     }
@@ -254,7 +300,8 @@ int mergeFiles(AVConvert& engine, const RunRequest& request, const std::string& 
     if (mergedName.empty())
         for (auto it = createdFolders.rbegin(); it != createdFolders.rend(); ++it)
             rmdir(it->c_str());
-    return reportTasks(engine, std::vector<std::string>(engine.taskCount, mergedName));
+    return reportTasks(engine, std::vector<std::string>(engine.taskCount, mergedName), line.json,
+                       seconds);
 }
 
 int runConversion(const CommandLine& line) {
@@ -266,16 +313,45 @@ int runConversion(const CommandLine& line) {
         return usageError("the output folder " + escapedName(line.outputFolder) +
                           " does not exist");
 
+    std::vector<std::string> files = expandFolders(line.files);
+    if (line.filesFrom) {
+        std::ifstream listFile;
+        if (*line.filesFrom != "-") {
+            listFile.open(*line.filesFrom, std::ios::binary);
+            if (!listFile)
+                return usageError("cannot read the list of files " +
+                                  escapedName(*line.filesFrom));
+        }
+        std::istream& list = *line.filesFrom == "-" ? std::cin : listFile;
+        const std::vector<std::string> listed =
+            expandFolders(readFileList(list, line.nulSeparated));
+        files.insert(files.end(), listed.begin(), listed.end());
+    }
+    // Nothing to do (an empty folder, a search that found nothing) is no failure.
+    if (files.empty())
+        return kExitCompleted;
+
     applySettings(line);
     // The inputs are probed side by side, as adding files in the window does.
-    const std::vector<ProbeResult> probes = probeAll(line.files, defaultJobs());
+    const std::vector<ProbeResult> probes = probeAll(files, defaultJobs());
     std::vector<std::string> inputs;
     std::vector<std::int64_t> lengths;
+    std::vector<NameTags> tags;
+    std::vector<double> seconds; // of each task's range
+    const double start = line.startText ? secondsFromTimeText(*line.startText) : 0;
     for (std::size_t j = 0; j < probes.size(); ++j) {
-        if (acceptInput(line.files[j], probes[j])) {
-            inputs.push_back(line.files[j]);
-            lengths.push_back(probes[j].info.durationSeconds);
+        if (!acceptInput(files[j], probes[j])) {
+            if (line.json)
+                printJsonLine(files[j], {}, "invalid", failureReason(probes[j].error), -1);
+            continue;
         }
+        inputs.push_back(files[j]);
+        lengths.push_back(probes[j].info.durationSeconds);
+        tags.push_back(probes[j].tags);
+        const double whole = probes[j].info.durationMicroseconds / 1e6;
+        const double end =
+            line.endText ? std::min<double>(secondsFromTimeText(*line.endText), whole) : whole;
+        seconds.push_back(merge ? whole : std::max(end - start, 0.0));
     }
     if (inputs.empty())
         return kExitFailed;
@@ -284,10 +360,10 @@ int runConversion(const CommandLine& line) {
     catchSignal(SIGTERM);
     AVConvert engine;
     const WorkerKind kind = merge ? WorkerKind::Merge : WorkerKind::Convert;
-    const RunRequest request = requestFor(line, kind, inputs, lengths);
-    const int result = merge ? mergeFiles(engine, request, line.outputFolder)
-                             : convertFiles(engine, request, line);
-    return inputs.size() < line.files.size() ? kExitFailed : result;
+    const RunRequest request = requestFor(line, kind, inputs, lengths, tags);
+    const int result = merge ? mergeFiles(engine, request, line, seconds)
+                             : convertFiles(engine, request, line, seconds);
+    return inputs.size() < files.size() ? kExitFailed : result;
 }
 
 // Each accepted file's loudness, measured side by side.

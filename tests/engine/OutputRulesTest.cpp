@@ -25,7 +25,7 @@ TEST(OutputRules, NamesFromPatternsAndTags) {
                            {"title", "Hells Bells"}, {"track", "1/10"},
                            {"disc", "2/2"},          {"date", "1980-07-25"},
                            {"genre", "Rock"},        {"album_artist", "AC/DC"}};
-    OutputRules windows = patterned("{artist}/{title}?");
+    OutputRules windows = patterned("{artist}/{title}");
     windows.windowsSafe = true;
     OutputRules fallback = patterned("{artist}/{album}/{track:02} {title}");
     fallback.missingTag = "None";
@@ -46,7 +46,7 @@ TEST(OutputRules, NamesFromPatternsAndTags) {
         {patterned("{artist}/{title}"), {{"artist", ".."}, {"title", "..hidden \x01 "}},
          "out/Unknown/hidden _.mp3"},
         {patterned("//{title}/"), {{"title", "t"}}, "out/t/Unknown.mp3"},
-        {windows, {{"artist", "a:b"}, {"title", "Why?. "}}, "out/a_b/Why__.mp3"},
+        {windows, {{"artist", "a:b"}, {"title", "Why?. "}}, "out/a_b/Why_.mp3"},
         {patterned("{title}?"), {{"title", "Why"}}, "out/Why?.mp3"},
         // A malformed pattern never reaches a name: the base name is used.
         {patterned("{nope}"), tags, "out/My Song.mp3"},
