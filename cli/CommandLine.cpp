@@ -283,8 +283,8 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
     std::string profileText = "mp3";
     std::optional<std::string> encoderOption, bitRateOption, sampleRateOption, channelOption;
     int choice;
-    while ((choice = getopt_long(count, arguments, ":o:p:e:b:r:c:s:t:j:n:0h", longOptions, nullptr)) !=
-           -1) {
+    while ((choice = getopt_long(count, arguments, ":o:p:e:b:r:c:s:t:j:n:0h", longOptions,
+                                 nullptr)) != -1) {
         const std::string value = optarg ? optarg : "";
         switch (choice) {
         case 'h':

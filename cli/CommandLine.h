@@ -36,7 +36,7 @@ struct CommandLine {
     // ended by NUL bytes; its inputs come after those of `files`.
     std::optional<std::string> filesFrom;
     bool nulSeparated = false;
-    bool json = false; // one JSON object a line per task instead of the human lines
+    bool json = false;              // one JSON object a line per task instead of the human lines
     std::vector<std::string> files; // files and folders, a folder for its media files
 };
 

@@ -42,8 +42,7 @@ std::vector<std::string> expandFolders(const std::vector<std::string>& paths) {
         std::vector<std::string> inside;
         fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied,
                                             error);
-        for (const fs::recursive_directory_iterator end; !error && it != end;
-             it.increment(error)) {
+        for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
             std::error_code typeError;
             if (it->is_regular_file(typeError) && isMediaFileName(it->path().string()))
                 inside.push_back(it->path().string());

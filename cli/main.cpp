@@ -8,11 +8,11 @@
 #include "EngineTransfer.h"
 #include "FailureReason.h"
 #include "FileInfoFormat.h"
-#include "InputList.h"
 #include "FileLoudness.h"
+#include "InputList.h"
 #include "OutputName.h"
-#include "OutputRules.h"
 #include "OutputProfile.h"
+#include "OutputRules.h"
 #include "RunRequest.h"
 #include "SavedDialogChoices.h"
 #include "TaskReport.h"
@@ -176,8 +176,8 @@ void printJsonLine(const std::string& input, const std::string& output, const ch
     std::snprintf(secondsText, sizeof secondsText, "%.3f", seconds);
     std::cout << "{\"input\":" << jsonString(input)
               << ",\"output\":" << (output.empty() ? "null" : jsonString(output))
-              << ",\"status\":\"" << status << "\",\"reason\":"
-              << (reason.empty() ? "null" : jsonString(reason))
+              << ",\"status\":\"" << status
+              << "\",\"reason\":" << (reason.empty() ? "null" : jsonString(reason))
               << ",\"seconds\":" << (seconds >= 0 ? secondsText : "null")
               << ",\"input_size\":" << jsonSize(input) << ",\"output_size\":" << jsonSize(output)
               << "}\n";
@@ -205,7 +205,9 @@ int reportTasks(const AVConvert& engine, const std::vector<std::string>& outputs
             std::string lower = word;
             lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
             printJsonLine(input, wrote ? outputs[j] : std::string(),
-                          wrote ? lower.c_str() : status == kTaskFailed ? "failure" : "pending",
+                          wrote                   ? lower.c_str()
+                          : status == kTaskFailed ? "failure"
+                                                  : "pending",
                           reason, seconds[j]);
         } else {
             // A task stopped after it wrote sound keeps the finalised partial output.
@@ -218,19 +220,19 @@ int reportTasks(const AVConvert& engine, const std::vector<std::string>& outputs
 }
 
 // The run of the accepted inputs, each output named by the output rules (by default in
-// the output folder, as the main window names it). A conversion takes the command line's range; without an end it runs
-// to the true end of each input.
+// the output folder, as the main window names it). A conversion takes the command line's range;
+// without an end it runs to the true end of each input.
 RunRequest requestFor(const CommandLine& line, WorkerKind kind,
                       const std::vector<std::string>& inputs,
-                      const std::vector<std::int64_t>& lengths,
-                      const std::vector<NameTags>& tags) {
+                      const std::vector<std::int64_t>& lengths, const std::vector<NameTags>& tags) {
     const OutputProfile* profile = profileAtPosition(line.profilePosition);
     const std::string extension = extensionFromSelectorText(profile->selectorText);
     RunRequest request{kind, {}, line.jobs};
     request.skipExisting = line.rules.skipExisting;
+    request.makeFolders = rulesMakeFolders(line.rules);
     for (std::size_t j = 0; j < inputs.size(); ++j) {
-        TaskSpec task{inputs[j], ruledOutputName(line.rules, line.outputFolder, inputs[j],
-                                                 tags[j], extension)};
+        TaskSpec task{inputs[j], ruledOutputName(line.rules, line.outputFolder, inputs[j], tags[j],
+                                                 extension)};
         task.length = lengths[j];
         if (line.startText)
             task.start = static_cast<double>(secondsFromTimeText(*line.startText));
@@ -319,8 +321,7 @@ int runConversion(const CommandLine& line) {
         if (*line.filesFrom != "-") {
             listFile.open(*line.filesFrom, std::ios::binary);
             if (!listFile)
-                return usageError("cannot read the list of files " +
-                                  escapedName(*line.filesFrom));
+                return usageError("cannot read the list of files " + escapedName(*line.filesFrom));
         }
         std::istream& list = *line.filesFrom == "-" ? std::cin : listFile;
         const std::vector<std::string> listed =

@@ -108,6 +108,9 @@ class AVConvert {
     // A task whose starting output name exists when the run starts is skipped, not
     // converted under a suffixed name.
     bool skipExisting = false;
+    // Folders an output name names that do not exist are made (subfolders the output rules
+    // add); otherwise a missing folder fails the task.
+    bool makeFolders = false;
 
     // Run control, shared with the worker threads. Per task: the status (written when
     // the task ends), the first error of a failed task (0 otherwise, written before the

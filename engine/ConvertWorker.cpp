@@ -39,7 +39,8 @@ TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline
     if (result >= 0) {
         // Before the header: ReplayGain tags go into it.
         steps::startLoudness(pipeline, loudness, engine.loudness.meter);
-        result = makeFoldersFor(startName);
+        if (engine.makeFolders)
+            result = makeFoldersFor(startName);
         if (result >= 0)
             result = steps::createProvisionalOutputFile(pipeline, startName);
     }

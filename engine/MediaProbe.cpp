@@ -6,8 +6,8 @@
 #include "TaskThreads.h"
 
 #include <algorithm>
-#include <cctype>
 #include <atomic>
+#include <cctype>
 
 namespace {
 
@@ -27,8 +27,8 @@ ProbeResult probeMedia(const std::string& path, std::stop_token stop) {
     const std::atomic<bool> neverStopped{false};
     TaskPipeline pipeline(TargetFormat{}, neverStopped);
     ProbeResult result;
-    result.error = steps::openInput(pipeline, path, result.code, steps::InputNeeds::probe(),
-                                    std::move(stop));
+    result.error =
+        steps::openInput(pipeline, path, result.code, steps::InputNeeds::probe(), std::move(stop));
     if (result.code != kProbeOk)
         return result;
     result.info = pipeline.input;

@@ -97,7 +97,7 @@ class Merge {
         if (result >= 0 && !outputCreated) {
             std::string finalName;
             result = steps::prepareOutput(pipeline, engine.outputNames[task]);
-            if (result >= 0)
+            if (result >= 0 && engine.makeFolders)
                 result = makeFoldersFor(engine.outputNames[task]);
             if (result >= 0)
                 result = steps::createOutputFile(pipeline, engine.outputNames[task], finalName);

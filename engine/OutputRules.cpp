@@ -98,8 +98,8 @@ std::string valueOf(const Placeholder& placeholder, const NameTags& tags,
     }
     if (placeholder.field->number) {
         value = value.substr(0, value.find('/'));
-        const bool numeric = !value.empty() &&
-                             value.find_first_not_of("0123456789") == std::string::npos;
+        const bool numeric =
+            !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
         if (numeric) {
             const std::size_t zeros = value.find_first_not_of('0');
             value = zeros == std::string::npos ? "0" : value.substr(zeros);
@@ -171,8 +171,8 @@ std::string cleanFileName(std::string_view name, bool windowsSafe) {
     clean.reserve(name.size());
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
-        const bool refused = c == '/' || byte < 0x20 || byte == 0x7f ||
-                             (windowsSafe && windowsRefuses(c));
+        const bool refused =
+            c == '/' || byte < 0x20 || byte == 0x7f || (windowsSafe && windowsRefuses(c));
         clean += refused ? '_' : c;
     }
     clean.erase(0, clean.find_first_not_of('.'));
@@ -201,9 +201,8 @@ std::string ruledOutputName(const OutputRules& rules, std::string_view outputFol
     } else if (rules.place == OutputPlace::sourceTree) {
         if (const std::optional<fs::path> relative = relativeFolder(inputPath, rules.treeRoot))
             for (const fs::path& part : *relative)
-                folder = joinedPath(folder, rules.windowsSafe
-                                                ? cleanFileName(part.string(), true)
-                                                : part.string());
+                folder = joinedPath(folder, rules.windowsSafe ? cleanFileName(part.string(), true)
+                                                              : part.string());
     }
 
     const std::string base = baseNameOf(fileNameOf(inputPath));
@@ -256,6 +255,12 @@ std::string ruledOutputName(const OutputRules& rules, std::string_view outputFol
             name = folder;
     }
     return name + std::string(extension);
+}
+
+bool rulesMakeFolders(const OutputRules& rules) {
+    return rules.place == OutputPlace::sourceTree ||
+           (patternError(rules.namePattern).empty() &&
+            rules.namePattern.find('/') != std::string::npos);
 }
 
 std::string commonFolderOf(const std::vector<std::string>& paths) {

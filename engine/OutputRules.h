@@ -50,6 +50,10 @@ std::string ruledOutputName(const OutputRules& rules, std::string_view outputFol
                             std::string_view inputPath, const NameTags& tags,
                             std::string_view extension, std::size_t nameLimit = kFileNameLimit);
 
+// True when the rules can name folders that do not exist yet: subfolders of the output
+// folder, from the pattern or the mirrored tree.
+bool rulesMakeFolders(const OutputRules& rules);
+
 // The deepest folder that holds all of `paths` ("/" for paths with nothing else in
 // common; empty for no paths).
 std::string commonFolderOf(const std::vector<std::string>& paths);

@@ -66,6 +66,7 @@ void fillEngine(AVConvert& engine, const RunRequest& request) {
                   : request.jobs > 0                ? request.jobs
                                                     : defaultJobs();
     engine.skipExisting = request.skipExisting;
+    engine.makeFolders = request.makeFolders;
     engine.mergedTask = -1;
     engine.stopRequested = false;
     engine.currentTask = -1;

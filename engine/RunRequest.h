@@ -25,6 +25,7 @@ struct RunRequest {
     std::vector<TaskSpec> tasks;
     int jobs = 0; // tasks a conversion converts at once; 0: defaultJobs(). A merge runs one.
     bool skipExisting = false; // a task whose output name exists is skipped
+    bool makeFolders = false;  // missing folders of the output names are made
 };
 
 // The end of a row that shows `end` for a file of `length` whole seconds. An end at the

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "OutputRules.h"
 #include "EngineRun.h"
 #include "MediaFixture.h"
 #include "MediaProbe.h"
-#include "OutputRules.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ OutputRules patterned(const std::string& pattern) {
 }
 
 TEST(OutputRules, NamesFromPatternsAndTags) {
-    const NameTags tags = {{"artist", "AC/DC"},     {"album", "  Back in Black "},
+    const NameTags tags = {{"artist", "AC/DC"},      {"album", "  Back in Black "},
                            {"title", "Hells Bells"}, {"track", "1/10"},
                            {"disc", "2/2"},          {"date", "1980-07-25"},
                            {"genre", "Rock"},        {"album_artist", "AC/DC"}};
@@ -40,10 +40,13 @@ TEST(OutputRules, NamesFromPatternsAndTags) {
          "out/AC_DC/Back in Black/2-01 Hells Bells.mp3"},
         {patterned("{year} {genre} {track:3} {filename}"), tags, "out/1980 Rock 001 My Song.mp3"},
         // Missing tags take the fallback text, also where a width was asked for.
-        {patterned("{artist}/{album}/{track:02} {title}"), {}, "out/Unknown/Unknown/Unknown Unknown.mp3"},
+        {patterned("{artist}/{album}/{track:02} {title}"),
+         {},
+         "out/Unknown/Unknown/Unknown Unknown.mp3"},
         {fallback, {{"title", "x"}, {"artist", "   "}}, "out/None/None/None x.mp3"},
         // A tag cannot climb out of the output folder, hide a file or end in a space.
-        {patterned("{artist}/{title}"), {{"artist", ".."}, {"title", "..hidden \x01 "}},
+        {patterned("{artist}/{title}"),
+         {{"artist", ".."}, {"title", "..hidden \x01 "}},
          "out/Unknown/hidden _.mp3"},
         {patterned("//{title}/"), {{"title", "t"}}, "out/t/Unknown.mp3"},
         {windows, {{"artist", "a:b"}, {"title", "Why?. "}}, "out/a_b/Why_.mp3"},
@@ -106,9 +109,9 @@ TEST(OutputRules, LongNamesAreCutWholeCharacters) {
     EXPECT_GT(name.size(), kFileNameLimit - 8 - 3);
     EXPECT_TRUE(name.ends_with("\xa5.mp3"));
     EXPECT_EQ((name.size() - 4) % 3, 0u);
-    for (const auto& [text, limit, expected] : {std::tuple{"ab\xc3\xa9", 3, "ab"},
-                                                 std::tuple{"ab\xc3\xa9", 4, "ab\xc3\xa9"},
-                                                 std::tuple{"abc", 0, ""}})
+    for (const auto& [text, limit, expected] :
+         {std::tuple{"ab\xc3\xa9", 3, "ab"}, std::tuple{"ab\xc3\xa9", 4, "ab\xc3\xa9"},
+          std::tuple{"abc", 0, ""}})
         EXPECT_EQ(cutUtf8(text, limit), expected);
 }
 
@@ -136,6 +139,7 @@ class OutputRulesRun : public ::testing::Test {
     void convert(const std::vector<TaskSpec>& tasks, bool skipExisting) {
         prepareRun(engine, tasks, Target{});
         engine.skipExisting = skipExisting;
+        engine.makeFolders = true;
         engine.jobs = 2;
         runAndWait(engine, WorkerKind::Convert);
     }
@@ -157,7 +161,8 @@ TEST_F(OutputRulesRun, TreeAndTagsMakeFolders) {
     fs::create_directory(out);
     std::vector<TaskSpec> tasks;
     for (const std::string& input : {first, second})
-        tasks.push_back({input, ruledOutputName(rules, out, input, probeMedia(input).tags, ".mp3")});
+        tasks.push_back(
+            {input, ruledOutputName(rules, out, input, probeMedia(input).tags, ".mp3")});
     convert(tasks, false);
     EXPECT_EQ(engine.taskStatus[0], kTaskCompleted);
     EXPECT_EQ(engine.taskStatus[1], kTaskCompleted);
@@ -177,7 +182,8 @@ TEST_F(OutputRulesRun, SkipExistingConvertsOnlyWhatIsMissing) {
     const std::string b = fixture::tone(folder, "b.wav", 0.3, 44100, 2, "-metadata title=" + title);
     const std::string out = folder.file("out");
     fs::create_directory(out);
-    const std::string outB = ruledOutputName(patterned("{title}"), out, b, probeMedia(b).tags, ".mp3");
+    const std::string outB =
+        ruledOutputName(patterned("{title}"), out, b, probeMedia(b).tags, ".mp3");
     { std::ofstream(out + "/a.mp3") << "kept"; }
     const std::vector<TaskSpec> tasks = {{a, out + "/a.mp3"}, {b, outB}, {a, out + "/a.mp3"}};
 

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where sorvanta-cli puts its outputs and how scripts feed and read it.
+
+#include "CliFixture.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace cli_fixture;
+
+namespace {
+
+std::vector<QJsonObject> jsonLines(const std::string& text) {
+    std::vector<QJsonObject> objects;
+    for (const std::string& line : lines(text)) {
+        QJsonParseError error;
+        const QJsonDocument document =
+            QJsonDocument::fromJson(QByteArray::fromStdString(line), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << line;
+        objects.push_back(document.object());
+    }
+    return objects;
+}
+
+std::string text(const QJsonObject& object, const char* key) {
+    return object.value(QLatin1String(key)).toString().toStdString();
+}
+
+// A folder argument mirrored under -o with names from tags; a re-run with --skip-existing
+// converts only what is missing.
+TEST_F(CliTest, TreeAndNamePatternAndSkipExisting) {
+    fs::create_directories(dir / "in/a");
+    fs::create_directories(dir / "in/b");
+    fs::create_directory(dir / "out");
+    makeAudio("in/a/song.flac", 0.5, 44100, 2,
+              "-metadata artist='A/B' -metadata title=One -metadata track=3/9");
+    makeAudio("in/b/song.flac", 0.5);
+    std::ofstream(dir / "in/notes.txt") << "not media\n";
+    const std::string rules = "convert -o out --tree in --name '{artist}/{track:02} {title}' ";
+    const std::string first = "out/a/A_B/03 One.mp3";
+    const std::string second = "out/b/Unknown/Unknown Unknown.mp3";
+
+    const CliRun run = cli(rules + "in");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "Completed: " + first + "\nCompleted: " + second + "\n");
+    EXPECT_NEAR(decoded(first).seconds(), 0.5, 0.01);
+    EXPECT_NEAR(decoded(second).seconds(), 0.5, 0.01);
+
+    fs::remove(dir / second);
+    const CliRun again = cli(rules + "--skip-existing --json in");
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    const std::vector<QJsonObject> results = jsonLines(again.out);
+    ASSERT_EQ(results.size(), 2u) << again.out;
+    EXPECT_EQ(text(results[0], "status"), "skipped");
+    EXPECT_EQ(text(results[0], "output"), first);
+    EXPECT_EQ(text(results[1], "status"), "completed");
+    EXPECT_EQ(text(results[1], "input"), "in/b/song.flac");
+    EXPECT_EQ(text(results[1], "output"), second);
+    EXPECT_TRUE(results[1].value("reason").isNull());
+    EXPECT_NEAR(results[1].value("seconds").toDouble(), 0.5, 0.01);
+    EXPECT_EQ(results[1].value("output_size").toInteger(),
+              static_cast<qint64>(fs::file_size(dir / second)));
+    EXPECT_EQ(results[1].value("input_size").toInteger(),
+              static_cast<qint64>(fs::file_size(dir / "in/b/song.flac")));
+    EXPECT_FALSE(fs::exists(dir / "out/b/Unknown/Unknown Unknown(0).mp3"));
+
+    const CliRun next = cli("convert --next-to-source in/a/song.flac");
+    EXPECT_EQ(next.out, "Completed: in/a/song.mp3\n");
+}
+
+// Lists of any length from a file or standard input; NUL-separated names may hold newlines,
+// and every name, UTF-8 or not, comes back in the JSON lines.
+TEST_F(CliTest, FilesFromListsAndJsonNames) {
+    const std::vector<std::string> names = {"new\nline \"q\".wav", "plain.wav", "bad\xff.wav"};
+    std::string list;
+    for (const std::string& name : names) {
+        makeAudio(name, 0.3);
+        list += name + '\0';
+    }
+    std::ofstream(dir / "list.bin", std::ios::binary) << list;
+    ASSERT_TRUE(shell("'" SORVANTA_CLI "' convert --files-from - -0 --json --skip-existing "
+                      "< list.bin > json.txt"));
+    const std::string out = readAll(dir / "json.txt");
+    const std::vector<QJsonObject> results = jsonLines(out);
+    ASSERT_EQ(results.size(), 3u) << out;
+    EXPECT_EQ(text(results[0], "input"), names[0]);
+    EXPECT_EQ(text(results[0], "output"), "./new\nline \"q\".mp3");
+    EXPECT_EQ(text(results[1], "status"), "completed");
+    // A byte that is not UTF-8 is a lone surrogate, as Python's surrogateescape reads it.
+    EXPECT_NE(out.find("\"input\":\"bad\\udcff.wav\""), std::string::npos) << out;
+    for (const std::string& name : names)
+        EXPECT_NEAR(decoded(name.substr(0, name.size() - 4) + ".mp3").seconds(), 0.3, 0.01);
+
+    // One a line from a file; an empty line is no name; all three exist by now.
+    std::ofstream(dir / "list.txt") << "plain.wav\n\nplain.wav\n";
+    const CliRun run = cli("convert --files-from list.txt --skip-existing");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "Skipped: ./plain.mp3\nSkipped: ./plain.mp3\n");
+
+    // Nothing listed is nothing to do.
+    std::ofstream(dir / "empty.txt") << "";
+    const CliRun empty = cli("convert --files-from empty.txt");
+    EXPECT_EQ(empty.exitCode, 0);
+    EXPECT_EQ(empty.out, "");
+}
+
+TEST_F(CliTest, OutputRuleUsageErrors) {
+    makeAudio("a.wav", 0.2);
+    makeAudio("b.wav", 0.2);
+    for (const char* arguments :
+         {"convert --next-to-source --tree . a.wav", "convert --name '{nope}' a.wav",
+          "convert --name '{title' a.wav", "convert -0 a.wav", "merge --skip-existing a.wav b.wav",
+          "convert --files-from missing.list", "convert --tree '' a.wav"}) {
+        SCOPED_TRACE(arguments);
+        const CliRun run = cli(arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "a.mp3"));
+}
+
+} // namespace
