@@ -35,7 +35,10 @@ enum class AlbumRule {
 };
 
 struct LoudnessOptions {
-    bool meter = true;       // measure the sound of every task (AVConvert::taskLoudness)
+    // Measure the sound of every task as it is written (AVConvert::taskLoudness). Off unless
+    // asked: the meter costs about a quarter of a task's processor time, which a batch
+    // that keeps every core busy would pay in wall time, and a plain run reads nothing of it.
+    bool meter = false;
     bool replayGain = false; // write ReplayGain tags
     AlbumRule album = AlbumRule::None;
     bool normalise = false;

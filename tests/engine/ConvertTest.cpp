@@ -447,10 +447,10 @@ TEST(Convert, PicturesOfAVideoAreNotDecoded) {
                Target{});
     engine.startWorker(WorkerKind::Convert);
     ASSERT_TRUE(fixture::waitUntil([&] { return engine.taskProgress[0] > 0; }));
-    // The worker and its loudness meter alone; a video decoder would bring a thread per core.
+    // The worker alone; a video decoder would bring a thread per core.
     const auto during = threads();
     engine.waitForWorker();
-    EXPECT_LE(during, before + 2);
+    EXPECT_LE(during, before + 1);
     EXPECT_EQ(engine.taskStatus[0], kTaskCompleted);
     EXPECT_EQ(engine.taskStatus[1], kTaskCompleted);
     EXPECT_NEAR(fixture::decode(folder.file("odd.mp3")).seconds(), 1.0, 0.05);

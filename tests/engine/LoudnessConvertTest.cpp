@@ -52,6 +52,7 @@ TEST(ConvertLoudness, EveryTaskMeasuresWhatItEncodes) {
     AVConvert engine;
     prepareRun(engine, {{input, folder.file("whole.mp3")}, {input, folder.file("clip.mp3"), 1, 3}},
                Target{});
+    engine.loudness.meter = true;
     runAndWait(engine, WorkerKind::Convert);
     for (int task = 0; task < 2; ++task) {
         ASSERT_EQ(engine.taskStatus[task], kTaskCompleted) << task;
@@ -71,6 +72,7 @@ TEST(ConvertLoudness, TheMeterLeavesTheSoundAsItIs) {
     const std::string input = fixture::tone(folder, "tone.wav", 2);
     AVConvert engine;
     prepareRun(engine, {{input, folder.file("out.wav.mp3")}}, Target{});
+    engine.loudness.meter = true;
     runAndWait(engine, WorkerKind::Convert);
     ASSERT_EQ(engine.taskStatus[0], kTaskCompleted);
     const fixture::Decoded in = fixture::decode(input);
