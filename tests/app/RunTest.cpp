@@ -198,6 +198,8 @@ TEST_F(WindowTest, RunChecksRefuseWithTheirMessages) {
 TEST_F(WindowTest, ProgressDialogShowsTheRunAndIgnoresEnterAndEscape) {
     addThroughDialog({tone("one.wav", 90), tone("two.wav", 1)});
     typeOutputFolder(outputFolder());
+    // On one encoder the long task runs long enough for the dialog's ticks to show it.
+    conversionSettings().splitLongFiles = false;
     QStringList lines;
     runWith(1004, [&](CAVConvertDlg& dialog) {
         QTest::keyClick(&dialog, Qt::Key_Escape);
