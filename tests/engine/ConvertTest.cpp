@@ -426,32 +426,38 @@ TEST(Convert, SamplesThatAreNotNumbersOrHugeBecomeSilenceNotACrash) {
 }
 
 TEST(Convert, PicturesOfAVideoAreNotDecoded) {
-    // No profile writes pictures: a video stream costs no decoder, so no decoder threads,
-    // and a video whose codec this build cannot decode still gives its sound.
+    // No profile writes pictures: a video stream costs no decoder, so a film converts on
+    // the threads its sound alone takes (a video decoder would bring one per core), and a
+    // video whose codec this build cannot decode still gives its sound.
     fixture::TempFolder folder;
     const std::string film = folder.file("film.mkv");
-    ASSERT_TRUE(runFfmpeg("-f lavfi -i testsrc=size=64x64:rate=25:duration=20 -f lavfi -i "
-                          "sine=duration=20 -c:v mpeg4 -c:a libmp3lame '" +
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i testsrc=size=64x64:rate=25:duration=60 -f lavfi -i "
+                          "sine=duration=60 -c:v mpeg4 -c:a libmp3lame '" +
                           film + "'"));
+    const std::string sound = folder.file("sound.mp3");
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i sine=duration=60 -c:a libmp3lame '" + sound + "'"));
     const std::string odd = folder.file("odd.avi");
     ASSERT_TRUE(runFfmpeg("-f lavfi -i testsrc=size=64x64:duration=1 -f lavfi -i sine=duration=1 "
                           "-c:v mpeg4 -c:a pcm_s16le '" +
                           odd + "'"));
     ASSERT_EQ(std::system(("perl -pi -e 's/FMP4/ZZZZ/g' '" + odd + "'").c_str()), 0);
-    const auto threads = [] {
-        return std::distance(fs::directory_iterator("/proc/self/task"), {});
+    // The threads of the process while the task converts (-1 when it ended before the look).
+    const auto threadsWhileConverting = [&](const std::string& input, const std::string& name) {
+        AVConvert engine;
+        prepareRun(engine, {{input, folder.file(name)}}, Target{});
+        engine.startWorker(WorkerKind::Convert);
+        const bool started = fixture::waitUntil([&] { return engine.taskProgress[0] > 0; });
+        const auto threads = std::distance(fs::directory_iterator("/proc/self/task"), {});
+        const bool running = engine.taskStatus[0] == kTaskPending;
+        engine.waitForWorker();
+        EXPECT_EQ(engine.taskStatus[0], kTaskCompleted) << name;
+        return started && running ? threads : -1;
     };
-    const auto before = threads();
-    AVConvert engine;
-    prepareRun(engine, {{film, folder.file("film.mp3")}, {odd, folder.file("odd.mp3")}},
-               Target{});
-    engine.startWorker(WorkerKind::Convert);
-    ASSERT_TRUE(fixture::waitUntil([&] { return engine.taskProgress[0] > 0; }));
-    // The worker alone; a video decoder would bring a thread per core.
-    const auto during = threads();
-    engine.waitForWorker();
-    EXPECT_LE(during, before + 1);
-    EXPECT_EQ(engine.taskStatus[0], kTaskCompleted);
-    EXPECT_EQ(engine.taskStatus[1], kTaskCompleted);
+    const auto soundThreads = threadsWhileConverting(sound, "sound-out.mp3");
+    const auto filmThreads = threadsWhileConverting(film, "film.mp3");
+    ASSERT_GT(soundThreads, 0);
+    ASSERT_GT(filmThreads, 0);
+    EXPECT_LE(filmThreads, soundThreads);
+    threadsWhileConverting(odd, "odd.mp3");
     EXPECT_NEAR(fixture::decode(folder.file("odd.mp3")).seconds(), 1.0, 0.05);
 }
