@@ -16,6 +16,7 @@
 #include "MainWindowGeometry.h"
 #include "OutputFolderBox.h"
 #include "OutputProfile.h"
+#include "OutputRulesSettings.h"
 #include "PathTexts.h"
 #include "ProgramPages.h"
 #include "RunController.h"
@@ -121,6 +122,10 @@ void CMorvaneDlg::initialiseWindow() {
         places.settingsFile.isEmpty()
             ? LoudnessOptions{}
             : readLoudnessSettings(IniFile(localFileName(places.settingsFile)));
+    conversionSettings().outputRules =
+        places.settingsFile.isEmpty()
+            ? OutputRules{}
+            : readOutputRulesSettings(IniFile(localFileName(places.settingsFile)));
     if (!places.settingsFile.isEmpty())
         readEncodingSettings(IniFile(localFileName(places.settingsFile)), conversionSettings());
     preview->RebindToMainWindow();

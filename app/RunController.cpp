@@ -7,9 +7,11 @@
 #include "EngineObject.h"
 #include "EngineTransfer.h"
 #include "FailureReason.h"
+#include "MediaProbe.h"
 #include "MessageBox.h"
 #include "OutputName.h"
 #include "OutputProfile.h"
+#include "OutputRules.h"
 #include "PathTexts.h"
 #include "PowerOff.h"
 #include "PowerOffCountdown.h"
@@ -82,12 +84,28 @@ void RunController::prepareEngine(WorkerKind kind, const QString& outputFolder,
     const std::string extension = extensionFromSelectorText(selectorText.toStdString());
     const std::string folder = localFileName(outputFolder);
     RunRequest request{kind, std::vector<TaskSpec>(tasks.count()), convertJobs};
+    OutputRules rules = conversionSettings().outputRules;
+    std::vector<std::string> inputs;
+    for (int j = 0; j < tasks.count(); ++j)
+        if (checkedRows[j] >= 0)
+            inputs.push_back(localFileName(tasks.path(j)));
+    // A tree without a root of its own mirrors the run's files below their common folder.
+    if (rules.place == OutputPlace::sourceTree && rules.treeRoot.empty())
+        rules.treeRoot = commonFolderOf(inputs);
+    // Only a pattern needs the tags; a probe reads the headers alone.
+    const std::vector<ProbeResult> probes = rules.namePattern.empty()
+                                                ? std::vector<ProbeResult>(inputs.size())
+                                                : probeAll(inputs, defaultJobs());
+    request.skipExisting = kind == WorkerKind::Convert && rules.skipExisting;
+    request.makeFolders = rulesMakeFolders(rules);
+    std::size_t checked = 0;
     for (int j = 0; j < tasks.count(); ++j) {
         if (checkedRows[j] < 0)
             continue;
         TaskSpec& task = request.tasks[j];
-        task.input = localFileName(tasks.path(j));
-        task.output = outputNameFor(folder, task.input, extension);
+        task.input = inputs[checked];
+        task.output = ruledOutputName(rules, folder, task.input, probes[checked].tags, extension);
+        ++checked;
         task.start = static_cast<double>(tasks.startSeconds(j));
         task.length = tasks.lengthSeconds(j);
         task.end = rowEnd(static_cast<double>(tasks.endSeconds(j)), task.length);
@@ -166,6 +184,9 @@ void RunController::sweepStatuses() {
         const std::uint8_t status = e.taskStatus[k].load();
         if (status == kTaskFailed) {
             tasks.setStatus(row, TaskState::Failed, reasonOf(k));
+        } else if (status == kTaskSkipped) {
+            tasks.setStatus(row, TaskState::Skipped);
+            tasks.setChecked(row, false);
         } else if (status == kTaskCompleted) {
             ++done;
             tasks.setStatus(row, TaskState::Completed);

@@ -124,6 +124,9 @@ void TaskList::setStatus(int row, TaskState state, const QString& reason) {
     case TaskState::Stopped:
         status = tr("Stopped");
         break;
+    case TaskState::Skipped:
+        status = tr("Skipped");
+        break;
     }
     list->SetItemText(row, TaskColumn::Status, status);
     list->SetItemToolTip(row, TaskColumn::Status, reason);

@@ -16,7 +16,7 @@ class CCheckListCtrl;
 struct MediaInfo;
 
 // What the "Status" column says of a task.
-enum class TaskState { Ready, Completed, Failed, Stopped };
+enum class TaskState { Ready, Completed, Failed, Stopped, Skipped };
 
 class TaskList : public QObject {
     Q_OBJECT

@@ -5,6 +5,7 @@
 // built-in defaults.
 
 #include "Loudness.h"
+#include "OutputRules.h"
 
 #include <cstdint>
 #include <string>
@@ -25,6 +26,8 @@ struct ConversionSettings {
     // ReplayGain tags and normalisation; the window reads and writes them in the settings
     // file (LoudnessSettings.h), apart from the rest of the record.
     LoudnessOptions loudness;
+    // Where outputs go and what they are called; the default is the flat output folder.
+    OutputRules outputRules;
     // A long task is encoded in chunks on the cores the run leaves free; off, every task
     // runs on one encoder, bit for bit what one encoder writes.
     bool splitLongFiles = true;

@@ -439,5 +439,9 @@ Wandelt den Ton von Audio- und Videodateien in MP3 oder WMA um. Jede DATEI wird 
         <source>Stopped</source>
         <translation>Angehalten</translation>
     </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Übersprungen</translation>
+    </message>
 </context>
 </TS>

@@ -439,5 +439,9 @@ Convertit le son de fichiers audio et vidéo en MP3 ou WMA. Chaque FICHIER est a
         <source>Stopped</source>
         <translation>Arrêté</translation>
     </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Ignoré</translation>
+    </message>
 </context>
 </TS>

@@ -304,3 +304,36 @@ TEST_F(WindowTest, TheSettingsFilesLoudnessChoicesReachTheRun) {
     const fixture::Decoded out = fixture::decode(outputFile("a.mp3").toStdString());
     EXPECT_EQ(out.tags.count("replaygain_track_gain"), 1u);
 }
+
+// The settings file's output rules: the tree of the run's files mirrored, names from tags
+// and, on a second run, the outputs already there skipped.
+TEST_F(WindowTest, TheSettingsFilesOutputRulesNameAndSkip) {
+    QDir().mkpath(programFolder() + "/bin");
+    QFile file(settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[OutputRules]\nPlace=tree\nName={artist}/{title}\nExisting=skip\n");
+    file.close();
+    const QString media = QFileInfo(tone("seed.wav", 0.1)).absolutePath();
+    QDir(media).mkpath("a");
+    QDir(media).mkpath("b");
+    window = startWindow();
+    addThroughDialog(
+        {tone("a/x.wav", 0.5, "-metadata artist=A/B -metadata title=T"), tone("b/x.wav", 0.5)});
+    typeOutputFolder(outputFolder());
+    runWith(1004, untouched);
+    EXPECT_EQ(cell(0, TaskColumn::Status), "Completed");
+    EXPECT_EQ(cell(1, TaskColumn::Status), "Completed");
+    EXPECT_NEAR(fixture::decode(outputFile("a/A_B/T.mp3").toStdString()).seconds(), 0.5, 0.03);
+    EXPECT_NEAR(fixture::decode(outputFile("b/Unknown/Unknown.mp3").toStdString()).seconds(), 0.5,
+                0.03);
+
+    QFile::remove(outputFile("b/Unknown/Unknown.mp3"));
+    list()->SetCheck(0, true);
+    list()->SetCheck(1, true);
+    runWith(1004, untouched);
+    EXPECT_EQ(cell(0, TaskColumn::Status), "Skipped");
+    EXPECT_FALSE(list()->GetCheck(0));
+    EXPECT_EQ(cell(1, TaskColumn::Status), "Completed");
+    EXPECT_TRUE(QFileInfo::exists(outputFile("b/Unknown/Unknown.mp3")));
+    EXPECT_FALSE(QFileInfo::exists(outputFile("a/A_B/T(0).mp3")));
+}
