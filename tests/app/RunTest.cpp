@@ -223,6 +223,8 @@ TEST_F(WindowTest, TasksEndingOutOfOrderShowTheirStatusAtOnce) {
     addThroughDialog({tone("long.wav", 120), tone("short.wav", 1)});
     typeOutputFolder(outputFolder());
     window->runs().setConvertJobs(2);
+    // On one encoder the long task is still converting when the short one ends.
+    conversionSettings().splitLongFiles = false;
     bool shownAhead = false; // the second row completed while the first still converted
     runWith(1004, [&](CAVConvertDlg&) {
         shownAhead = cell(1, TaskColumn::Status) == "Completed" &&
