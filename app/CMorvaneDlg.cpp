@@ -14,6 +14,7 @@
 #include "IniFile.h"
 #include "LoudnessSettings.h"
 #include "MainWindowGeometry.h"
+#include "MessageBox.h"
 #include "OutputFolderBox.h"
 #include "OutputProfile.h"
 #include "OutputRulesSettings.h"
@@ -153,11 +154,23 @@ void CMorvaneDlg::connectMessageMap() {
             [this] { preview->SetTask(tasks->lastSelectedPath()); });
     connect(preview, &CPreviewPanel::loadingTask, list, qOverload<>(&QWidget::setFocus));
     connect(profileBox, &QComboBox::currentIndexChanged, this, &CMorvaneDlg::profileSelected);
-    auto* systemMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
-    connect(systemMenuKey, &QShortcut::activated, this,
-            [this] { showSystemMenu(mapToGlobal(QPoint(0, Geometry::titleBand.height()))); });
-    // Delete removes the selected task from wherever the focus is in the window.
+    connectShortcuts();
+    // The hand cursor follows the pointer over every control of the window; Delete is the
+    // list's.
     qApp->installEventFilter(this);
+}
+
+void CMorvaneDlg::connectShortcuts() {
+    const auto key = [this](const QKeySequence& keys, auto handler) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, handler);
+    };
+    key(QKeySequence(Qt::ALT | Qt::Key_Space),
+        [this] { showSystemMenu(mapToGlobal(QPoint(0, Geometry::titleBand.height()))); });
+    key(QKeySequence(Qt::Key_F1), &CMorvaneDlg::openHelp);
+    key(QKeySequence(Qt::CTRL | Qt::Key_O), &CMorvaneDlg::addFromFileDialog);
+    key(QKeySequence(Qt::CTRL | Qt::Key_A), [this] { tasks->control()->SetAllChecks(true); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+    key(QKeySequence(Qt::ALT | Qt::Key_F4), [this] { close(); });
 }
 
 void CMorvaneDlg::connectButtons() {
@@ -181,18 +194,16 @@ void CMorvaneDlg::connectButtons() {
 }
 
 bool CMorvaneDlg::eventFilter(QObject* watched, QEvent* event) {
+    // Delete in the list removes the selected task; in the folder box it deletes text.
+    if (event->type() == QEvent::KeyPress && watched == tasks->control() &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        removeSelectedTask();
+        return true;
+    }
     if (event->type() == QEvent::MouseMove) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && (widget == this || isAncestorOf(widget)))
             updateCursor(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-    }
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && (widget == this || isAncestorOf(widget))) {
-            removeSelectedTask();
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -207,8 +218,20 @@ void CMorvaneDlg::accept() {}
 
 void CMorvaneDlg::reject() {}
 
+// Closing from the window manager (Alt+F4, the task bar, the session ending) is Close.
+// During a run the user is asked first; a yes stops the run, and the window closes once the
+// outputs are finalised.
 void CMorvaneDlg::closeEvent(QCloseEvent* event) {
     event->ignore();
+    if (!runControl->isRunning()) {
+        closeWindow();
+        return;
+    }
+    if (!closeAfterRun &&
+        askQuestion(this, tr("A conversion is running. Stop it and close Sorvanta?"))) {
+        closeAfterRun = true;
+        runControl->stop();
+    }
 }
 
 void CMorvaneDlg::closeWindow() {
@@ -237,6 +260,8 @@ void CMorvaneDlg::startRun(WorkerKind kind) {
     if (!runControl->takeCheckedRows(kind) || !outputBox->takeForRun(kind == WorkerKind::Merge))
         return;
     runControl->run(kind, outputBox->folder(), profileBox->currentText());
+    if (closeAfterRun)
+        closeWindow();
 }
 
 void CMorvaneDlg::previewStop() {

@@ -85,6 +85,7 @@ class CMorvaneDlg : public QDialog {
     void createControls();
     void connectMessageMap();
     void connectButtons();
+    void connectShortcuts();
     void initialiseWindow();
     void skinButtons();
     void setUpTooltipsAndCursor();
@@ -132,6 +133,8 @@ class CMorvaneDlg : public QDialog {
     QPushButton* removeButton = nullptr;
     QPixmap background;
     bool handShown = false;
+    // A close during a run waits for the stopped run to end.
+    bool closeAfterRun = false;
     // The command buttons, looked up once: the cursor is placed on every pointer move.
     std::vector<CControlButton*> handButtons;
 };

@@ -36,6 +36,8 @@ void CMorvaneDlg::setUpTooltipsAndCursor() {
     for (const ButtonSkin& skin : kMainButtonSkins) {
         CControlButton* b = button(skin.id);
         b->setToolTip(QString::fromLatin1(skin.tip));
+        // Screen readers name the picture-only buttons by what their tooltip says.
+        b->setAccessibleName(QString::fromLatin1(skin.tip).trimmed());
         handButtons.push_back(b);
     }
     setMouseTracking(true);
@@ -81,13 +83,13 @@ void CMorvaneDlg::mousePressEvent(QMouseEvent* event) {
     QDialog::mousePressEvent(event);
 }
 
-// The window's own menu, as a framed window has one: Minimize; Close, shown but doing
-// nothing here (the Close button ends the program); then About as "Sorvanta...".
+// The window's own menu, as a framed window has one: Minimize, Close, then About as
+// "Sorvanta...".
 void CMorvaneDlg::showSystemMenu(const QPoint& globalPos) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("systemMenu"));
     QAction* minimize = menu.addAction(QStringLiteral("Minimize"));
-    menu.addAction(QStringLiteral("Close"))->setEnabled(false);
+    QAction* closing = menu.addAction(tr("Close"));
     menu.addSeparator();
     QAction* about = menu.addAction(QStringLiteral("Sorvanta..."));
     about->setData(16);
@@ -96,4 +98,6 @@ void CMorvaneDlg::showSystemMenu(const QPoint& globalPos) {
         openAboutBox();
     else if (chosen == minimize)
         minimizeWindow();
+    else if (chosen == closing)
+        close();
 }

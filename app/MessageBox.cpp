@@ -12,6 +12,14 @@ class SystemMessageSink : public MessageSink {
         box.setProperty("sorvantaMessage", true);
         box.exec();
     }
+
+    bool ask(QWidget* parent, const QString& text) override {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Sorvanta"), text,
+                        QMessageBox::Yes | QMessageBox::No, parent);
+        box.setDefaultButton(QMessageBox::No);
+        box.setProperty("sorvantaMessage", true);
+        return box.exec() == QMessageBox::Yes;
+    }
 };
 } // namespace
 
@@ -22,6 +30,15 @@ MessageSink& MessageSink::system() {
 
 void showMessage(QWidget* parent, const QString& text, MessageIcon icon) {
     MessageSink::current().show(parent, text, icon);
+}
+
+bool askQuestion(QWidget* parent, const QString& text) {
+    return MessageSink::current().ask(parent, text);
+}
+
+bool MessageRecorder::ask(QWidget*, const QString& text) {
+    questions.append(text);
+    return answer;
 }
 
 void MessageRecorder::show(QWidget*, const QString& text, MessageIcon icon) {

@@ -211,8 +211,7 @@ void RunController::showProgress() {
         progress->SetCurrentPercent(percent);
 }
 
-// Stop (the dialog's button or its close box): the worker is asked to stop and finalises
-// its current output; the dialog closes once it has, with every ended task swept.
+// The dialog closes once the worker has stopped, with every ended task swept.
 void RunController::stop() {
     if (!running || stopRequestedByUser)
         return;

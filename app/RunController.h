@@ -33,6 +33,9 @@ class RunController : public QObject {
     void run(WorkerKind kind, const QString& outputFolder, const QString& selectorText);
 
     bool isRunning() const { return running; }
+    // Stop (the progress dialog's button or its close box, closing the window during a run):
+    // the worker finalises its current output and the run ends.
+    void stop();
     // Tasks that really completed in the current (or last) run.
     int completedCount() const { return completed; }
     bool shutdownRequested() const { return shutdown; }
@@ -52,7 +55,6 @@ class RunController : public QObject {
     void progressTick();
     void sweepStatuses();
     void showProgress();
-    void stop();
     void watchWorker();
     void finishRun();
     void reportFailures();

@@ -159,6 +159,10 @@ QString CCheckListCtrl::GetItemToolTip(int row, int column) const {
     return rows->data(rows->index(row, column), Qt::ToolTipRole).toString();
 }
 
+void CCheckListCtrl::SetAllChecks(bool checked) {
+    rows->setAllChecked(checked);
+}
+
 bool CCheckListCtrl::GetCheck(int row) const {
     return rows->isChecked(row);
 }

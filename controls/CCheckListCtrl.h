@@ -51,6 +51,7 @@ class CCheckListCtrl : public QTableView {
     QString GetItemToolTip(int row, int column) const;
     bool GetCheck(int row) const;
     bool SetCheck(int row, bool checked);
+    void SetAllChecks(bool checked);
 
     // Selection, rows in increasing order; -1 when there is none (further).
     int GetFirstSelectedItem() const;

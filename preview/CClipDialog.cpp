@@ -67,6 +67,7 @@ void CClipDialog::createControls() {
     picture->setGeometry(G::rectOf(kPictureArea));
 
     positionSlider = new CBitmapSlider(kPositionSlider, this);
+    positionSlider->setAccessibleName(tr("Position"));
     positionSlider->move(G::rectOf(kPositionSlider).topLeft());
 
     playButton = new CControlButton(kPlayButton, this);

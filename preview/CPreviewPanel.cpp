@@ -68,7 +68,9 @@ void CPreviewPanel::createControls(QWidget* window) {
 
     positionSlider = makeSlider(window, kPositionSlider, 306, 307, 10000, 0);
     positionSlider->setEnabled(false);
+    positionSlider->setAccessibleName(tr("Position"));
     volumeSlider = makeSlider(window, kVolumeSlider, 300, 299, 100000, 30000);
+    volumeSlider->setAccessibleName(tr("Volume"));
 }
 
 // Message map.

@@ -113,24 +113,32 @@ TEST_F(WindowTest, HelpOpensThePageBesideTheProgramOrSaysItIsMissing) {
     EXPECT_EQ(opened.opened[0], QUrl::fromLocalFile(window->helpFile()));
 }
 
-TEST_F(WindowTest, TheTitleBandsMenuMinimisesAndItsCloseDoesNothing) {
+TEST_F(WindowTest, TheTitleBandsMenuMinimisesAndCloses) {
     QStringList texts;
-    QTimer::singleShot(0, [&] {
-        fixture::waitUntil([] { return QApplication::activePopupWidget() != nullptr; });
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        for (QAction* a : menu->actions()) {
-            if (a->isSeparator())
-                continue;
-            texts.append(a->text() + (a->isEnabled() ? "" : " (off)"));
-            if (a->text() == "Minimize")
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-        }
-    });
-    QTest::mouseClick(window.get(), Qt::RightButton, {}, QPoint(300, 20));
-    EXPECT_EQ(texts, QStringList({"Minimize", "Close (off)", "Sorvanta..."}));
+    const auto choose = [&](const QString& item) {
+        QTimer::singleShot(0, [&texts, item] {
+            fixture::waitUntil([] { return QApplication::activePopupWidget() != nullptr; });
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            texts.clear();
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator())
+                    continue;
+                texts.append(a->text() + (a->isEnabled() ? "" : " (off)"));
+                if (a->text() == item)
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+            }
+        });
+        QTest::mouseClick(window.get(), Qt::RightButton, {}, QPoint(300, 20));
+    };
+    choose("Minimize");
+    EXPECT_EQ(texts, QStringList({"Minimize", "Close", "Sorvanta..."}));
     EXPECT_TRUE(window->isMinimized());
     EXPECT_TRUE(window->isVisible());
+    window->showNormal();
+    choose("Close");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Accepted);
 }
 
 TEST_F(WindowTest, DraggingTheSurfaceMovesTheWindow) {

@@ -278,6 +278,35 @@ TEST_F(WindowTest, StopFinalisesTheCurrentOutputSweepsTheRowsAndNeverPowersOff) 
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
+TEST_F(WindowTest, ClosingDuringARunAsksAndClosesOnceTheStoppedRunHasEnded) {
+    addThroughDialog({tone("long.wav", 240)});
+    typeOutputFolder(outputFolder());
+    const auto closeWhileRunning = [this](bool answer) {
+        messages.answer = answer;
+        runWith(1004, [this](CAVConvertDlg&) {
+            if (window->engine().progressPercent < 2)
+                return false;
+            window->close();
+            return true;
+        });
+    };
+    // No: the run goes on to its end and the window stays.
+    closeWhileRunning(false);
+    EXPECT_EQ(messages.questions.size(), 1);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(cell(0, TaskColumn::Status), "Completed");
+    // Yes: the run stops, its output is finalised, then the window closes.
+    list()->SetCheck(0, true);
+    closeWhileRunning(true);
+    EXPECT_EQ(messages.questions.size(), 2);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_FALSE(window->engine().workerRunning());
+    const fixture::Decoded partial = fixture::decode(outputFile("long(0).mp3").toStdString());
+    ASSERT_TRUE(partial.ok);
+    EXPECT_LT(partial.seconds(), 239.0);
+}
+
 TEST_F(WindowTest, ACompletedRunWithThePowerOffBoxAsksOnceAndTheNextRunDoesNot) {
     addThroughDialog({tone("a.wav", 1)});
     typeOutputFolder(outputFolder());

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& text) {
@@ -51,7 +53,7 @@ TEST_F(WindowTest, StartsWithHiddenListAndOnlyTheAlwaysAvailableCommands) {
     EXPECT_EQ(button(1099)->toolTip(), " Merge into a file");
 }
 
-TEST_F(WindowTest, SkinBackgroundAndTooltips) {
+TEST_F(WindowTest, SkinBackgroundTooltipsAndAccessibleNames) {
     // The background picture shows wherever no control covers the window.
     const QImage shot = window->grab().toImage();
     const QImage background = skinImage(290);
@@ -74,8 +76,11 @@ TEST_F(WindowTest, SkinBackgroundAndTooltips) {
                 {1099, " Merge into a file"},
                 {1102, "File Information"},
                 {1115, "Conversion Settings"}};
-    for (const auto& t : tips)
+    for (const auto& t : tips) {
         EXPECT_EQ(button(t.id)->toolTip(), t.tip) << t.id;
+        // Screen readers name the picture-only buttons by their tooltips.
+        EXPECT_EQ(button(t.id)->accessibleName(), QString(t.tip).trimmed()) << t.id;
+    }
 }
 
 TEST_F(WindowTest, EveryControlCarriesItsId) {
@@ -124,26 +129,58 @@ TEST_F(WindowTest, SettingsFileChoosesTheStartFolder) {
     }
 }
 
-TEST_F(WindowTest, EnterEscapeAndCloseRequestsLeaveTheWindowOpen) {
+TEST_F(WindowTest, EnterAndEscapeLeaveTheWindowOpenAndEveryCloseActsAsClose) {
     QTest::keyClick(window.get(), Qt::Key_Escape);
     QTest::keyClick(window.get(), Qt::Key_Return);
-    EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
-    click(1096);
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->result(), QDialog::Accepted);
+    const struct {
+        const char* how;
+        std::function<void(CMorvaneDlg&)> close;
+    } ways[] = {
+        {"Close button", [](CMorvaneDlg& w) { QTest::mouseClick(w.button(1096), Qt::LeftButton); }},
+        {"window manager", [](CMorvaneDlg& w) { w.close(); }},
+        {"Ctrl+Q", [](CMorvaneDlg& w) { QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier); }},
+        {"Alt+F4", [](CMorvaneDlg& w) { QTest::keyClick(&w, Qt::Key_F4, Qt::AltModifier); }},
+    };
+    for (const auto& way : ways) {
+        auto w = startWindow();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get())) << way.how;
+        way.close(*w);
+        EXPECT_FALSE(w->isVisible()) << way.how;
+        EXPECT_EQ(w->result(), QDialog::Accepted) << way.how;
+    }
 }
 
-TEST_F(WindowTest, DeleteInTheFolderBoxRemovesTheSelectedTaskNotACharacter) {
+TEST_F(WindowTest, KeysForHelpAddAndCheckingEveryRow) {
+    addThroughDialog({tone("a.wav", 1), tone("b.wav", 1)});
+    list()->SetCheck(0, false);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(list()->GetCheck(0) && list()->GetCheck(1));
+    QTest::keyClick(list(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(chooser.fileRequests, 2);
+    QTest::keyClick(list(), Qt::Key_F1);
+    EXPECT_EQ(opened.opened.size() + messages.messages.size(), 1);
+}
+
+TEST_F(WindowTest, DeleteRemovesTheSelectedTaskInTheListAndACharacterInTheFolderBox) {
     addThroughDialog({tone("a.wav", 1), tone("b.wav", 1)});
     ASSERT_EQ(list()->GetItemCount(), 2);
     list()->SetItemSelected(0, true);
     QLineEdit* edit = window->outputFolderBox()->lineEdit();
     const QString text = edit->text();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     edit->setFocus();
     edit->setCursorPosition(0);
     QTest::keyClick(edit, Qt::Key_Delete);
-    EXPECT_EQ(edit->text(), text);
+    EXPECT_EQ(edit->text(), text.mid(1));
+    ASSERT_EQ(list()->GetItemCount(), 2);
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_Delete);
     ASSERT_EQ(list()->GetItemCount(), 1);
     EXPECT_EQ(cell(0, 0), mediaFile("b.wav"));
 }
