@@ -187,6 +187,9 @@ void RunController::sweepStatuses() {
         } else if (status == kTaskSkipped) {
             tasks.setStatus(row, TaskState::Skipped);
             tasks.setChecked(row, false);
+        } else if (status == kTaskStopped) {
+            // Its partial output is kept; the row stays checked for the next run.
+            tasks.setStatus(row, TaskState::Stopped);
         } else if (status == kTaskCompleted) {
             ++done;
             tasks.setStatus(row, TaskState::Completed);

@@ -263,7 +263,8 @@ TEST_F(WindowTest, StopFinalisesTheCurrentOutputSweepsTheRowsAndNeverPowersOff) 
     });
     EXPECT_TRUE(workerEndedBeforeClose);
     EXPECT_EQ(cell(0, TaskColumn::Status), "Completed");
-    EXPECT_EQ(cell(1, TaskColumn::Status), " Ready");
+    // The stopped task kept its partial output; the one the stop came before is not converted.
+    EXPECT_EQ(cell(1, TaskColumn::Status), "Stopped");
     EXPECT_EQ(cell(2, TaskColumn::Status), " Ready");
     EXPECT_TRUE(list()->GetCheck(1));
     EXPECT_EQ(window->runs().completedCount(), 1);
