@@ -47,9 +47,13 @@ void TaskCellTexts::initStyleOption(QStyleOptionViewItem* option, const QModelIn
         option->text = shortFormatText(option->text);
     } else if (index.column() == pathColumn) {
         const QStyle* style = option->widget ? option->widget->style() : QApplication::style();
-        // A pixel or two less than the text's place, so the style never cuts it again.
+        // The style draws the text inside a margin on either side of its place; a text that
+        // fits inside that is never cut again.
+        const int margin =
+            style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option->widget) + 1;
         const int width =
-            style->subElementRect(QStyle::SE_ItemViewItemText, option, option->widget).width() - 2;
+            style->subElementRect(QStyle::SE_ItemViewItemText, option, option->widget).width() -
+            2 * margin - 1;
         option->text = elidedPath(option->text, option->fontMetrics, width);
     }
 }
