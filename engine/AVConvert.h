@@ -93,8 +93,10 @@ class AVConvert {
     int targetWidth = 0;
     double targetFrameRate = 0;
     std::int64_t audioBitRate = 0;
-    int sampleRate = 0;
-    int channels = 0;
+    int sampleRate = 0; // 0: each input's own (a merge: the first input's)
+    int channels = 0;   // 0: each input's own layout
+    int audioQuality = -1; // VBR level, Vorbis quality, FLAC compression level; -1: none
+    int sampleBits = 0;    // FLAC's depth (16, 24); 0: the source's
     int thumbnailMode = -1;
     bool videoOutputEnabled = false;
     // ReplayGain tags and normalisation of a Convert run (a merge leaves the sound as it is).

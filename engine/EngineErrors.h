@@ -19,7 +19,7 @@ inline constexpr int kErrorVideoDecoder = FFERRTAG('S', 'V', 'D', 'C');
 inline constexpr int kErrorNothingInRange = FFERRTAG('S', 'N', 'I', 'R');
 // No range was set, and not one sample of the audio stream could be decoded.
 inline constexpr int kErrorNoAudioDecoded = FFERRTAG('S', 'N', 'A', 'D');
-// The target codec is not one the profiles offer (MP3, WMA 1, WMA 2).
+// The target codec is not one the profiles offer.
 inline constexpr int kErrorUnsupportedTarget = FFERRTAG('S', 'U', 'T', 'G');
 // The probe found no length for the input, so it cannot be a task.
 inline constexpr int kErrorUnknownLength = FFERRTAG('S', 'U', 'L', 'N');

@@ -24,7 +24,7 @@ std::string failureReason(int error) {
     case kErrorNoAudioDecoded:
         return QT_TRANSLATE_NOOP("FailureReason", "no audio could be decoded");
     case kErrorUnsupportedTarget:
-        return QT_TRANSLATE_NOOP("FailureReason", "the output codec is not MP3 or WMA");
+        return QT_TRANSLATE_NOOP("FailureReason", "the output codec is not one Sorvanta writes");
     case kErrorUnknownLength:
         return QT_TRANSLATE_NOOP("FailureReason", "its length is unknown");
     case AVERROR_INVALIDDATA:

@@ -2,11 +2,13 @@
 #include "OutputSteps.h"
 
 #include "AVConvert.h"
+#include "EncoderSetup.h"
 #include "EngineErrors.h"
 #include "Tags.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
 #include <libavutil/samplefmt.h>
 }
 
@@ -18,40 +20,6 @@ namespace {
 
 // Encoders that take any frame size get frames of this many samples.
 constexpr int kVariableFrameSamples = 4096;
-
-bool isTargetCodec(int codecId) {
-    return codecId == AV_CODEC_ID_MP3 || codecId == AV_CODEC_ID_WMAV1 ||
-           codecId == AV_CODEC_ID_WMAV2;
-}
-
-const AVCodec* findEncoder(int codecId) {
-    // Debian's FFmpeg carries two MP3 encoders; LAME is the one worth listening to.
-    if (codecId == AV_CODEC_ID_MP3)
-        if (const AVCodec* lame = avcodec_find_encoder_by_name("libmp3lame"))
-            return lame;
-    return avcodec_find_encoder(static_cast<AVCodecID>(codecId));
-}
-
-bool supportsFormat(const AVCodec* codec, AVSampleFormat format) {
-    if (!codec->sample_fmts)
-        return true;
-    for (const AVSampleFormat* f = codec->sample_fmts; *f != AV_SAMPLE_FMT_NONE; ++f)
-        if (*f == format)
-            return true;
-    return false;
-}
-
-// The decoder's own format when the encoder takes it (packed or planar), so the
-// resampler has the least to do; otherwise the encoder's preferred format.
-AVSampleFormat chooseSampleFormat(const AVCodec* codec, AVSampleFormat decoded) {
-    if (decoded != AV_SAMPLE_FMT_NONE) {
-        for (AVSampleFormat candidate :
-             {decoded, av_get_planar_sample_fmt(decoded), av_get_packed_sample_fmt(decoded)})
-            if (supportsFormat(codec, candidate))
-                return candidate;
-    }
-    return codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
-}
 
 int frameSamples(const AVCodecContext* encoder) {
     if (encoder->frame_size <= 0 ||
@@ -117,9 +85,9 @@ int prepareOutput(TaskPipeline& pipeline, const std::string& startName) {
     pipeline.outputFormat = av_guess_format(nullptr, startName.c_str(), nullptr);
     if (!pipeline.outputFormat)
         return AVERROR_MUXER_NOT_FOUND;
-    if (!isTargetCodec(target.codecId))
+    if (!isOutputCodec(target.codecId))
         return kErrorUnsupportedTarget;
-    pipeline.audioEncoder = findEncoder(target.codecId);
+    pipeline.audioEncoder = findOutputEncoder(target.codecId);
     if (!pipeline.audioEncoder)
         return AVERROR_ENCODER_NOT_FOUND;
 
@@ -133,15 +101,14 @@ int prepareOutput(TaskPipeline& pipeline, const std::string& startName) {
     AVCodecContext* encoder = pipeline.audioEncoderContext.get();
     if (!encoder)
         return AVERROR(ENOMEM);
-    if (target.channels <= 0 || target.sampleRate <= 0)
-        return AVERROR(EINVAL);
-    encoder->bit_rate = target.bitRate;
-    encoder->sample_rate = target.sampleRate;
-    av_channel_layout_default(&encoder->ch_layout, target.channels);
-    const AVCodecContext* decoder = pipeline.audioDecoderContext.get();
-    encoder->sample_fmt = chooseSampleFormat(pipeline.audioEncoder,
-                                             decoder ? decoder->sample_fmt : AV_SAMPLE_FMT_NONE);
-    encoder->time_base = AVRational{1, target.sampleRate};
+    result = configureEncoder(encoder, pipeline.audioEncoder, target,
+                              pipeline.audioDecoderContext.get());
+    if (result < 0)
+        return result;
+    // MP4 states the sound's length (its edit list) in the movie's time scale, by default
+    // milliseconds, which cuts up to 44 samples off the end; in samples it is exact.
+    if (output->priv_data)
+        av_opt_set_int(output->priv_data, "movie_timescale", encoder->sample_rate, 0);
     if (pipeline.outputFormat->flags & AVFMT_GLOBALHEADER)
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     result = avcodec_open2(encoder, pipeline.audioEncoder, nullptr);

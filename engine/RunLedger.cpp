@@ -4,7 +4,8 @@
 #include <algorithm>
 
 TargetFormat targetFormatOf(const AVConvert& engine) {
-    return {engine.audioCodecId, engine.audioBitRate, engine.sampleRate, engine.channels};
+    return {engine.audioCodecId, engine.audioBitRate, engine.sampleRate,
+            engine.channels,     engine.audioQuality, engine.sampleBits};
 }
 
 int percentOf(const TaskPipeline& pipeline, double total) {

@@ -15,6 +15,8 @@ struct Target {
     int bitRate = 128000;
     int sampleRate = 44100;
     int channels = 2;
+    int quality = -1;
+    int sampleBits = 0;
 };
 
 // The tasks of one pipeline (engine.jobs 1), whatever the worker kind.
@@ -25,6 +27,8 @@ inline void prepareRun(AVConvert& engine, const std::vector<TaskSpec>& tasks,
     engine.audioBitRate = target.bitRate;
     engine.sampleRate = target.sampleRate;
     engine.channels = target.channels;
+    engine.audioQuality = target.quality;
+    engine.sampleBits = target.sampleBits;
     engine.videoOutputEnabled = false;
 }
 

@@ -91,6 +91,9 @@ Decoded decode(const std::string& path) {
     result.container = input->iformat->name;
     result.sampleRate = decoder->sample_rate;
     result.channels = decoder->ch_layout.nb_channels;
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        result.statedSamples =
+            av_rescale_q(stream->duration, stream->time_base, AVRational{1, result.sampleRate});
     result.bitRate = stream->codecpar->bit_rate > 0 ? stream->codecpar->bit_rate : input->bit_rate;
     result.bits = stream->codecpar->bits_per_raw_sample > 0 ? stream->codecpar->bits_per_raw_sample
                                                             : stream->codecpar->bits_per_coded_sample;

@@ -45,7 +45,14 @@ struct Decoded {
     std::int64_t samples = 0;                // per channel, counted by decoding
     std::vector<float> mono;                 // the decoded audio mixed to one channel
     std::map<std::string, std::string> tags; // container and audio-stream tags, lower-case keys
+    // The length the container states for the stream, at the decoded rate; -1 unknown.
+    std::int64_t statedSamples = -1;
     double seconds() const { return sampleRate ? double(samples) / sampleRate : 0; }
+    // What a gapless player plays: the decoded samples within the stated length (an MP4
+    // edit list ends the last frame's padding; FFmpeg's decoder does not).
+    std::int64_t playedSamples() const {
+        return statedSamples >= 0 && statedSamples < samples ? statedSamples : samples;
+    }
     // Peak level of mono samples in [from, to) seconds.
     float peak(double from, double to) const;
 };
