@@ -306,14 +306,14 @@ TEST(Convert, FailedTasksLeaveNoFile) {
                              "noformat.zzz", "pastend.mp3", "empty-track.mp3", "channels.mp3"})
         EXPECT_FALSE(fs::exists(folder.file(name))) << name;
 
-    // An encoder other than MP3 and WMA fails every task, leaving nothing.
-    Target aac;
-    aac.codec = AV_CODEC_ID_AAC;
-    prepareRun(engine, {{input, folder.file("aac.mp3")}}, aac);
+    // An encoder no profile offers fails every task, leaving nothing.
+    Target ac3;
+    ac3.codec = AV_CODEC_ID_AC3;
+    prepareRun(engine, {{input, folder.file("ac3.mp3")}}, ac3);
     runAndWait(engine, WorkerKind::Convert);
     EXPECT_EQ(engine.taskStatus[0], kTaskFailed);
     EXPECT_EQ(engine.taskError[0], kErrorUnsupportedTarget);
-    EXPECT_FALSE(fs::exists(folder.file("aac.mp3")));
+    EXPECT_FALSE(fs::exists(folder.file("ac3.mp3")));
 }
 
 TEST(Convert, ResizingTheTaskArraysWaitsForTheRun) {
