@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 
+#include "CodecTables.h"
 #include "OutputProfile.h"
 #include "SettingsLists.h"
+#include "SettingsText.h"
 #include "TimeText.h"
 
 #include <getopt.h>
@@ -16,6 +18,11 @@
 namespace {
 
 using Items = std::span<const std::string_view>;
+
+// The settings options as typed; none for an option not given.
+struct SettingsOptions {
+    std::optional<std::string> encoder, bits, bitRate, quality, sampleRate, channels;
+};
 
 bool allDigits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
@@ -33,21 +40,41 @@ std::string valueOfItem(std::string_view item) {
     }
     if (item.ends_with(" Channel Mono") || item.ends_with(" Channel Stereo"))
         return std::string(item.substr(0, item.find(' ')));
+    if (item == "Same as source")
+        return "source";
     return {};
 }
 
-std::optional<std::string_view> itemForValue(Items items, std::string_view value) {
+// What -q names: the level of a quality item ("V2 (~190 kbps)", "Quality 5 (~160 kbps)",
+// "Level 8"); empty for a bit rate.
+std::string levelOfItem(std::string_view item) {
+    const int level = qualityFromText(item);
+    return level < 0 ? std::string() : std::to_string(level);
+}
+
+// What --bits names: the depth of an encoder ("FLAC 24 bit"), "source" for one that keeps
+// the source's; empty for an encoder without a depth of its own.
+std::string depthOfItem(std::string_view item) {
+    if (const int bits = sampleBitsFromText(item))
+        return std::to_string(bits);
+    return item.ends_with(" as source") ? "source" : std::string();
+}
+
+using ValueOf = std::string (*)(std::string_view item);
+
+std::optional<std::string_view> itemForValue(Items items, std::string_view value,
+                                             ValueOf valueOf = valueOfItem) {
     for (std::string_view item : items)
-        if (!value.empty() && valueOfItem(item) == value)
+        if (!value.empty() && valueOf(item) == value)
             return item;
     return std::nullopt;
 }
 
 // The values a list offers, as the user types them: "64 96 128".
-std::string valuesOf(Items items) {
+std::string valuesOf(Items items, ValueOf valueOf = valueOfItem) {
     std::string values;
     for (std::string_view item : items) {
-        const std::string value = valueOfItem(item);
+        const std::string value = valueOf(item);
         if (value.empty())
             continue;
         if (!values.empty())
@@ -77,16 +104,16 @@ std::string profileNames() {
     return names;
 }
 
-// One usage line per profile: "mp3: 64 96 128" for the list `pick` chooses.
-template <typename Pick> std::string valuesPerProfile(const Pick& pick) {
+// One usage line per profile that offers a choice: "mp3: 64 96 128".
+template <typename Values> std::string valuesPerProfile(const Values& values) {
     std::string text;
     for (const OutputProfile& profile : outputProfiles()) {
         const SettingsLists::EncoderLists* lists =
             SettingsLists::encoderLists(profile.selectionEncoder);
-        if (!lists)
-            continue;
-        text += "                            " + std::string(profile.commandName) + ": " +
-                valuesOf(pick(*lists)) + "\n";
+        const std::string offered = lists ? values(profile, *lists) : std::string();
+        if (!offered.empty())
+            text += "                            " + std::string(profile.commandName) + ": " +
+                    offered + "\n";
     }
     return text;
 }
@@ -131,6 +158,8 @@ const option longOptions[] = {
     {"profile", required_argument, nullptr, 'p'},
     {"encoder", required_argument, nullptr, 'e'},
     {"bitrate", required_argument, nullptr, 'b'},
+    {"quality", required_argument, nullptr, 'q'},
+    {"bits", required_argument, nullptr, 'B'},
     {"sample-rate", required_argument, nullptr, 'r'},
     {"channels", required_argument, nullptr, 'c'},
     {"start", required_argument, nullptr, 's'},
@@ -154,20 +183,37 @@ const option longOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
+std::string choiceError(const std::string& what, const std::string& value,
+                        const OutputProfile& profile, const std::string& values) {
+    const std::string name(profile.commandName);
+    if (values.empty())
+        return "the " + name + " profile has no " + what + " to choose";
+    return "unsupported " + what + " '" + value + "' for the " + name + " profile (" + values +
+           ")";
+}
+
 // The settings options turned into the dialog's texts: each value must name an item of
 // the list the settings dialog offers for the profile and encoder. An error text, or
 // empty when every value is offered.
-std::string readSettingsOptions(const OutputProfile& profile,
-                                const std::optional<std::string>& encoder,
-                                const std::optional<std::string>& bitRate,
-                                const std::optional<std::string>& sampleRate,
-                                const std::optional<std::string>& channels, CommandLine& line) {
+std::string readSettingsOptions(const OutputProfile& profile, const SettingsOptions& options,
+                                CommandLine& line) {
     line.profilePosition = profile.selectorPosition;
     line.encoderText = profile.selectionEncoder;
-    if (encoder) {
-        if (!SettingsLists::offered(profile.encoders, *encoder))
-            return "the " + std::string(profile.commandName) + " profile has no encoder '" +
-                   *encoder + "' (" + joined(profile.encoders, ", ") + ")";
+    if (options.encoder && options.bits)
+        return "-e and --bits both choose the encoder; give one of them";
+    if (options.bitRate && options.quality)
+        return "-b and -q both choose from the bit-rate list; give one of them";
+    if (options.encoder) {
+        if (!SettingsLists::offered(profile.encoders, *options.encoder))
+            return choiceError("encoder", *options.encoder, profile,
+                               joined(profile.encoders, ", "));
+        line.encoderText = *options.encoder;
+    }
+    if (options.bits) {
+        const auto encoder = itemForValue(profile.encoders, *options.bits, depthOfItem);
+        if (!encoder)
+            return choiceError("bit depth", *options.bits, profile,
+                               valuesOf(profile.encoders, depthOfItem));
         line.encoderText = *encoder;
     }
     line.bitRateText = profile.defaultBitRate;
@@ -179,21 +225,23 @@ std::string readSettingsOptions(const OutputProfile& profile,
     const struct {
         const std::optional<std::string>& value;
         Items items;
+        ValueOf valueOf;
         std::string& text;
         const char* what;
-    } options[] = {
-        {bitRate, lists->bitRates, line.bitRateText, "bit rate"},
-        {sampleRate, lists->sampleRates, line.sampleRateText, "sample rate"},
-        {channels, lists->channels, line.channelText, "channel count"},
+    } choices[] = {
+        {options.bitRate, lists->bitRates, valueOfItem, line.bitRateText, "bit rate"},
+        {options.quality, lists->bitRates, levelOfItem, line.bitRateText, "quality"},
+        {options.sampleRate, lists->sampleRates, valueOfItem, line.sampleRateText, "sample rate"},
+        {options.channels, lists->channels, valueOfItem, line.channelText, "channel count"},
     };
-    for (const auto& option : options) {
-        if (!option.value)
+    for (const auto& choice : choices) {
+        if (!choice.value)
             continue;
-        const auto item = itemForValue(option.items, *option.value);
+        const auto item = itemForValue(choice.items, *choice.value, choice.valueOf);
         if (!item)
-            return "unsupported " + std::string(option.what) + " '" + *option.value + "' (" +
-                   valuesOf(option.items) + ")";
-        option.text = *item;
+            return choiceError(choice.what, *choice.value, profile,
+                               valuesOf(choice.items, choice.valueOf));
+        choice.text = *item;
     }
     return {};
 }
@@ -224,11 +272,20 @@ std::string usageText() {
            "  -e, --encoder NAME        one of the profile's encoders:\n" +
            encoders +
            "  -b, --bitrate KBPS        what the settings dialog offers for the profile:\n" +
-           valuesPerProfile([](const auto& lists) { return lists.bitRates; }) +
-           "  -r, --sample-rate HZ      likewise:\n" +
-           valuesPerProfile([](const auto& lists) { return lists.sampleRates; }) +
-           "  -c, --channels N          likewise:\n" +
-           valuesPerProfile([](const auto& lists) { return lists.channels; }) +
+           valuesPerProfile([](const auto&, const auto& lists) { return valuesOf(lists.bitRates); }) +
+           "  -q, --quality N           likewise: MP3's VBR level (V0 to V9), Vorbis's quality,\n"
+           "                            FLAC's compression level:\n" +
+           valuesPerProfile([](const auto&, const auto& lists) {
+               return valuesOf(lists.bitRates, levelOfItem);
+           }) +
+           "      --bits N              the sample depth of FLAC and WAV:\n" +
+           valuesPerProfile([](const OutputProfile& profile, const auto&) {
+               return valuesOf(profile.encoders, depthOfItem);
+           }) +
+           "  -r, --sample-rate HZ      likewise (source: the source's rate):\n" +
+           valuesPerProfile([](const auto&, const auto& lists) { return valuesOf(lists.sampleRates); }) +
+           "  -c, --channels N          likewise (source: the source's channels):\n" +
+           valuesPerProfile([](const auto&, const auto& lists) { return valuesOf(lists.channels); }) +
            "                            (defaults: what the profile starts with)\n"
            "  -s, --start HH:MM:SS, -t, --end HH:MM:SS   clip range for every input of convert\n"
            "  -j, --jobs N              convert N files at once (default: one per core)\n"
@@ -281,9 +338,9 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
     bool optionsGiven = false;
     int placesGiven = 0; // 1: next to the source, 2: a tree, 3: both
     std::string profileText = "mp3";
-    std::optional<std::string> encoderOption, bitRateOption, sampleRateOption, channelOption;
+    SettingsOptions settingsOptions;
     int choice;
-    while ((choice = getopt_long(count, arguments, ":o:p:e:b:r:c:s:t:j:n:0h", longOptions,
+    while ((choice = getopt_long(count, arguments, ":o:p:e:b:q:r:c:s:t:j:n:0h", longOptions,
                                  nullptr)) != -1) {
         const std::string value = optarg ? optarg : "";
         switch (choice) {
@@ -301,16 +358,22 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
             profileText = value;
             break;
         case 'e':
-            encoderOption = value;
+            settingsOptions.encoder = value;
             break;
         case 'b':
-            bitRateOption = value;
+            settingsOptions.bitRate = value;
+            break;
+        case 'q':
+            settingsOptions.quality = value;
+            break;
+        case 'B':
+            settingsOptions.bits = value;
             break;
         case 'r':
-            sampleRateOption = value;
+            settingsOptions.sampleRate = value;
             break;
         case 'c':
-            channelOption = value;
+            settingsOptions.channels = value;
             break;
         case 's':
         case 't':
@@ -399,9 +462,8 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
             return failure("info needs at least one FILE");
         return {line, {}};
     }
-    if (std::string error = readSettingsOptions(*profileByCommandName(profileText), encoderOption,
-                                                bitRateOption, sampleRateOption, channelOption,
-                                                line);
+    if (std::string error =
+            readSettingsOptions(*profileByCommandName(profileText), settingsOptions, line);
         !error.empty())
         return failure(error);
     if (line.command == CliCommand::Merge && (line.startText || line.endText))

@@ -65,6 +65,8 @@ void refillKeeping(QComboBox* list, std::span<const std::string_view> items, con
     fillList(list, items);
     const int found = itemBeginningWith(list, wanted);
     list->setCurrentIndex(found >= 0 ? found : fallback);
+    // A profile without this choice (WAV has no bit rate) shows the list empty and inert.
+    list->setEnabled(!items.empty());
 }
 
 QComboBox* makeList(QWidget* parent, int id) {

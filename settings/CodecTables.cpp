@@ -48,10 +48,17 @@ constexpr std::array<std::pair<std::string_view, AVCodecID>, 13> videoCodecs{{
     {"XVID", AV_CODEC_ID_MPEG4},
 }};
 
-constexpr std::array<std::pair<std::string_view, AVCodecID>, 16> audioCodecs{{
+constexpr std::array<std::pair<std::string_view, AVCodecID>, 23> audioCodecs{{
     {"MP3", AV_CODEC_ID_MP3},
     {"WMA7", AV_CODEC_ID_WMAV1},
     {"WMA8", AV_CODEC_ID_WMAV2},
+    {"Opus", AV_CODEC_ID_OPUS},
+    {"Vorbis", AV_CODEC_ID_VORBIS},
+    {"FLAC as source", AV_CODEC_ID_FLAC},
+    {"FLAC 16 bit", AV_CODEC_ID_FLAC},
+    {"FLAC 24 bit", AV_CODEC_ID_FLAC},
+    {"WAV 16 bit", AV_CODEC_ID_PCM_S16LE},
+    {"WAV 24 bit", AV_CODEC_ID_PCM_S24LE},
     {"AAC", AV_CODEC_ID_AAC},
     {"AC3", AV_CODEC_ID_AC3},
     {"AMR_NB", AV_CODEC_ID_AMR_NB},
@@ -79,4 +86,12 @@ std::optional<AVCodecID> videoCodecFromText(std::string_view text) {
 
 std::optional<AVCodecID> audioCodecFromText(std::string_view text) {
     return lookUp(audioCodecs, text);
+}
+
+int sampleBitsFromText(std::string_view text) {
+    if (text == "FLAC 16 bit" || text == "WAV 16 bit")
+        return 16;
+    if (text == "FLAC 24 bit" || text == "WAV 24 bit")
+        return 24;
+    return 0;
 }

@@ -16,3 +16,5 @@ extern "C" {
 std::optional<double> frameRateFromText(std::string_view text);
 std::optional<AVCodecID> videoCodecFromText(std::string_view text);
 std::optional<AVCodecID> audioCodecFromText(std::string_view text);
+// The depth an encoder text asks for: 16 or 24; 0 for "as the source" and every other text.
+int sampleBitsFromText(std::string_view text);

@@ -14,6 +14,7 @@ void applyStartupDefaults(ConversionSettings& settings) {
     settings.audioBitRate = 128000;
     settings.channels = 2;
     settings.sampleRate = 44100;
+    settings.audioQuality = -1;
     settings.audioCodecText = "MP3";
     settings.splitLongFiles = true;
 }
@@ -28,6 +29,7 @@ bool selectProfileAt(ConversionSettings& settings, int position) {
     settings.audioBitRate = profile->audioBitRate;
     settings.channels = profile->channels;
     settings.sampleRate = profile->sampleRate;
+    settings.audioQuality = profile->quality;
     settings.audioCodecText = std::string(profile->selectionEncoder);
     return true;
 }

@@ -17,6 +17,8 @@ void transferToEngine(const ConversionSettings& settings, AVConvert& engine) {
     engine.channels = settings.channels;
     engine.sampleRate = settings.sampleRate;
     engine.splitLongFiles = settings.splitLongFiles;
+    engine.audioQuality = settings.audioQuality;
+    engine.sampleBits = sampleBitsFromText(settings.audioCodecText);
     if (const auto codec = videoCodecFromText(settings.videoCodecText))
         engine.videoCodecId = *codec;
     if (const auto codec = audioCodecFromText(settings.audioCodecText))

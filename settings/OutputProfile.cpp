@@ -7,12 +7,36 @@ namespace {
 
 constexpr std::array<std::string_view, 1> mp3Encoders{"MP3"};
 constexpr std::array<std::string_view, 2> wmaEncoders{"WMA7", "WMA8"};
+constexpr std::array<std::string_view, 1> aacEncoders{"AAC"};
+constexpr std::array<std::string_view, 1> opusEncoders{"Opus"};
+constexpr std::array<std::string_view, 1> vorbisEncoders{"Vorbis"};
+constexpr std::array<std::string_view, 3> flacEncoders{"FLAC as source", "FLAC 16 bit",
+                                                       "FLAC 24 bit"};
+constexpr std::array<std::string_view, 2> wavEncoders{"WAV 16 bit", "WAV 24 bit"};
 
-constexpr std::array<OutputProfile, 2> profiles{{
+constexpr std::string_view stereo = "2 Channel Stereo";
+constexpr std::string_view asSource = "Same as source";
+
+// MP3 and WMA first, as they always were; the lossless profiles keep the source's rate and
+// layout unless asked otherwise.
+constexpr std::array<OutputProfile, 7> profiles{{
     {kProfileMp3, 0, "MP3-MPEG Layer-3 Audio(*.mp3)", ".mp3", "MP3 - MPEG Layer-3 Audio(*.MP3)",
-     mp3Encoders, "MP3", 128000, 44100, 2, "128 kbps", "44100 Hz", "2 Channel Stereo", "mp3"},
+     mp3Encoders, "MP3", 128000, 44100, 2, -1, "128 kbps", "44100 Hz", stereo, "mp3"},
     {kProfileWma, 1, "WMA-Windows Media Audio(*.wma)", ".wma", "WMA -Windows Media Audio(*.wma)",
-     wmaEncoders, "WMA8", 128000, 44100, 2, "128 kbps", "44100 Hz", "2 Channel Stereo", "wma"},
+     wmaEncoders, "WMA8", 128000, 44100, 2, -1, "128 kbps", "44100 Hz", stereo, "wma"},
+    {kProfileAac, 2, "AAC-Advanced Audio Coding(*.m4a)", ".m4a",
+     "AAC - Advanced Audio Coding(*.m4a)", aacEncoders, "AAC", 192000, 44100, 2, -1, "192 kbps",
+     "44100 Hz", stereo, "aac"},
+    {kProfileOpus, 3, "Opus-Opus Audio(*.opus)", ".opus", "Opus - Opus Audio(*.opus)",
+     opusEncoders, "Opus", 128000, 48000, 2, -1, "128 kbps", "48000 Hz", stereo, "opus"},
+    {kProfileVorbis, 4, "OGG-Ogg Vorbis Audio(*.ogg)", ".ogg", "OGG - Ogg Vorbis Audio(*.ogg)",
+     vorbisEncoders, "Vorbis", 0, 44100, 2, 5, "Quality 5 (~160 kbps)", "44100 Hz", stereo,
+     "ogg"},
+    {kProfileFlac, 5, "FLAC-Free Lossless Audio Codec(*.flac)", ".flac",
+     "FLAC - Free Lossless Audio Codec(*.flac)", flacEncoders, "FLAC as source", 0, 0, 0, 5,
+     "Level 5", asSource, asSource, "flac"},
+    {kProfileWav, 6, "WAV-Waveform Audio(*.wav)", ".wav", "WAV - Waveform Audio, PCM(*.wav)",
+     wavEncoders, "WAV 16 bit", 0, 0, 0, -1, "", asSource, asSource, "wav"},
 }};
 
 } // namespace

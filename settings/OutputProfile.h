@@ -8,6 +8,11 @@
 
 inline constexpr int kProfileMp3 = 90106;
 inline constexpr int kProfileWma = 90110;
+inline constexpr int kProfileAac = 90111;
+inline constexpr int kProfileOpus = 90112;
+inline constexpr int kProfileVorbis = 90113;
+inline constexpr int kProfileFlac = 90114;
+inline constexpr int kProfileWav = 90115;
 
 struct OutputProfile {
     int profileId;
@@ -19,8 +24,9 @@ struct OutputProfile {
     std::string_view selectionEncoder;          // encoder set when the profile is selected
     // The record's values on selection, and the dialog's texts that give them.
     int audioBitRate;
-    int sampleRate;
-    int channels;
+    int sampleRate; // 0: the source's
+    int channels;   // 0: the source's
+    int quality;    // VBR level, Vorbis quality, FLAC compression level; -1: a bit rate
     std::string_view defaultBitRate;
     std::string_view defaultSampleRate;
     std::string_view defaultChannel;

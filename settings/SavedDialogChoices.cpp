@@ -22,6 +22,7 @@ void acceptDialogChoices(const SavedDialogChoices& shown, ConversionSettings& se
     if (const auto channels = channelsFromText(shown.channelText))
         settings.channels = *channels;
     settings.audioBitRate = rateFromText(shown.audioBitRateText);
+    settings.audioQuality = qualityFromText(shown.audioBitRateText);
     settings.audioCodecText = shown.encoderText;
 
     const std::int32_t profileId = settings.profileId;
@@ -37,5 +38,6 @@ bool choicesInForce(const SavedDialogChoices& saved, const ConversionSettings& s
     acceptDialogChoices(saved, accepted, unused);
     return accepted.audioBitRate == settings.audioBitRate &&
            accepted.sampleRate == settings.sampleRate && accepted.channels == settings.channels &&
+           accepted.audioQuality == settings.audioQuality &&
            accepted.audioCodecText == settings.audioCodecText;
 }

@@ -95,7 +95,21 @@ std::optional<int> channelsFromText(std::string_view text) {
         return 2;
     if (text == "5.1 Channel")
         return 6;
+    if (text == "Same as source")
+        return 0;
     return std::nullopt;
+}
+
+int qualityFromText(std::string_view text) {
+    for (std::string_view prefix : {"V", "Quality ", "Level "}) {
+        if (!text.starts_with(prefix))
+            continue;
+        const std::string_view rest = text.substr(prefix.size());
+        if (rest.empty() || rest[0] < '0' || rest[0] > '9')
+            return -1;
+        return leadingInt(rest);
+    }
+    return -1;
 }
 
 std::optional<FrameSize> sizeFromText(std::string_view text) {

@@ -100,6 +100,33 @@ TEST_F(WindowTest, WmaProfileWritesWmaFiles) {
     EXPECT_EQ(out.container, "asf");
 }
 
+TEST_F(WindowTest, EveryOtherProfileWritesItsFormatAndExtension) {
+    addThroughDialog({tone("song.wav", 1.25)});
+    typeOutputFolder(outputFolder());
+    const struct {
+        int position;
+        const char* output;
+        const char* codec;
+        int rate;
+    } cases[] = {
+        {2, "song.m4a", "aac", 44100},  {3, "song.opus", "opus", 48000},
+        {4, "song.ogg", "vorbis", 44100}, {5, "song.flac", "flac", 44100},
+        {6, "song.wav", "pcm_s16le", 44100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        window->profileSelector()->setCurrentIndex(c.position);
+        list()->SetCheck(0, true);
+        runWith(1004, untouched);
+        EXPECT_EQ(cell(0, TaskColumn::Status), "Completed");
+        const fixture::Decoded out = fixture::decode(outputFile(c.output).toStdString());
+        ASSERT_TRUE(out.ok);
+        EXPECT_EQ(out.codec, c.codec);
+        EXPECT_EQ(out.sampleRate, c.rate);
+        EXPECT_EQ(out.playedSamples(), 1.25 * c.rate);
+    }
+}
+
 TEST_F(WindowTest, ExistingOutputsAreNeverOverwrittenAndNamesWithoutDotKeepTheirName) {
     QDir(QString::fromStdString(media.path().string())).mkpath("plain");
     const QString readme = tone("plain/README", 1, "-f wav");

@@ -28,7 +28,8 @@ using namespace cli_fixture;
 namespace {
 
 TEST_F(CliTest, ConvertWritesOneOutputPerInputWithTheChosenSettings) {
-    const std::string input = makeAudio("song.wav", 2);
+    // 32000 Hz mono, so "source" is told apart from each profile's defaults.
+    const std::string input = makeAudio("song.wav", 2, 32000, 1);
     const struct {
         const char* options;
         const char* extension;
@@ -40,6 +41,12 @@ TEST_F(CliTest, ConvertWritesOneOutputPerInputWithTheChosenSettings) {
         {"-p wma", ".wma", "wmav2", 44100, 2},
         {"--profile wma --encoder WMA7 --bitrate 96 --sample-rate 32000 --channels 1", ".wma",
          "wmav1", 32000, 1},
+        {"-q 2 -c 1", ".mp3", "mp3float", 44100, 1},
+        {"-p aac -b 96", ".m4a", "aac", 44100, 2},
+        {"-p opus -c 1", ".opus", "opus", 48000, 1},
+        {"-p ogg -q 3 -r source -c source", ".ogg", "vorbis", 32000, 1},
+        {"-p flac --bits 24 -q 8", ".flac", "flac", 32000, 1},
+        {"-p wav -r 22050 -c 2", ".wav", "pcm_s16le", 22050, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options);
@@ -231,7 +238,10 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndOneLine) {
          {"", "play a.wav", "convert", "convert -x a.wav", "convert --loud a.wav",
           "convert -b 100 a.wav", "convert -r 44000 a.wav", "convert -c 6 a.wav",
           // What the settings dialog does not offer: MP3 at 48 kbps or 24000 Hz.
-          "convert -b 48 a.wav", "convert -r 24000 a.wav", "convert -p ape a.wav", "convert -e WMA8 a.wav", "convert -p wma -e MP3 a.wav",
+          "convert -b 48 a.wav", "convert -r 24000 a.wav", "convert -p ape a.wav",
+          "convert -r source a.wav", "convert -p ogg -b 128 a.wav", "convert -b 128 -q 2 a.wav",
+          "convert -q 10 a.wav", "convert -p aac -q 2 a.wav", "convert -p flac --bits 32 a.wav",
+          "convert --bits 16 a.wav", "convert -p flac -e WAV a.wav", "convert -p opus -r 44100 a.wav", "convert -e WMA8 a.wav", "convert -p wma -e MP3 a.wav",
           "convert -s 1:2 a.wav", "convert -s 00:00:05 -t 00:00:02 a.wav",
           "convert -t 00:00:00 a.wav", "convert a.wav -o", "merge a.wav",
           "merge -s 00:00:01 a.wav b.wav", "info", "info -p wma a.wav",

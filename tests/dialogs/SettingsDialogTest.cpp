@@ -30,15 +30,18 @@ enum Id {
 const QStringList kRuleSampleRates{"44100 Hz", "48000 Hz", "22050 Hz", "32000 Hz"};
 const QStringList kRuleBitRates{"64 kbps",  "96 kbps",  "128 kbps", "160 kbps",
                                 "192 kbps", "256 kbps", "320 kbps"};
+const QStringList kMp3BitRates = kRuleBitRates + QStringList{
+    "V0 (~245 kbps)", "V1 (~225 kbps)", "V2 (~190 kbps)", "V3 (~175 kbps)", "V4 (~165 kbps)",
+    "V5 (~130 kbps)", "V6 (~115 kbps)", "V7 (~100 kbps)", "V8 (~85 kbps)",  "V9 (~65 kbps)"};
 const QStringList kChannels{"1 Channel Mono", "2 Channel Stereo"};
 
 bool operator==(const ConversionSettings& a, const ConversionSettings& b) {
-    return std::tie(a.profileId, a.audioBitRate, a.sampleRate, a.channels, a.videoBitRate,
-                    a.frameWidth, a.frameHeight, a.frameRateText, a.videoCodecText,
-                    a.audioCodecText, a.audioOnly, a.writeThumbnail) ==
-           std::tie(b.profileId, b.audioBitRate, b.sampleRate, b.channels, b.videoBitRate,
-                    b.frameWidth, b.frameHeight, b.frameRateText, b.videoCodecText,
-                    b.audioCodecText, b.audioOnly, b.writeThumbnail);
+    return std::tie(a.profileId, a.audioBitRate, a.sampleRate, a.channels, a.audioQuality,
+                    a.videoBitRate, a.frameWidth, a.frameHeight, a.frameRateText,
+                    a.videoCodecText, a.audioCodecText, a.audioOnly, a.writeThumbnail) ==
+           std::tie(b.profileId, b.audioBitRate, b.sampleRate, b.channels, b.audioQuality,
+                    b.videoBitRate, b.frameWidth, b.frameHeight, b.frameRateText,
+                    b.videoCodecText, b.audioCodecText, b.audioOnly, b.writeThumbnail);
 }
 
 bool operator==(const SavedDialogChoices& a, const SavedDialogChoices& b) {
@@ -86,11 +89,12 @@ struct ProfileCase {
     QString formatPreset;
     QStringList encoders;
     QString encoder;
+    QStringList bitRates;
 };
 
 const ProfileCase kProfiles[] = {
-    {0, kProfileMp3, "MP3 - MPEG Layer-3 Audio(*.MP3)", {"MP3"}, "MP3"},
-    {1, kProfileWma, "WMA -Windows Media Audio(*.wma)", {"WMA7", "WMA8"}, "WMA8"},
+    {0, kProfileMp3, "MP3 - MPEG Layer-3 Audio(*.MP3)", {"MP3"}, "MP3", kMp3BitRates},
+    {1, kProfileWma, "WMA -Windows Media Audio(*.wma)", {"WMA7", "WMA8"}, "WMA8", kRuleBitRates},
 };
 
 TEST(SettingsDialog, ShowsTheEncoderRuleListsWithTheProfileDefaultsSelected) {
@@ -105,7 +109,7 @@ TEST(SettingsDialog, ShowsTheEncoderRuleListsWithTheProfileDefaultsSelected) {
         EXPECT_EQ(itemsOf(d.list(kEncoder)), c.encoders);
         EXPECT_EQ(d.shown(kEncoder), c.encoder);
         EXPECT_EQ(itemsOf(d.list(kSampleRate)), kRuleSampleRates);
-        EXPECT_EQ(itemsOf(d.list(kBitRate)), kRuleBitRates);
+        EXPECT_EQ(itemsOf(d.list(kBitRate)), c.bitRates);
         EXPECT_EQ(itemsOf(d.list(kChannel)), kChannels);
         // The profile's own picks, not the rule's 192 kbps.
         EXPECT_EQ(d.shown(kBitRate), "128 kbps");
@@ -132,6 +136,64 @@ TEST(SettingsDialog, ShowsTheEncoderRuleListsWithTheProfileDefaultsSelected) {
         EXPECT_EQ(records.saved.channelText, "2 Channel Stereo");
         EXPECT_EQ(records.saved.videoBitRateText, "");
     }
+}
+
+// The profiles beyond MP3 and WMA: their own lists, their defaults shown on opening, and
+// OK without a change keeping what the profile selection put in force.
+TEST(SettingsDialog, EveryOtherProfileShowsItsOwnListsWithItsDefaults) {
+    const QStringList sourceChannels{"Same as source", "1 Channel Mono", "2 Channel Stereo"};
+    const struct {
+        int profileId;
+        QString formatPreset, encoder, bitRate, sampleRate, channel;
+        int bitRates; // items in the bit-rate list
+        QStringList encoders;
+    } cases[] = {
+        {kProfileAac, "AAC - Advanced Audio Coding(*.m4a)", "AAC", "192 kbps", "44100 Hz",
+         "2 Channel Stereo", 8, {"AAC"}},
+        {kProfileOpus, "Opus - Opus Audio(*.opus)", "Opus", "128 kbps", "48000 Hz",
+         "2 Channel Stereo", 9, {"Opus"}},
+        {kProfileVorbis, "OGG - Ogg Vorbis Audio(*.ogg)", "Vorbis", "Quality 5 (~160 kbps)",
+         "44100 Hz", "2 Channel Stereo", 11, {"Vorbis"}},
+        {kProfileFlac, "FLAC - Free Lossless Audio Codec(*.flac)", "FLAC as source", "Level 5",
+         "Same as source", "Same as source", 9, {"FLAC as source", "FLAC 16 bit", "FLAC 24 bit"}},
+        {kProfileWav, "WAV - Waveform Audio, PCM(*.wav)", "WAV 16 bit", "", "Same as source",
+         "Same as source", 0, {"WAV 16 bit", "WAV 24 bit"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoder.toStdString());
+        Records records(profileById(c.profileId)->selectorPosition);
+        const ConversionSettings selected = records.settings;
+        ShownDialog d(records);
+        EXPECT_EQ(d.button(kFormatPreset)->text(), c.formatPreset);
+        EXPECT_EQ(itemsOf(d.list(kEncoder)), c.encoders);
+        EXPECT_EQ(d.shown(kEncoder), c.encoder);
+        EXPECT_EQ(d.shown(kBitRate), c.bitRate);
+        EXPECT_EQ(d.shown(kSampleRate), c.sampleRate);
+        EXPECT_EQ(d.shown(kChannel), c.channel);
+        EXPECT_EQ(d.list(kBitRate)->count(), c.bitRates);
+        EXPECT_EQ(d.list(kBitRate)->isEnabled(), c.bitRates > 0);
+        EXPECT_EQ(itemsOf(d.list(kChannel)), sourceChannels);
+        d.click(kOk);
+        EXPECT_TRUE(records.settings == selected);
+    }
+
+    // A depth and a level picked for FLAC reach the record and show again on reopening.
+    Records flac(profileById(kProfileFlac)->selectorPosition);
+    {
+        ShownDialog d(flac);
+        d.pick(kEncoder, "FLAC 24 bit");
+        d.pick(kBitRate, "Level 8");
+        d.pick(kSampleRate, "96000 Hz");
+        d.click(kOk);
+    }
+    EXPECT_EQ(flac.settings.audioCodecText, "FLAC 24 bit");
+    EXPECT_EQ(flac.settings.audioQuality, 8);
+    EXPECT_EQ(flac.settings.sampleRate, 96000);
+    EXPECT_EQ(flac.settings.channels, 0);
+    ShownDialog again(flac);
+    EXPECT_EQ(again.shown(kEncoder), "FLAC 24 bit");
+    EXPECT_EQ(again.shown(kBitRate), "Level 8");
+    EXPECT_EQ(again.shown(kSampleRate), "96000 Hz");
 }
 
 TEST(SettingsDialog, OkTurnsThePicksIntoTheRecordAndReopeningShowsThem) {

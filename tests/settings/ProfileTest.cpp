@@ -2,6 +2,7 @@
 #include "ConversionSettings.h"
 #include "OutputProfile.h"
 #include "SavedDialogChoices.h"
+#include "SettingsLists.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,9 @@ SavedDialogChoices shownTexts(const char* bitRate, const char* sampleRate, const
     return shown;
 }
 
-TEST(OutputProfiles, HoldEveryTextOfBothProfiles) {
+TEST(OutputProfiles, MpThreeAndWmaComeFirstWithTheirOwnTexts) {
     const auto profiles = outputProfiles();
-    ASSERT_EQ(profiles.size(), 2u);
+    ASSERT_GE(profiles.size(), 2u);
 
     const OutputProfile& mp3 = profiles[0];
     EXPECT_EQ(mp3.profileId, 90106);
@@ -47,10 +48,14 @@ TEST(OutputProfiles, HoldEveryTextOfBothProfiles) {
     EXPECT_EQ(texts(wma.encoders), (std::vector<std::string>{"WMA7", "WMA8"}));
     EXPECT_EQ(wma.selectionEncoder, "WMA8");
 
-    for (const OutputProfile& profile : profiles) {
+    for (const OutputProfile& profile : profiles.first(2)) {
         EXPECT_EQ(profile.audioBitRate, 128000);
         EXPECT_EQ(profile.sampleRate, 44100);
         EXPECT_EQ(profile.channels, 2);
+        EXPECT_EQ(profile.quality, -1);
+    }
+    for (const OutputProfile& profile : profiles) {
+        SCOPED_TRACE(std::string(profile.commandName));
         // The stored extension is the one the selector text's rule gives.
         EXPECT_EQ(extensionFromSelectorText(profile.selectorText), profile.extension);
         EXPECT_EQ(profileById(profile.profileId), &profile);
@@ -58,8 +63,43 @@ TEST(OutputProfiles, HoldEveryTextOfBothProfiles) {
     }
     for (int id : {0, 90000, 90107, -90106})
         EXPECT_EQ(profileById(id), nullptr) << id;
-    for (int position : {-1, 2})
+    for (int position : {-1, static_cast<int>(profiles.size())})
         EXPECT_EQ(profileAtPosition(position), nullptr) << position;
+}
+
+// Selecting a profile puts in force exactly what its default texts give when the settings
+// dialog accepts them; and the encoder rule's lists offer those texts, so the dialog shows
+// them on opening.
+TEST(OutputProfiles, SelectionHoldsWhatTheDialogShowsOnOpening) {
+    for (const OutputProfile& profile : outputProfiles()) {
+        SCOPED_TRACE(std::string(profile.commandName));
+        ConversionSettings selected;
+        applyStartupDefaults(selected);
+        ASSERT_TRUE(selectProfileAt(selected, profile.selectorPosition));
+        ConversionSettings accepted = selected;
+        SavedDialogChoices saved;
+        acceptDialogChoices(shownTexts(profile.defaultBitRate.data(),
+                                       profile.defaultSampleRate.data(),
+                                       profile.defaultChannel.data(),
+                                       profile.selectionEncoder.data()),
+                            accepted, saved);
+        EXPECT_EQ(accepted.audioBitRate, selected.audioBitRate);
+        EXPECT_EQ(accepted.audioQuality, selected.audioQuality);
+        EXPECT_EQ(accepted.sampleRate, selected.sampleRate);
+        EXPECT_EQ(accepted.channels, selected.channels);
+        EXPECT_EQ(accepted.audioCodecText, selected.audioCodecText);
+        EXPECT_TRUE(choicesInForce(saved, selected));
+
+        const SettingsLists::EncoderLists* lists =
+            SettingsLists::encoderLists(profile.selectionEncoder);
+        ASSERT_NE(lists, nullptr);
+        EXPECT_TRUE(SettingsLists::offered(lists->sampleRates, profile.defaultSampleRate));
+        EXPECT_TRUE(SettingsLists::offered(lists->channels, profile.defaultChannel));
+        if (!profile.defaultBitRate.empty())
+            EXPECT_TRUE(SettingsLists::offered(lists->bitRates, profile.defaultBitRate));
+        for (std::string_view encoder : profile.encoders)
+            EXPECT_NE(SettingsLists::encoderLists(encoder), nullptr) << encoder;
+    }
 }
 
 TEST(OutputProfiles, ExtensionIsBetweenTheLastStarAndTheNextParenthesis) {
@@ -124,7 +164,7 @@ TEST(ConversionSettingsRecord, ProfileSelectionResetsAudioAndKeepsTheRest) {
     EXPECT_EQ(saved.audioBitRateText, before.audioBitRateText);
 
     const ConversionSettings unchanged = settings;
-    EXPECT_FALSE(selectProfileAt(settings, 2));
+    EXPECT_FALSE(selectProfileAt(settings, static_cast<int>(outputProfiles().size())));
     EXPECT_EQ(settings.profileId, unchanged.profileId);
     EXPECT_EQ(settings.audioCodecText, unchanged.audioCodecText);
 }

@@ -62,8 +62,23 @@ TEST(ChannelsFromText, MatchesOnlyTheExactTexts) {
     EXPECT_EQ(channelsFromText("1 Channel Mono"), 1);
     EXPECT_EQ(channelsFromText("2 Channel Stereo"), 2);
     EXPECT_EQ(channelsFromText("5.1 Channel"), 6);
+    EXPECT_EQ(channelsFromText("Same as source"), 0); // the source's layout
     for (const char* text : {"2 Channel stereo", "", "2", "1 Channel Mono ", "Stereo"})
         EXPECT_FALSE(channelsFromText(text).has_value()) << '"' << text << '"';
+}
+
+TEST(QualityFromText, ReadsTheLevelOfQualityItemsOnly) {
+    const struct {
+        const char* text;
+        int quality;
+    } cases[] = {
+        {"V0 (~245 kbps)", 0}, {"V9 (~65 kbps)", 9}, {"Quality 10 (~500 kbps)", 10},
+        {"Level 8", 8},        {"128 kbps", -1},     {"", -1},
+        {"V", -1},             {"Level", -1},        {"Quality -1", -1},
+        {"Version 2", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qualityFromText(c.text), c.quality) << '"' << c.text << '"';
 }
 
 TEST(SizeFromText, SplitsAtTheFirstStar) {
@@ -89,6 +104,14 @@ TEST(CodecTables, EveryOfferedEncoderReachesTheEngineAsAnEncodableCodec) {
         {"MP3", AV_CODEC_ID_MP3},
         {"WMA7", AV_CODEC_ID_WMAV1},
         {"WMA8", AV_CODEC_ID_WMAV2},
+        {"AAC", AV_CODEC_ID_AAC},
+        {"Opus", AV_CODEC_ID_OPUS},
+        {"Vorbis", AV_CODEC_ID_VORBIS},
+        {"FLAC as source", AV_CODEC_ID_FLAC},
+        {"FLAC 16 bit", AV_CODEC_ID_FLAC},
+        {"FLAC 24 bit", AV_CODEC_ID_FLAC},
+        {"WAV 16 bit", AV_CODEC_ID_PCM_S16LE},
+        {"WAV 24 bit", AV_CODEC_ID_PCM_S24LE},
     };
     for (const OutputProfile& profile : outputProfiles()) {
         for (std::string_view encoder : profile.encoders) {
