@@ -23,10 +23,14 @@ class SystemFileChooser : public FileChooser {
         return dialog.selectedFiles();
     }
 
-    std::optional<QString> chooseFolder(QWidget*, const QString& title) override {
-        // Without an owner, rooted at the desktop, as the folder picker always was; at home
-        // where there is no desktop folder, so no missing "Desktop" is offered as the choice.
-        QString root = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    std::optional<QString> chooseFolder(QWidget*, const QString& title,
+                                        const QString& start) override {
+        // Without an owner, at the folder in force, so a user changing it starts from it;
+        // otherwise at the desktop, or at home where there is no desktop folder, so no
+        // missing "Desktop" is offered as the choice.
+        QString root = start;
+        if (root.isEmpty() || !QFileInfo(root).isDir())
+            root = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
         if (!QFileInfo(root).isDir())
             root = QDir::homePath();
         QFileDialog dialog(nullptr, title, root);

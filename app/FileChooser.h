@@ -17,9 +17,11 @@ class FileChooser : public Replaceable<FileChooser> {
     virtual ~FileChooser() = default;
     // Several existing files, full paths in the dialog's order; nothing when cancelled.
     virtual std::optional<QStringList> chooseFiles(QWidget* parent, const QString& filter) = 0;
-    // One folder; nothing when cancelled. The answer may name something that does not
-    // exist, or be empty (an item without a file-system path).
-    virtual std::optional<QString> chooseFolder(QWidget* parent, const QString& title) = 0;
+    // One folder, the picker opening at `start` where that is a folder; nothing when
+    // cancelled. The answer may name something that does not exist, or be empty (an item
+    // without a file-system path).
+    virtual std::optional<QString> chooseFolder(QWidget* parent, const QString& title,
+                                                const QString& start) = 0;
 
     static FileChooser& system();
 };
@@ -32,9 +34,11 @@ class ScriptedFileChooser : public Replacement<FileChooser> {
         lastFilter = filter;
         return next(fileAnswers);
     }
-    std::optional<QString> chooseFolder(QWidget*, const QString& title) override {
+    std::optional<QString> chooseFolder(QWidget*, const QString& title,
+                                        const QString& start) override {
         ++folderRequests;
         lastTitle = title;
+        lastStart = start;
         return next(folderAnswers);
     }
 
@@ -44,6 +48,7 @@ class ScriptedFileChooser : public Replacement<FileChooser> {
     int folderRequests = 0;
     QString lastFilter;
     QString lastTitle;
+    QString lastStart;
 
   private:
     template <class T> static std::optional<T> next(std::deque<std::optional<T>>& answers) {

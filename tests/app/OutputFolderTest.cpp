@@ -21,7 +21,9 @@ TEST_F(WindowTest, BrowseAddsTheChosenFolderInItsSortedPlace) {
     QDir().mkpath(outputFolder() + "/a");
     chooser.folderAnswers = {outputFolder() + "/b", outputFolder() + "/a", outputFolder() + "/b"};
     click(1076);
+    EXPECT_EQ(chooser.lastStart, start) << "the picker opens at the folder in force";
     click(1076);
+    EXPECT_EQ(chooser.lastStart, outputFolder() + "/b");
     click(1076);
     EXPECT_EQ(chooser.lastTitle, "Please select output folder:");
     QStringList items;
@@ -50,7 +52,7 @@ TEST_F(WindowTest, BrowseRefusesAPathThatDoesNotExistAndAsksAgain) {
     EXPECT_EQ(window->outputFolderBox()->count(), 1);
 }
 
-TEST_F(WindowTest, TheFolderPickerOpensAtTheDesktopOrAtHomeWithoutOne) {
+TEST_F(WindowTest, TheFolderPickerOpensAtTheFolderInForceElseAtTheDesktopOrHome) {
     // A home of its own, without a desktop folder at first.
     fixture::TempFolder home;
     const QString homePath = QString::fromStdString(home.path().string());
@@ -64,7 +66,7 @@ TEST_F(WindowTest, TheFolderPickerOpensAtTheDesktopOrAtHomeWithoutOne) {
             config.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", config);
         }
     } restore{oldHome, oldConfig};
-    const auto opening = [] {
+    const auto opening = [](const QString& start) {
         QString folder, typed;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -74,13 +76,18 @@ TEST_F(WindowTest, TheFolderPickerOpensAtTheDesktopOrAtHomeWithoutOne) {
                 typed = name->text();
             dialog->reject();
         });
-        EXPECT_FALSE(FileChooser::system().chooseFolder(nullptr, "Please select output folder:"));
+        EXPECT_FALSE(
+            FileChooser::system().chooseFolder(nullptr, "Please select output folder:", start));
         return folder + "|" + typed;
     };
     // No folder name is offered that Choose would then refuse.
-    EXPECT_EQ(opening(), homePath + "|");
+    EXPECT_EQ(opening(""), homePath + "|");
     QDir(homePath).mkdir("Desktop");
-    EXPECT_EQ(opening(), homePath + "/Desktop|");
+    EXPECT_EQ(opening(""), homePath + "/Desktop|");
+    // The folder in force, where it is one.
+    QDir(homePath).mkdir("Music");
+    EXPECT_EQ(opening(homePath + "/Music"), homePath + "/Music|");
+    EXPECT_EQ(opening(homePath + "/Gone"), homePath + "/Desktop|");
 }
 
 TEST_F(WindowTest, FindTargetOpensOnlyAnExistingFolderAndSaysSoOfOthers) {
