@@ -95,8 +95,9 @@ TEST(OutputProfiles, SelectionHoldsWhatTheDialogShowsOnOpening) {
         ASSERT_NE(lists, nullptr);
         EXPECT_TRUE(SettingsLists::offered(lists->sampleRates, profile.defaultSampleRate));
         EXPECT_TRUE(SettingsLists::offered(lists->channels, profile.defaultChannel));
-        if (!profile.defaultBitRate.empty())
+        if (!profile.defaultBitRate.empty()) {
             EXPECT_TRUE(SettingsLists::offered(lists->bitRates, profile.defaultBitRate));
+        }
         for (std::string_view encoder : profile.encoders)
             EXPECT_NE(SettingsLists::encoderLists(encoder), nullptr) << encoder;
     }
