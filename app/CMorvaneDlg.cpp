@@ -118,17 +118,16 @@ void CMorvaneDlg::initialiseWindow() {
     showEnabled(button(1102), false);
     outputBox->chooseStartFolder();
     applyStartupDefaults(conversionSettings());
-    // No settings file, or one without the loudness section, leaves both choices off.
-    conversionSettings().loudness =
-        places.settingsFile.isEmpty()
-            ? LoudnessOptions{}
-            : readLoudnessSettings(IniFile(localFileName(places.settingsFile)));
-    conversionSettings().outputRules =
-        places.settingsFile.isEmpty()
-            ? OutputRules{}
-            : readOutputRulesSettings(IniFile(localFileName(places.settingsFile)));
-    if (!places.settingsFile.isEmpty())
-        readEncodingSettings(IniFile(localFileName(places.settingsFile)), conversionSettings());
+    // No settings file, or one without a section, leaves that section's choices as the
+    // defaults. The file is read once for all of them.
+    conversionSettings().loudness = LoudnessOptions{};
+    conversionSettings().outputRules = OutputRules{};
+    if (!places.settingsFile.isEmpty()) {
+        const IniFile settingsFile = IniFile(localFileName(places.settingsFile)).snapshot();
+        conversionSettings().loudness = readLoudnessSettings(settingsFile);
+        conversionSettings().outputRules = readOutputRulesSettings(settingsFile);
+        readEncodingSettings(settingsFile, conversionSettings());
+    }
     preview->RebindToMainWindow();
     outputBox->updateData(false);
 }

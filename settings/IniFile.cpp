@@ -99,7 +99,20 @@ int createTemporary(const std::filesystem::path& target, std::filesystem::path& 
 
 } // namespace
 
+IniFile IniFile::snapshot() const {
+    IniFile read(file);
+    std::string text;
+    mode_t mode = 0;
+    if (readWholeFile(file, text, mode) == ReadResult::ok)
+        read.readText.emplace(std::move(text));
+    else
+        read.readText.emplace(std::nullopt);
+    return read;
+}
+
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
+    if (readText)
+        return *readText ? iniValue(**readText, section, key) : std::nullopt;
     std::string text;
     mode_t mode = 0;
     if (readWholeFile(file, text, mode) != ReadResult::ok)

@@ -21,6 +21,10 @@ class IniFile {
   public:
     explicit IniFile(std::filesystem::path file) : file(std::move(file)) {}
 
+    // The file as it is now, read once: its values come from that reading, so reading
+    // several entries at start-up reads the file once. setValue still writes the file.
+    IniFile snapshot() const;
+
     const std::filesystem::path& path() const { return file; }
 
     // No value when the file does not exist or cannot be read, or has no such entry. A
@@ -37,4 +41,6 @@ class IniFile {
 
   private:
     std::filesystem::path file;
+    // Set in a snapshot: the file's text, or nothing when it could not be read.
+    std::optional<std::optional<std::string>> readText;
 };

@@ -125,6 +125,19 @@ TEST(IniFile, MissingFileHasNoValueAndIsCreatedWithItsFolder) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path() / "bin"), {}), 1);
 }
 
+// A snapshot answers from the one reading it made, missing file included.
+TEST(IniFile, SnapshotAnswersFromOneReading) {
+    fixture::TempFolder folder;
+    const IniFile file(folder.path() / "bin" / "Path_Registration.ini");
+    const IniFile before = file.snapshot();
+    ASSERT_TRUE(file.setValue("Info", "Path", "/srv/Out"));
+    const IniFile read = file.snapshot();
+    ASSERT_TRUE(file.setValue("Info", "Path", "/srv/Other"));
+    EXPECT_FALSE(before.value("Info", "Path"));
+    EXPECT_EQ(read.value("info", "PATH"), "/srv/Out");
+    EXPECT_EQ(file.value("Info", "Path"), "/srv/Other");
+}
+
 TEST(IniFile, RewriteKeepsOtherLinesAndPermissions) {
     fixture::TempFolder folder;
     const std::filesystem::path path = folder.path() / "settings.ini";
