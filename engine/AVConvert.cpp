@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AVConvert.h"
 
-#include "InputSteps.h"
 
 AVConvert::AVConvert() {
     // The engine reports through result codes and statuses only; FFmpeg's own

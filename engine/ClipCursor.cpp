@@ -28,9 +28,9 @@ std::int64_t originSample(const AVFormatContext* input, const AVStream* stream, 
 } // namespace
 
 void startClip(TaskPipeline& pipeline, double start, double duration) {
-    ClipCursor& clip = pipeline.clip;
+    ClipCursor& clip = pipeline.samples.clip;
     clip = {};
-    const int outputRate = pipeline.audioEncoderContext->sample_rate;
+    const int outputRate = pipeline.output.encoderContext->sample_rate;
     clip.sampleLimit =
         std::isfinite(duration) ? std::llround(std::max(duration, 0.0) * outputRate) : INT64_MAX;
     if (!(start < kLatestStartSeconds)) {
@@ -38,13 +38,13 @@ void startClip(TaskPipeline& pipeline, double start, double duration) {
         return;
     }
     if (start > 0) {
-        AVFormatContext* input = pipeline.inputContext.get();
+        AVFormatContext* input = pipeline.input.context.get();
         const std::int64_t origin = input->start_time == AV_NOPTS_VALUE ? 0 : input->start_time;
         // Resume at the last seek point at or before the start; samples before the
         // start are dropped by the cursor.
         av_seek_frame(input, -1, origin + static_cast<std::int64_t>(start * 1000000.0),
                       AVSEEK_FLAG_BACKWARD);
-        avcodec_flush_buffers(pipeline.audioDecoderContext.get());
+        avcodec_flush_buffers(pipeline.input.audioDecoder.get());
         clip.seeked = true;
         clip.startSeconds = start;
     }
@@ -52,12 +52,12 @@ void startClip(TaskPipeline& pipeline, double start, double duration) {
 }
 
 int samplesBeforeStart(TaskPipeline& pipeline, const AVFrame* frame) {
-    ClipCursor& clip = pipeline.clip;
+    ClipCursor& clip = pipeline.samples.clip;
     if (!clip.positionKnown) {
         // The frame's own rate: the header's may differ from what the decoder gives.
         clip.startSample = std::llround(clip.startSeconds * frame->sample_rate);
-        const AVFormatContext* input = pipeline.inputContext.get();
-        const AVStream* stream = input->streams[pipeline.input.audioStreamIndex];
+        const AVFormatContext* input = pipeline.input.context.get();
+        const AVStream* stream = input->streams[pipeline.input.info.audioStreamIndex];
         const std::int64_t ts = frame->best_effort_timestamp;
         if (ts != AV_NOPTS_VALUE)
             clip.inputPosition =
@@ -70,7 +70,7 @@ int samplesBeforeStart(TaskPipeline& pipeline, const AVFrame* frame) {
         // range ends where it ends on the movie's time line, so it holds less sound.
         const std::int64_t late = clip.inputPosition - clip.startSample;
         if (late > 0 && clip.sampleLimit != INT64_MAX) {
-            const int outputRate = pipeline.audioEncoderContext->sample_rate;
+            const int outputRate = pipeline.output.encoderContext->sample_rate;
             const std::int64_t lost = av_rescale(late, outputRate, frame->sample_rate);
             clip.sampleLimit = std::max<std::int64_t>(clip.sampleLimit - lost, 0);
             if (clip.sampleLimit == 0) {

@@ -2,11 +2,9 @@
 #include "AVConvert.h"
 #include "ClipCursor.h"
 #include "EngineErrors.h"
-#include "InputSteps.h"
 #include "LoudnessPass.h"
 #include "NameBook.h"
 #include "OutputRules.h"
-#include "OutputSteps.h"
 #include "RunLedger.h"
 #include "SamplePath.h"
 #include "SplitEncoder.h"
@@ -29,20 +27,20 @@ struct TaskEnd {
 
 // Converts task `task` into its own file.
 TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline& pipeline,
-                    const steps::InputNeeds& needs, const TaskLoudnessPlan& loudness,
+                    const InputNeeds& needs, const TaskLoudnessPlan& loudness,
                     int tasksAtOnce) {
     ledger.progress(task, -1);
     const std::string& startName = engine.outputNames[task];
-    int result = steps::openTaskInput(pipeline, engine.inputNames[task], needs);
+    int result = pipeline.input.openForTask(engine.inputNames[task], needs);
     if (result >= 0)
-        result = steps::prepareOutput(pipeline, startName);
+        result = pipeline.prepareOutput(startName);
     if (result >= 0) {
         // Before the header: ReplayGain tags go into it.
         steps::startLoudness(pipeline, loudness, engine.loudness.meter);
         if (engine.makeFolders)
             result = makeFoldersFor(startName);
         if (result >= 0)
-            result = steps::createProvisionalOutputFile(pipeline, startName);
+            result = pipeline.output.createProvisionalFile(startName);
     }
     if (result < 0) {
         pipeline.fail(result);
@@ -57,7 +55,7 @@ TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline
     // A whole-file task is measured against what is left of the input after the start.
     double total = duration;
     if (!std::isfinite(duration)) {
-        const std::int64_t length = pipeline.input.durationMicroseconds;
+        const std::int64_t length = pipeline.input.info.durationMicroseconds;
         total = length > 0 ? length / 1e6 - start : 0;
     }
     const auto updateProgress = [&] { ledger.progress(task, percentOf(pipeline, total)); };
@@ -68,26 +66,26 @@ TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline
     result = instances > 1 ? steps::readInputInChunks(pipeline, instances, updateProgress)
                            : steps::readInput(pipeline, updateProgress);
     // Stopped only when the stop cut the range short.
-    const bool stopped = pipeline.stopped() && !pipeline.clip.reached;
-    if (result >= 0 && pipeline.clip.samplesQueued == 0) {
+    const bool stopped = pipeline.stopped() && !pipeline.samples.clip.reached;
+    if (result >= 0 && pipeline.samples.clip.samplesQueued == 0) {
         // Without sound there is no output: a stop before any leaves the task not
         // converted; otherwise the range (or the whole stream) holds none.
-        steps::discardOutput(pipeline);
+        pipeline.output.discard();
         if (stopped)
             return {kTaskPending, {}};
         const bool rangeSet = start > 0 || std::isfinite(duration);
         result = rangeSet ? kErrorNothingInRange : kErrorNoAudioDecoded;
     }
     if (result >= 0)
-        result = steps::finishOutput(pipeline);
+        result = pipeline.finishOutput();
     if (result < 0) {
         pipeline.fail(result);
-        steps::discardOutput(pipeline);
+        pipeline.output.discard();
         return {};
     }
     ledger.progress(task, 100);
-    engine.taskLoudness[task] = pipeline.loudness.measured();
-    return {stopped ? kTaskStopped : kTaskCompleted, pipeline.outputFile.takeProvisional()};
+    engine.taskLoudness[task] = pipeline.samples.loudness.measured();
+    return {stopped ? kTaskStopped : kTaskCompleted, pipeline.output.file.takeProvisional()};
 }
 
 // Gives a finished output its real name, then records the task's end.
@@ -113,8 +111,8 @@ void convertWorker(AVConvert* engine) {
     const TargetFormat target = targetFormatOf(*engine);
     const int jobs = std::clamp(engine->jobs, 1, std::max(count, 1));
     // Tasks side by side already keep the cores busy: their decoders get one thread each.
-    const steps::InputNeeds needs =
-        steps::InputNeeds::conversion(engine->videoOutputEnabled, jobs > 1 ? 1 : 0);
+    const InputNeeds needs =
+        InputNeeds::conversion(engine->videoOutputEnabled, jobs > 1 ? 1 : 0);
     // ReplayGain tags and normalisation need the loudness before the first header is
     // written (an album's before any).
     const std::vector<TaskLoudnessPlan> loudness = engine->loudness.measureFirst()

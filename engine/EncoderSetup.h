@@ -4,7 +4,7 @@
 // format and the input it encodes: rate, channel layout, sample format, and bit rate or
 // quality.
 
-#include "TaskPipeline.h"
+#include "TargetFormat.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

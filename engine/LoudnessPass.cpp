@@ -2,8 +2,6 @@
 #include "LoudnessPass.h"
 
 #include "ClipCursor.h"
-#include "InputSteps.h"
-#include "OutputSteps.h"
 #include "ReplayGainTags.h"
 #include "RunLedger.h"
 #include "SamplePath.h"
@@ -22,12 +20,12 @@ constexpr double kMostGainDb = 30;
 
 // Runs the task's sample path up to the loudness stage, which meters it after the plan's
 // gain and limiter; nothing is encoded and no file is made.
-LoudnessMeter measureTask(const AVConvert& engine, int task, const steps::InputNeeds& needs,
+LoudnessMeter measureTask(const AVConvert& engine, int task, const InputNeeds& needs,
                           const TaskLoudnessPlan& plan) {
     TaskPipeline pipeline(targetFormatOf(engine), engine.stopRequested);
-    pipeline.measureOnly = true;
-    if (steps::openTaskInput(pipeline, engine.inputNames[task], needs) < 0 ||
-        steps::prepareOutput(pipeline, engine.outputNames[task]) < 0)
+    pipeline.samples.measureOnly = true;
+    if (pipeline.input.openForTask(engine.inputNames[task], needs) < 0 ||
+        pipeline.prepareOutput(engine.outputNames[task]) < 0)
         return {};
     TaskLoudnessPlan levels = plan;
     levels.replayGain.reset();
@@ -38,12 +36,12 @@ LoudnessMeter measureTask(const AVConvert& engine, int task, const steps::InputN
     if (plan.ceiling) {
         // What the limiter still holds belongs to the sound.
         std::uint8_t** delayed = nullptr;
-        pipeline.loudness.flush(delayed);
+        pipeline.samples.loudness.flush(delayed);
     }
-    return pipeline.loudness.takeMeter();
+    return pipeline.samples.loudness.takeMeter();
 }
 
-void refineLimitedGain(const AVConvert& engine, int task, const steps::InputNeeds& needs,
+void refineLimitedGain(const AVConvert& engine, int task, const InputNeeds& needs,
                        TaskLoudnessPlan& plan) {
     const double target = engine.loudness.targetLufs;
     double gainDb = 20 * std::log10(plan.gain);
@@ -80,7 +78,7 @@ template <typename Work> void forEachTask(const AVConvert& engine, int count, Wo
 } // namespace
 
 std::vector<TaskLoudnessPlan> measureRun(AVConvert& engine, int count,
-                                         const steps::InputNeeds& needs) {
+                                         const InputNeeds& needs) {
     std::vector<LoudnessMeter> meters(count);
     forEachTask(engine, count,
                 [&](int task) { meters[task] = measureTask(engine, task, needs, {}); });
@@ -103,11 +101,11 @@ namespace steps {
 
 void startLoudness(TaskPipeline& pipeline, const TaskLoudnessPlan& plan, bool meter) {
     if (plan.replayGain)
-        addReplayGainTags(*plan.replayGain, &pipeline.outputContext->metadata);
+        addReplayGainTags(*plan.replayGain, &pipeline.output.context->metadata);
     if (!meter && plan.gain == 1.0 && !plan.ceiling)
         return;
-    const AVCodecContext* encoder = pipeline.audioEncoderContext.get();
-    pipeline.loudness.start(encoder->ch_layout, encoder->sample_rate, encoder->sample_fmt,
+    const AVCodecContext* encoder = pipeline.output.encoderContext.get();
+    pipeline.samples.loudness.start(encoder->ch_layout, encoder->sample_rate, encoder->sample_fmt,
                             plan.gain, plan.ceiling);
 }
 

@@ -5,7 +5,6 @@
 // of each task's loudness stage from its plan.
 
 #include "AVConvert.h"
-#include "InputSteps.h"
 #include "LoudnessPlan.h"
 #include "TaskPipeline.h"
 
@@ -14,7 +13,7 @@
 // task. A task that cannot be measured gets a plan that leaves its sound unchanged. A stop
 // request ends the pass early.
 std::vector<TaskLoudnessPlan> measureRun(AVConvert& engine, int count,
-                                         const steps::InputNeeds& needs);
+                                         const InputNeeds& needs);
 
 namespace steps {
 

@@ -2,7 +2,7 @@
 #include "MediaProbe.h"
 
 #include "EngineErrors.h"
-#include "InputSteps.h"
+#include "TaskPipeline.h"
 #include "TaskThreads.h"
 
 #include <algorithm>
@@ -28,11 +28,11 @@ ProbeResult probeMedia(const std::string& path, std::stop_token stop) {
     TaskPipeline pipeline(TargetFormat{}, neverStopped);
     ProbeResult result;
     result.error =
-        steps::openInput(pipeline, path, result.code, steps::InputNeeds::probe(), std::move(stop));
+        pipeline.input.open(path, result.code, InputNeeds::probe(), std::move(stop));
     if (result.code != kProbeOk)
         return result;
-    result.info = pipeline.input;
-    if (const AVFormatContext* format = pipeline.inputContext.get()) {
+    result.info = pipeline.input.info;
+    if (const AVFormatContext* format = pipeline.input.context.get()) {
         addTags(format->metadata, result.tags);
         const int audio = result.info.audioStreamIndex;
         if (audio >= 0 && audio < static_cast<int>(format->nb_streams))

@@ -2,9 +2,7 @@
 #include "AVConvert.h"
 #include "ClipCursor.h"
 #include "EngineErrors.h"
-#include "InputSteps.h"
 #include "OutputRules.h"
-#include "OutputSteps.h"
 #include "RunLedger.h"
 #include "SamplePath.h"
 
@@ -23,11 +21,11 @@ double rangeLength(AVConvert& engine, int task) {
     const std::atomic<bool> neverStopped{false};
     TaskPipeline probe(TargetFormat{}, neverStopped);
     int probeCode = 0;
-    if (steps::openInput(probe, engine.inputNames[task], probeCode,
-                         steps::InputNeeds::headersOnly()) < 0 ||
-        probe.input.durationMicroseconds <= 0)
+    if (probe.input.open(engine.inputNames[task], probeCode,
+                         InputNeeds::headersOnly()) < 0 ||
+        probe.input.info.durationMicroseconds <= 0)
         return 0;
-    return std::max(probe.input.durationMicroseconds / 1e6 - start, 0.0);
+    return std::max(probe.input.info.durationMicroseconds / 1e6 - start, 0.0);
 }
 
 // The whole length of the merged output, in seconds: the sum of the ranges.
@@ -89,18 +87,17 @@ class Merge {
     std::uint8_t mergeTask(int task) {
         ledger.progress(task, -1);
         // One input at a time: its decoder may use every core.
-        int result = steps::openTaskInput(
-            pipeline, engine.inputNames[task],
-            steps::InputNeeds::conversion(engine.videoOutputEnabled, 0));
+        int result = pipeline.input.openForTask(engine.inputNames[task],
+            InputNeeds::conversion(engine.videoOutputEnabled, 0));
         if (result >= 0 && !av_guess_format(nullptr, engine.outputNames[task].c_str(), nullptr))
             result = AVERROR_MUXER_NOT_FOUND;
         if (result >= 0 && !outputCreated) {
             std::string finalName;
-            result = steps::prepareOutput(pipeline, engine.outputNames[task]);
+            result = pipeline.prepareOutput(engine.outputNames[task]);
             if (result >= 0 && engine.makeFolders)
                 result = makeFoldersFor(engine.outputNames[task]);
             if (result >= 0)
-                result = steps::createOutputFile(pipeline, engine.outputNames[task], finalName);
+                result = pipeline.output.createFile(engine.outputNames[task], finalName);
             if (result < 0) {
                 pipeline.endOutput();
             } else {
@@ -124,17 +121,17 @@ class Merge {
         const auto updateProgress = [&] { ledger.progress(task, percentOf(pipeline, total)); };
         updateProgress();
         result = steps::readInput(pipeline, updateProgress);
-        mergedSamples += pipeline.clip.samplesQueued;
+        mergedSamples += pipeline.samples.clip.samplesQueued;
         if (result < 0) {
             pipeline.fail(result);
             // An input that cannot be read on fails alone; one the merged file cannot
             // take ends the merge.
-            if (!steps::systemReadFailed(pipeline))
+            if (!pipeline.input.systemReadFailed())
                 writeError = result;
             return kTaskFailed;
         }
-        const bool stopped = pipeline.stopped() && !pipeline.clip.reached;
-        if (pipeline.clip.samplesQueued == 0) {
+        const bool stopped = pipeline.stopped() && !pipeline.samples.clip.reached;
+        if (pipeline.samples.clip.samplesQueued == 0) {
             if (stopped)
                 return kTaskPending;
             // An input that gives no sound adds nothing to the merged file; it fails as
@@ -151,16 +148,16 @@ class Merge {
         if (!outputCreated)
             return true;
         outputCreated = false;
-        const int result = steps::finishOutput(pipeline);
+        const int result = pipeline.finishOutput();
         if (result < 0) {
             writeError = result;
-            steps::discardOutput(pipeline);
+            pipeline.output.discard();
             pipeline.endOutput();
             return false;
         }
         // A merge that took no sound from any input leaves no file, stopped or not.
         if (mergedSamples == 0) {
-            steps::discardOutput(pipeline);
+            pipeline.output.discard();
             pipeline.endOutput();
             engine.mergedTask = -1;
             return true;
@@ -173,7 +170,7 @@ class Merge {
     // The merged file is gone: every task that went into it fails with the reason.
     void failMerge(int error) {
         if (outputCreated) {
-            steps::discardOutput(pipeline);
+            pipeline.output.discard();
             pipeline.endOutput();
             outputCreated = false;
         }

@@ -11,7 +11,7 @@ TargetFormat targetFormatOf(const AVConvert& engine) {
 int percentOf(const TaskPipeline& pipeline, double total) {
     if (total <= 0)
         return 0;
-    const double clock = std::max(pipeline.audioClock, pipeline.videoClock);
+    const double clock = pipeline.output.audioClock;
     return static_cast<int>(std::min(clock * 100.0 / total, 100.0));
 }
 

@@ -2,7 +2,6 @@
 #include "SamplePath.h"
 
 #include "ClipCursor.h"
-#include "OutputSteps.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -49,7 +48,7 @@ bool isFloatingPoint(int format) {
 // Only decoded floating-point audio can hold such samples: from integer samples the
 // resampler makes finite values near full scale.
 void keepSamplesInRange(const TaskPipeline& pipeline, AVFrame* frame, int count) {
-    if (!isFloatingPoint(pipeline.resampler.inputFormat()))
+    if (!isFloatingPoint(pipeline.samples.resampler.inputFormat()))
         return;
     const auto format = static_cast<AVSampleFormat>(frame->format);
     const bool planar = av_sample_fmt_is_planar(format);
@@ -67,11 +66,11 @@ void keepSamplesInRange(const TaskPipeline& pipeline, AVFrame* frame, int count)
 // Resamples `count` input samples (null input: the resampler's delayed samples) into the
 // FIFO, keeping within the clip's sample limit, then encodes whole frames.
 int resampleIntoFifo(TaskPipeline& pipeline, const uint8_t** input, int count) {
-    ffmpeg::Resampler& resampler = pipeline.resampler;
+    ffmpeg::Resampler& resampler = pipeline.samples.resampler;
     if (!resampler)
         return 0;
-    AVFrame* out = pipeline.resampledFrame.get();
-    const AVCodecContext* encoder = pipeline.audioEncoderContext.get();
+    AVFrame* out = pipeline.samples.resampledFrame.get();
+    const AVCodecContext* encoder = pipeline.output.encoderContext.get();
     const int capacity = resampler.outputSamples(count);
     if (capacity < 0)
         return capacity;
@@ -91,26 +90,26 @@ int resampleIntoFifo(TaskPipeline& pipeline, const uint8_t** input, int count) {
     if (converted < 0)
         return converted;
     keepSamplesInRange(pipeline, out, converted);
-    converted = takeSamples(pipeline.clip, converted);
+    converted = takeSamples(pipeline.samples.clip, converted);
     std::uint8_t** ready = out->data;
-    converted = pipeline.loudness.process(out->data, converted, ready);
+    converted = pipeline.samples.loudness.process(out->data, converted, ready);
     // A measuring pass only wants the sound metered.
-    if (pipeline.measureOnly)
+    if (pipeline.samples.measureOnly)
         return 0;
-    if (converted > 0 && av_audio_fifo_write(pipeline.audioFifo.get(),
+    if (converted > 0 && av_audio_fifo_write(pipeline.output.fifo.get(),
                                              reinterpret_cast<void**>(ready),
                                              converted) < converted)
         return AVERROR(ENOMEM);
-    return pipeline.chunkedEncoding ? 0 : encodeWholeFrames(pipeline);
+    return pipeline.samples.chunkedEncoding ? 0 : pipeline.output.encodeWholeFrames();
 }
 
 int queueFrame(TaskPipeline& pipeline, const AVFrame* frame) {
-    if (!pipeline.resampler.fits(frame)) {
+    if (!pipeline.samples.resampler.fits(frame)) {
         // Whatever the old resampler still holds belongs before this frame.
         int result = resampleIntoFifo(pipeline, nullptr, 0);
         if (result < 0)
             return result;
-        result = pipeline.resampler.rebuildFor(frame);
+        result = pipeline.samples.resampler.rebuildFor(frame);
         if (result < 0)
             return result;
     }
@@ -138,20 +137,19 @@ int queueFrame(TaskPipeline& pipeline, const AVFrame* frame) {
 } // namespace
 
 int decodeAudioPacket(TaskPipeline& pipeline, const AVPacket* packet) {
-    AVCodecContext* decoder = pipeline.audioDecoderContext.get();
-    AVFrame* frame = pipeline.decodedFrame.get();
+    AVCodecContext* decoder = pipeline.input.audioDecoder.get();
+    AVFrame* frame = pipeline.input.frame.get();
     int result = avcodec_send_packet(decoder, packet);
-    pipeline.lastResult = result;
     if (result < 0 && result != AVERROR_EOF)
         return 0; // an undecodable packet is skipped
     int error = 0;
     while ((result = avcodec_receive_frame(decoder, frame)) >= 0) {
-        if (!pipeline.clip.reached && error == 0)
+        if (!pipeline.samples.clip.reached && error == 0)
             error = queueFrame(pipeline, frame);
         av_frame_unref(frame);
     }
     // At the end of the input the resampler gives up the samples it still delays.
-    if (!packet && !pipeline.clip.reached && error == 0)
+    if (!packet && !pipeline.samples.clip.reached && error == 0)
         error = resampleIntoFifo(pipeline, nullptr, 0);
     return error;
 }

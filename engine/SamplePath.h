@@ -3,7 +3,6 @@
 // The sample path: decoding audio packets, resampling to the target format, queueing the
 // clip's samples in the FIFO and encoding them, and the read loop that drives it.
 
-#include "InputSteps.h"
 #include "TaskPipeline.h"
 
 namespace steps {
@@ -18,22 +17,22 @@ int decodeAudioPacket(TaskPipeline& pipeline, const AVPacket* packet);
 // audio packet. The input ends at its end or where the demuxer gives up on damaged data
 // (what was read until then is kept, as ffmpeg keeps it); the clip then counts as
 // reached. Stops at the first error and returns it (0 when there was none): a failed
-// read of the system (systemReadFailed), or a failure to resample or write.
+// read of the system (TaskInput::systemReadFailed), or a failure to resample or write.
 template <typename Progress> int readInput(TaskPipeline& pipeline, Progress progress) {
-    AVPacket* packet = pipeline.inputPacket.get();
-    while (!pipeline.stopped() && !pipeline.clip.reached) {
-        const int read = readNextPacket(pipeline);
+    AVPacket* packet = pipeline.input.packet.get();
+    while (!pipeline.stopped() && !pipeline.samples.clip.reached) {
+        const int read = pipeline.input.readPacket();
         if (read < 0) {
-            if (systemReadFailed(pipeline))
-                return pipeline.inputContext->pb->error;
+            if (pipeline.input.systemReadFailed())
+                return pipeline.input.context->pb->error;
             if (pipeline.stopped())
                 return 0;
             const int result = decodeAudioPacket(pipeline, nullptr);
-            pipeline.clip.reached = true;
+            pipeline.samples.clip.reached = true;
             return result;
         }
         int result = 0;
-        if (packet->stream_index == pipeline.input.audioStreamIndex) {
+        if (packet->stream_index == pipeline.input.info.audioStreamIndex) {
             result = decodeAudioPacket(pipeline, packet);
             progress();
         }

@@ -69,7 +69,7 @@ int openEncoderLike(const AVCodecContext* model, ffmpeg::CodecContextPtr& encode
 class ChunkEncoder {
   public:
     ChunkEncoder(TaskPipeline& pipeline, int instances)
-        : pipeline(pipeline), model(pipeline.audioEncoderContext.get()),
+        : pipeline(pipeline), model(pipeline.output.encoderContext.get()),
           layout(splitLayoutOf(pipeline)), instances(instances) {}
 
     ~ChunkEncoder() {
@@ -260,7 +260,7 @@ void ChunkEncoder::hand(const ChunkPtr& chunk) {
 }
 
 void ChunkEncoder::take() {
-    AVAudioFifo* fifo = pipeline.audioFifo.get();
+    AVAudioFifo* fifo = pipeline.output.fifo.get();
     if (error < 0) {
         av_audio_fifo_drain(fifo, av_audio_fifo_size(fifo));
         return;
@@ -413,21 +413,20 @@ int ChunkEncoder::join(Chunk& chunk) {
 // Writes the held frames before `endFrame`; a frame held from `endFrame` on that the join
 // dropped is never written.
 int ChunkEncoder::writeHeld(std::int64_t endFrame) {
-    AVFormatContext* output = pipeline.outputContext.get();
-    AVStream* stream = pipeline.audioOutputStream;
+    AVFormatContext* output = pipeline.output.context.get();
+    AVStream* stream = pipeline.output.stream;
     while (!held.empty() && heldFirst < endFrame) {
         AVPacket* packet = held.front().get();
         const std::int64_t end = packet->pts + packet->duration;
         packet->stream_index = stream->index;
         av_packet_rescale_ts(packet, model->time_base, stream->time_base);
         const int result = av_interleaved_write_frame(output, packet);
-        pipeline.lastResult = result;
         if (result < 0)
             return result;
         held.pop_front();
         ++heldFirst;
-        pipeline.samplesWritten = end;
-        pipeline.audioClock =
+        pipeline.output.samplesWritten = end;
+        pipeline.output.audioClock =
             static_cast<double>(std::max<std::int64_t>(end, 0)) / model->sample_rate;
     }
     return 0;
@@ -436,8 +435,8 @@ int ChunkEncoder::writeHeld(std::int64_t endFrame) {
 } // namespace
 
 SplitLayout splitLayoutOf(const TaskPipeline& pipeline) {
-    const AVCodecContext* encoder = pipeline.audioEncoderContext.get();
-    return splitLayout(pipeline.audioFrameSamples, encoder->sample_rate,
+    const AVCodecContext* encoder = pipeline.output.encoderContext.get();
+    return splitLayout(pipeline.output.frameSamples, encoder->sample_rate,
                        encoder->ch_layout.nb_channels);
 }
 
@@ -447,26 +446,26 @@ int readInputInChunks(TaskPipeline& pipeline, int instances,
     {
         ChunkEncoder chunks(pipeline, instances);
         chunks.startThreads();
-        pipeline.chunkedEncoding = true;
+        pipeline.samples.chunkedEncoding = true;
         result = readInput(pipeline, [&] {
             chunks.take();
             progress();
         });
         // The limiter's delayed samples are the last of the sound.
         std::uint8_t** delayed = nullptr;
-        const int count = pipeline.loudness.flush(delayed);
+        const int count = pipeline.samples.loudness.flush(delayed);
         if (result >= 0 && count > 0 &&
-            av_audio_fifo_write(pipeline.audioFifo.get(), reinterpret_cast<void**>(delayed),
+            av_audio_fifo_write(pipeline.output.fifo.get(), reinterpret_cast<void**>(delayed),
                                 count) < count)
             result = AVERROR(ENOMEM);
         const int finished = chunks.finish();
         if (result >= 0)
             result = finished;
-        pipeline.chunkedEncoding = false;
+        pipeline.samples.chunkedEncoding = false;
     }
     // Every frame is written; the pipeline's own encoder was the model of the chunks'
     // encoders and holds nothing, so finishOutput has nothing to drain.
-    pipeline.audioEncoderContext.reset();
+    pipeline.output.encoderContext.reset();
     return result;
 }
 

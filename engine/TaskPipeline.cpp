@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TaskPipeline.h"
 
-extern "C" {
-#include <libavutil/channel_layout.h>
-}
+#include "Tags.h"
 
 TaskPipeline::TaskPipeline(const TargetFormat& target, const std::atomic<bool>& stopRequested)
     : target(target), stopRequested(stopRequested) {}
@@ -13,25 +11,40 @@ TaskPipeline::~TaskPipeline() {
     endOutput();
 }
 
+int TaskPipeline::prepareOutput(const std::string& startName) {
+    int result = output.prepare(target, startName, input.audioDecoder.get());
+    if (result < 0)
+        return result;
+    const AVCodecContext* encoder = output.encoderContext.get();
+    samples.resampler.setOutput(encoder->ch_layout, encoder->sample_fmt, encoder->sample_rate);
+    samples.resampledFrame.reset(av_frame_alloc());
+    if (!samples.resampledFrame)
+        return AVERROR(ENOMEM);
+    const int audioIndex = input.info.audioStreamIndex;
+    const AVStream* audioStream = audioIndex >= 0 ? input.context->streams[audioIndex] : nullptr;
+    copyTags(input.context.get(), audioStream, &output.context->metadata);
+    return 0;
+}
+
+int TaskPipeline::finishOutput() {
+    int result = 0;
+    if (output.fifo && output.encoderContext) {
+        // The limiter's delayed samples are the last of the sound.
+        std::uint8_t** delayed = nullptr;
+        const int count = samples.loudness.flush(delayed);
+        if (count > 0 && av_audio_fifo_write(output.fifo.get(), reinterpret_cast<void**>(delayed),
+                                             count) < count)
+            result = AVERROR(ENOMEM);
+    }
+    return output.finish(result);
+}
+
 void TaskPipeline::endInput() {
-    resampler.reset();
-    videoDecoderContext.reset();
-    audioDecoderContext.reset();
-    inputContext.reset();
-    decodedFrame.reset();
-    inputPacket.reset();
+    samples.resampler.reset();
+    input.close();
 }
 
 void TaskPipeline::endOutput() {
-    if (outputContext)
-        outputContext->pb = nullptr;
-    outputFile.release();
-    audioFifo.reset();
-    audioEncoderContext.reset();
-    audioOutputStream = nullptr;
-    outputContext.reset();
-    outputFormat = nullptr;
-    encoderFrame.reset();
-    encodedPacket.reset();
-    resampledFrame.reset();
+    output.close();
+    samples.resampledFrame.reset();
 }

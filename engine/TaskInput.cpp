@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "InputSteps.h"
+#include "TaskInput.h"
 
 #include "AVConvert.h"
-#include "EngineErrors.h"
 #include "Decoder.h"
+#include "EngineErrors.h"
 #include "LocalFile.h"
 
 #include <algorithm>
-
-namespace steps {
 
 namespace {
 
@@ -73,21 +71,20 @@ void recordMediaInfo(const AVFormatContext* input, MediaInfo& info) {
 
 } // namespace
 
-int openInput(TaskPipeline& pipeline, const std::string& name, int& probeCode,
-              const InputNeeds& needs, std::stop_token stop) {
-    pipeline.endInput();
-    MediaInfo& info = pipeline.input;
+int TaskInput::open(const std::string& name, int& probeCode, const InputNeeds& needs,
+                    std::stop_token stop) {
+    close();
     info = MediaInfo{};
     probeCode = kProbeCannotOpen;
-    int result = ffmpeg::openLocalFile(name, pipeline.inputContext, std::move(stop));
+    int result = ffmpeg::openLocalFile(name, context, std::move(stop));
     if (result < 0)
         return result;
-    AVFormatContext* input = pipeline.inputContext.get();
+    AVFormatContext* input = context.get();
     probeCode = kProbeNoStreamInfo;
     if (headerIsEnough(input)) {
         durationFromHeader(input);
     } else if ((result = avformat_find_stream_info(input, nullptr)) < 0) {
-        pipeline.endInput();
+        close();
         return result;
     }
     for (unsigned i = 0; i < input->nb_streams; ++i)
@@ -95,20 +92,20 @@ int openInput(TaskPipeline& pipeline, const std::string& name, int& probeCode,
             info.videoStreamIndex = static_cast<int>(i);
     // FFmpeg's choice skips streams without a rate or channels (a damaged stream id makes
     // such a stream) and prefers one it can decode.
-    const AVCodec* audioDecoder = nullptr;
+    const AVCodec* bestDecoder = nullptr;
     info.audioStreamIndex =
-        av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, &audioDecoder, 0);
+        av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, &bestDecoder, 0);
     if (info.audioStreamIndex == AVERROR_DECODER_NOT_FOUND)
         info.audioStreamIndex = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (info.audioStreamIndex < 0)
         info.audioStreamIndex = -1;
     if (info.videoStreamIndex >= 0 && needs.videoDecoder) {
         const AVStream* stream = input->streams[info.videoStreamIndex];
-        const int opened = ffmpeg::openDecoder(stream, 1, pipeline.videoDecoderContext);
+        const int opened = ffmpeg::openDecoder(stream, 1, videoDecoder);
         if (opened < 0) {
             probeCode = opened == AVERROR_DECODER_NOT_FOUND ? kProbeNoVideoDecoder
                                                             : kProbeVideoDecoderFailed;
-            pipeline.endInput();
+            close();
             return kErrorVideoDecoder;
         }
     }
@@ -116,37 +113,41 @@ int openInput(TaskPipeline& pipeline, const std::string& name, int& probeCode,
         const AVStream* stream = input->streams[info.audioStreamIndex];
         // An audio stream that cannot be decoded does not refuse the file here;
         // converting it fails later.
-        ffmpeg::openDecoder(stream, needs.audioThreads, pipeline.audioDecoderContext);
+        ffmpeg::openDecoder(stream, needs.audioThreads, audioDecoder);
     }
     recordMediaInfo(input, info);
     probeCode = kProbeOk;
     return 0;
 }
 
-int openTaskInput(TaskPipeline& pipeline, const std::string& name, const InputNeeds& needs) {
+int TaskInput::openForTask(const std::string& name, const InputNeeds& needs) {
     int probeCode = kProbeOk;
-    const int result = openInput(pipeline, name, probeCode, needs);
+    const int result = open(name, probeCode, needs);
     if (result < 0)
         return result;
     // Without audio there is nothing to write: fail before any file exists.
-    if (pipeline.input.audioStreamIndex < 0 || !pipeline.audioDecoderContext)
+    if (info.audioStreamIndex < 0 || !audioDecoder)
         return kErrorNoAudioStream;
-    pipeline.decodedFrame.reset(av_frame_alloc());
-    pipeline.inputPacket.reset(av_packet_alloc());
-    if (!pipeline.decodedFrame || !pipeline.inputPacket)
+    frame.reset(av_frame_alloc());
+    packet.reset(av_packet_alloc());
+    if (!frame || !packet)
         return AVERROR(ENOMEM);
     return 0;
 }
 
-int readNextPacket(TaskPipeline& pipeline) {
-    return av_read_frame(pipeline.inputContext.get(), pipeline.inputPacket.get());
-}
+int TaskInput::readPacket() { return av_read_frame(context.get(), packet.get()); }
 
-bool systemReadFailed(const TaskPipeline& pipeline) {
+bool TaskInput::systemReadFailed() const {
     // Demuxers report damaged data with any code, EIO and ENOMEM among them; only the
     // file's own I/O context tells a failed read of the system.
-    const AVIOContext* io = pipeline.inputContext ? pipeline.inputContext->pb : nullptr;
+    const AVIOContext* io = context ? context->pb : nullptr;
     return io && io->error < 0 && io->error != AVERROR_EOF && io->error != AVERROR_EXIT;
 }
 
-} // namespace steps
+void TaskInput::close() {
+    videoDecoder.reset();
+    audioDecoder.reset();
+    context.reset();
+    frame.reset();
+    packet.reset();
+}
