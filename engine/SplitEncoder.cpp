@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SplitEncoder.h"
 
+#include "FlacFrames.h"
 #include "Mp3Frames.h"
 #include "SamplePath.h"
 
@@ -70,7 +71,11 @@ class ChunkEncoder {
   public:
     ChunkEncoder(TaskPipeline& pipeline, int instances)
         : pipeline(pipeline), model(pipeline.output.encoderContext.get()),
-          layout(splitLayoutOf(pipeline)), instances(instances) {}
+          layout(splitLayoutOf(pipeline)), instances(instances) {
+        if (model->codec_id == AV_CODEC_ID_FLAC)
+            flac = std::make_unique<FlacStreamSummary>(model->bits_per_raw_sample,
+                                                       model->ch_layout.nb_channels);
+    }
 
     ~ChunkEncoder() {
         {
@@ -108,7 +113,10 @@ class ChunkEncoder {
     void hand(const ChunkPtr& chunk);
     int joinNext();
     int join(Chunk& chunk);
+    std::int64_t mp3Seam(std::vector<ffmpeg::PacketPtr>& packets, std::int64_t first,
+                         std::int64_t earliest, std::int64_t latest);
     int writeHeld(std::int64_t endFrame);
+    void completeFlac(AVPacket* packet);
 
     TaskPipeline& pipeline;
     const AVCodecContext* model;
@@ -125,6 +133,8 @@ class ChunkEncoder {
     // Frames of the last joined chunk not yet written; held.front() is frame heldFirst.
     std::deque<ffmpeg::PacketPtr> held;
     std::int64_t heldFirst = 0;
+    // FLAC's STREAMINFO of the whole stream, from the samples as they are taken.
+    std::unique_ptr<FlacStreamSummary> flac;
 
     // Shared with the encoder threads.
     std::mutex mutex;
@@ -294,6 +304,8 @@ void ChunkEncoder::take() {
             error = AVERROR(EIO);
             break;
         }
+        if (flac)
+            flac->addSamples(piece->data[0], int(count));
         for (const ChunkPtr& chunk : filling) {
             if (av_audio_fifo_write(chunk->samples.get(), reinterpret_cast<void**>(piece->data),
                                     int(count)) < count)
@@ -366,36 +378,20 @@ int ChunkEncoder::join(Chunk& chunk) {
         const std::int64_t chunkEnd = first + static_cast<std::int64_t>(packets.size());
         const std::int64_t earliest = layout.chunkStart(chunk.index);
         const std::int64_t latest = std::min({earliest + layout.seamFrames, heldEnd, chunkEnd}) - 1;
-        const auto joinAt = [&](std::int64_t at, bool apply) {
-            std::vector<AVPacket*> before, previous, from;
-            for (std::int64_t f = std::max(heldFirst, at - kReservoirFrames); f < at; ++f)
-                before.push_back(held[f - heldFirst].get());
-            for (std::int64_t f = std::max(first, at - kReservoirFrames); f < chunkEnd; ++f)
-                (f < at ? previous : from).push_back(packets[f - first].get());
-            return joinMp3Frames(before, previous, from, apply);
-        };
-        // The seam is the first frame in reach where the chunk's frames keep their own
-        // layout, else where the fewest must move.
-        int bestCost = -1;
-        for (std::int64_t candidate = earliest; candidate <= latest && bestCost != 0; ++candidate) {
-            const int cost = joinAt(candidate, false);
-            if (cost >= 0 && (bestCost < 0 || cost < bestCost)) {
-                bestCost = cost;
-                seam = candidate;
-            }
-        }
-        if (bestCost < 0 && earliest <= latest && earliest > heldFirst) {
-            // Rarely the chunk's encoder began with a fuller reservoir than the previous
-            // chunk leaves anywhere in reach: the last frame before the seam grows to a
-            // higher rate until its unused bytes hold what the chunk's frames expect.
-            seam = earliest;
-            AVPacket* grown = held[seam - 1 - heldFirst].get();
-            while (bestCost < 0 && growMp3Frame(grown))
-                bestCost = joinAt(seam, false);
-        }
-        if (bestCost < 0)
+        if (earliest > heldEnd || earliest <= heldFirst)
             return AVERROR_BUG;
-        joinAt(seam, true);
+        switch (model->codec_id) {
+        case AV_CODEC_ID_MP3:
+            seam = earliest <= latest ? mp3Seam(packets, first, earliest, latest) : -1;
+            break;
+        default:
+            // FLAC's frames stand alone; Opus's decoder state after the pre-roll is as
+            // near one encoder's at the first frame as at any later one.
+            seam = earliest;
+            break;
+        }
+        if (seam < 0)
+            return AVERROR_BUG;
         const int result = writeHeld(seam);
         if (result < 0)
             return result;
@@ -410,6 +406,43 @@ int ChunkEncoder::join(Chunk& chunk) {
                       : writeHeld(layout.chunkStart(chunk.index + 1) - kReservoirFrames);
 }
 
+// The first frame in reach where the chunk's frames keep their own layout, else where the
+// fewest must move; the join is applied. -1 where none fits.
+std::int64_t ChunkEncoder::mp3Seam(std::vector<ffmpeg::PacketPtr>& packets, std::int64_t first,
+                                   std::int64_t earliest, std::int64_t latest) {
+    const std::int64_t chunkEnd = first + static_cast<std::int64_t>(packets.size());
+    const auto joinAt = [&](std::int64_t at, bool apply) {
+        std::vector<AVPacket*> before, previous, from;
+        for (std::int64_t f = std::max(heldFirst, at - kReservoirFrames); f < at; ++f)
+            before.push_back(held[f - heldFirst].get());
+        for (std::int64_t f = std::max(first, at - kReservoirFrames); f < chunkEnd; ++f)
+            (f < at ? previous : from).push_back(packets[f - first].get());
+        return joinMp3Frames(before, previous, from, apply);
+    };
+    std::int64_t seam = earliest;
+    int bestCost = -1;
+    for (std::int64_t candidate = earliest; candidate <= latest && bestCost != 0; ++candidate) {
+        const int cost = joinAt(candidate, false);
+        if (cost >= 0 && (bestCost < 0 || cost < bestCost)) {
+            bestCost = cost;
+            seam = candidate;
+        }
+    }
+    if (bestCost < 0) {
+        // Rarely the chunk's encoder began with a fuller reservoir than the previous
+        // chunk leaves anywhere in reach: the last frame before the seam grows to a
+        // higher rate until its unused bytes hold what the chunk's frames expect.
+        seam = earliest;
+        AVPacket* grown = held[seam - 1 - heldFirst].get();
+        while (bestCost < 0 && growMp3Frame(grown))
+            bestCost = joinAt(seam, false);
+    }
+    if (bestCost < 0)
+        return -1;
+    joinAt(seam, true);
+    return seam;
+}
+
 // Writes the held frames before `endFrame`; a frame held from `endFrame` on that the join
 // dropped is never written.
 int ChunkEncoder::writeHeld(std::int64_t endFrame) {
@@ -418,6 +451,13 @@ int ChunkEncoder::writeHeld(std::int64_t endFrame) {
     while (!held.empty() && heldFirst < endFrame) {
         AVPacket* packet = held.front().get();
         const std::int64_t end = packet->pts + packet->duration;
+        if (flac && packet->size > 0) {
+            if (const int result = renumberFlacFrame(packet, heldFirst); result < 0)
+                return result;
+            flac->addFrame(packet->size);
+        } else if (flac) {
+            completeFlac(packet);
+        }
         packet->stream_index = stream->index;
         av_packet_rescale_ts(packet, model->time_base, stream->time_base);
         const int result = av_interleaved_write_frame(output, packet);
@@ -432,11 +472,20 @@ int ChunkEncoder::writeHeld(std::int64_t endFrame) {
     return 0;
 }
 
+// The last encoder's closing packet carries the STREAMINFO block the muxer writes over
+// the header's; it comes to describe the whole stream instead of the last chunk.
+void ChunkEncoder::completeFlac(AVPacket* packet) {
+    std::size_t size = 0;
+    std::uint8_t* info = av_packet_get_side_data(packet, AV_PKT_DATA_NEW_EXTRADATA, &size);
+    if (info && size == 34)
+        flac->complete(info);
+}
+
 } // namespace
 
 SplitLayout splitLayoutOf(const TaskPipeline& pipeline) {
     const AVCodecContext* encoder = pipeline.output.encoderContext.get();
-    return splitLayout(pipeline.output.frameSamples, encoder->sample_rate,
+    return splitLayout(encoder->codec_id, pipeline.output.frameSamples, encoder->sample_rate,
                        encoder->ch_layout.nb_channels);
 }
 

@@ -30,22 +30,45 @@ int usableCores() {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+bool chunksJoin(int codecId) {
+    switch (codecId) {
+    case AV_CODEC_ID_MP3:  // the bit reservoir is re-packed across each seam
+    case AV_CODEC_ID_FLAC: // independent frames, renumbered
+    case AV_CODEC_ID_OPUS: // fixed frames whose decoder state converges after the pre-roll
+        return true;
+    // Vorbis chooses its block sizes as it goes, so its packets lie on no fixed grid: two
+    // encoders line up only where their block decisions happen to coincide, which nothing
+    // makes sure of within a seam's reach. WMA's encoder is as fast as the reader, and WAV
+    // has no encoder worth sharing out. FFmpeg's AAC encoder steers its quantiser by the
+    // bits of the frames before: a fresh encoder takes ten seconds of sound and more to
+    // settle where one encoder stands (its noise is up to 15 dB higher until then), so a
+    // pre-roll long enough to hide it would cost about as much as the chunk itself.
+    default:
+        return false;
+    }
+}
+
 int splitInstances(bool enabled, int codecId, double taskSeconds, int tasksAtOnce, int cores) {
-    if (!enabled || codecId != AV_CODEC_ID_MP3 || !(taskSeconds > kShortestSplitSeconds))
+    if (!enabled || !chunksJoin(codecId) || !(taskSeconds > kShortestSplitSeconds))
         return 1;
     const int instances = cores / std::max(tasksAtOnce, 1);
     return instances >= 2 ? instances : 1;
 }
 
-SplitLayout splitLayout(int frameSamples, int sampleRate, int channels) {
+SplitLayout splitLayout(int codecId, int frameSamples, int sampleRate, int channels) {
     SplitLayout layout;
     layout.frameSamples = frameSamples;
     const double byTime = kChunkSeconds * sampleRate / frameSamples;
     const double byMemory = kChunkSampleBytes / (4.0 * std::max(channels, 1) * frameSamples);
-    layout.prerollFrames = 32;
-    layout.seamFrames = 12;
-    // The encoder's last frames know that its input ends; the seam keeps clear of them.
-    layout.overlapFrames = layout.seamFrames + 4;
+    layout.seamFrames = 1;
+    if (codecId != AV_CODEC_ID_FLAC) {
+        // Transform codecs: the frames a chunk keeps were encoded with the history one
+        // encoder would have had, and the seam is chosen among a few frames.
+        layout.prerollFrames = 32;
+        layout.seamFrames = 12;
+        // The encoder's last frames know that its input ends; the seam keeps clear of them.
+        layout.overlapFrames = layout.seamFrames + 4;
+    }
     const int fewest = 4 * (layout.prerollFrames + layout.overlapFrames);
     layout.chunkFrames = std::max(fewest, static_cast<int>(std::min(byTime, byMemory)));
     return layout;

@@ -35,5 +35,9 @@ struct SplitLayout {
     }
 };
 
+// True where the frames of several encoders of `codecId` can be joined into one stream.
+bool chunksJoin(int codecId);
+
 // About twenty seconds a chunk, less where many channels would make its samples large.
-SplitLayout splitLayout(int frameSamples, int sampleRate, int channels);
+// FLAC's frames are independent: its chunks need no pre-roll, and meet at their starts.
+SplitLayout splitLayout(int codecId, int frameSamples, int sampleRate, int channels);

@@ -31,8 +31,26 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kFrame = 1152;
-// What LAME's output lags its input by, before the decoder drops it again.
-constexpr int kEncoderDelay = 1105;
+
+// A target split into chunks, with what the seam measure needs to know of its frames:
+// their length and how far the encoder's output lags its input (the decoder drops it).
+struct SplitFormat {
+    const char* name;
+    const char* extension;
+    Target target;
+    int frameSamples;
+    int encoderDelay;
+    bool vbr = false;
+};
+
+const SplitFormat kFormats[] = {
+    {"Mp3", ".mp3", {AV_CODEC_ID_MP3, 128000, 44100, 2}, 1152, 1105},
+    {"Mp3Vbr", ".mp3", {AV_CODEC_ID_MP3, 0, 44100, 2, 2}, 1152, 1105, true},
+    {"Flac", ".flac", {AV_CODEC_ID_FLAC, 0, 44100, 2, 5}, 4608, 0},
+    {"Flac24", ".flac", {AV_CODEC_ID_FLAC, 0, 44100, 2, 8, 24}, 4608, 0},
+    // libopus spends its bits as the sound asks, as VBR does.
+    {"Opus", ".opus", {AV_CODEC_ID_OPUS, 128000, 48000, 2}, 960, 312, true},
+};
 
 struct Encoded {
     std::string path;
@@ -40,11 +58,13 @@ struct Encoded {
     Decoded decoded;
 };
 
+void PrintTo(const SplitFormat& format, std::ostream* out) {
+    *out << format.name;
+}
+
 Encoded convert(const std::string& input, const std::string& output, bool split,
-                int codec = AV_CODEC_ID_MP3) {
+                const Target& target = Target{}) {
     AVConvert engine;
-    Target target;
-    target.codec = codec;
     prepareRun(engine, {{input, output}}, target);
     engine.splitLongFiles = split;
     engine.cores = 4;
@@ -91,16 +111,18 @@ struct SeamMeasure {
     double againstAway = -100;
 };
 
-SeamMeasure measureSeams(const std::vector<float>& source, const std::vector<float>& one,
-                         const std::vector<float>& split) {
-    const SplitLayout layout = splitLayout(kFrame, kRate, 2);
-    const std::int64_t window = kRate / 20;
-    const std::int64_t hop = kRate / 100;
+SeamMeasure measureSeams(const SplitFormat& format, const std::vector<float>& source,
+                         const std::vector<float>& one, const std::vector<float>& split) {
+    const int rate = format.target.sampleRate;
+    const int frame = format.frameSamples;
+    const SplitLayout layout = splitLayout(format.target.codec, frame, rate, 2);
+    const std::int64_t window = rate / 20;
+    const std::int64_t hop = rate / 100;
     std::vector<std::pair<std::int64_t, std::int64_t>> seams; // where a seam may lie
-    for (std::int64_t chunk = 1; layout.chunkStart(chunk) * kFrame < std::int64_t(source.size());
+    for (std::int64_t chunk = 1; layout.chunkStart(chunk) * frame < std::int64_t(source.size());
          ++chunk) {
-        const std::int64_t first = layout.chunkStart(chunk) * kFrame - kEncoderDelay;
-        seams.push_back({first, first + (layout.seamFrames + 1) * kFrame});
+        const std::int64_t first = layout.chunkStart(chunk) * frame - format.encoderDelay;
+        seams.push_back({first, first + (layout.seamFrames + 1) * frame});
     }
     EXPECT_GE(seams.size(), 2u);
     std::vector<double> away;
@@ -110,7 +132,7 @@ SeamMeasure measureSeams(const std::vector<float>& source, const std::vector<flo
         bool near = false, far = true;
         for (const auto& [from, to] : seams) {
             near = near || (centre >= from && centre <= to);
-            far = far && (centre < from - kRate / 2 || centre > to + kRate / 2);
+            far = far && (centre < from - rate / 2 || centre > to + rate / 2);
         }
         const double error = rms(split, source, start, start + window);
         if (far)
@@ -256,21 +278,24 @@ double seekLanding(const std::string& path, const std::vector<float>& whole, dou
 
 // A long tone, and music-like sound: pink noise under a chord with struck notes, whose
 // attacks make the encoder lean on its bit reservoir.
-std::string longTone(const fixture::TempFolder& folder) {
+std::string longTone(const fixture::TempFolder& folder, int rate = kRate) {
     const std::string path = folder.file("tone.wav");
-    fixture::runFfmpeg("-f lavfi -i sine=frequency=997:sample_rate=44100:duration=70 "
-                       "-af volume=0.5 -ac 2 -c:a pcm_s16le " +
-                       path);
+    fixture::runFfmpeg("-f lavfi -i sine=frequency=997:sample_rate=" + std::to_string(rate) +
+                       ":duration=70 -af volume=0.5 -ac 2 -c:a pcm_s16le " + path);
     return path;
 }
 
-std::string longMusic(const fixture::TempFolder& folder) {
+std::string longMusic(const fixture::TempFolder& folder, int rate = kRate) {
     const std::string path = folder.file("music.wav");
+    const std::string r = std::to_string(rate);
     fixture::runFfmpeg(
-        "-f lavfi -i anoisesrc=color=pink:amplitude=0.08:sample_rate=44100:duration=70:seed=7 "
+        "-f lavfi -i anoisesrc=color=pink:amplitude=0.08:sample_rate=" + r +
+        ":duration=70:seed=7 "
         "-f lavfi -i \"aevalsrc=0.3*sin(2*PI*220*t)*exp(-6*mod(t\\,0.37))"
         "+0.2*sin(2*PI*330*t+sin(2*PI*3*t))+0.15*sin(2*PI*1870*t)*exp(-20*mod(t\\,0.23))"
-        "|0.3*sin(2*PI*277*t)*exp(-5*mod(t\\,0.41))+0.2*sin(2*PI*440*t):s=44100:d=70\" "
+        "|0.3*sin(2*PI*277*t)*exp(-5*mod(t\\,0.41))+0.2*sin(2*PI*440*t):s=" +
+        r +
+        ":d=70\" "
         "-filter_complex \"[0]aformat=channel_layouts=stereo[n];[n][1]amix=inputs=2:"
         "normalize=0\" -c:a pcm_s16le " +
         path);
@@ -287,15 +312,19 @@ TEST(Split, OnlyLongTasksWithFreeCoresSplit) {
         int tasksAtOnce, cores;
         int instances;
     } cases[] = {
-        {true, AV_CODEC_ID_MP3, 600, 1, 8, 8},   {true, AV_CODEC_ID_MP3, 600, 3, 8, 2},
-        {true, AV_CODEC_ID_MP3, 600, 8, 8, 1},   {true, AV_CODEC_ID_MP3, 600, 1, 1, 1},
-        {true, AV_CODEC_ID_MP3, 59, 1, 8, 1},    {false, AV_CODEC_ID_MP3, 600, 1, 8, 1},
-        {true, AV_CODEC_ID_WMAV2, 600, 1, 8, 1}, {true, AV_CODEC_ID_MP3, NAN, 1, 8, 1},
+        {true, AV_CODEC_ID_MP3, 600, 1, 8, 8},       {true, AV_CODEC_ID_MP3, 600, 3, 8, 2},
+        {true, AV_CODEC_ID_MP3, 600, 8, 8, 1},       {true, AV_CODEC_ID_MP3, 600, 1, 1, 1},
+        {true, AV_CODEC_ID_MP3, 59, 1, 8, 1},        {false, AV_CODEC_ID_MP3, 600, 1, 8, 1},
+        {true, AV_CODEC_ID_WMAV2, 600, 1, 8, 1},     {true, AV_CODEC_ID_MP3, NAN, 1, 8, 1},
+        {true, AV_CODEC_ID_FLAC, 600, 1, 8, 8},      {true, AV_CODEC_ID_AAC, 600, 1, 8, 1},
+        {true, AV_CODEC_ID_OPUS, 600, 2, 8, 4},      {true, AV_CODEC_ID_VORBIS, 600, 1, 8, 1},
+        {true, AV_CODEC_ID_PCM_S16LE, 600, 1, 8, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(splitInstances(c.enabled, c.codec, c.seconds, c.tasksAtOnce, c.cores),
                   c.instances)
-            << c.seconds << " s, " << c.tasksAtOnce << " tasks on " << c.cores << " cores";
+            << avcodec_get_name(AVCodecID(c.codec)) << ", " << c.seconds << " s, " << c.tasksAtOnce
+            << " tasks on " << c.cores << " cores";
 }
 
 class SplitMp3 : public ::testing::Test {
@@ -303,48 +332,72 @@ class SplitMp3 : public ::testing::Test {
     fixture::TempFolder folder;
 };
 
-TEST_F(SplitMp3, JoinsIntoOneExactValidStream) {
-    for (const std::string& input : {longTone(folder), longMusic(folder)}) {
+class SplitJoin : public ::testing::TestWithParam<SplitFormat> {
+  protected:
+    fixture::TempFolder folder;
+};
+
+TEST_P(SplitJoin, JoinsIntoOneExactValidStream) {
+    const SplitFormat& format = GetParam();
+    const int rate = format.target.sampleRate;
+    const bool mp3 = format.target.codec == AV_CODEC_ID_MP3;
+    const bool flac = format.target.codec == AV_CODEC_ID_FLAC;
+    for (const std::string& input : {longTone(folder, rate), longMusic(folder, rate)}) {
         SCOPED_TRACE(input);
         const Decoded source = fixture::decode(input);
         const std::string stem = std::filesystem::path(input).stem().string();
-        const Encoded one = convert(input, folder.file(stem + "-one.mp3"), false);
-        const Encoded split = convert(input, folder.file(stem + "-split.mp3"), true);
+        const Encoded one =
+            convert(input, folder.file(stem + "-one" + format.extension), false, format.target);
+        const Encoded split =
+            convert(input, folder.file(stem + "-split" + format.extension), true, format.target);
         ASSERT_EQ(split.status, kTaskCompleted);
         ASSERT_EQ(one.status, kTaskCompleted);
-        EXPECT_EQ(split.decoded.samples, source.samples);
-        EXPECT_EQ(one.decoded.samples, source.samples);
-        EXPECT_NE(readAll(split.path), readAll(one.path)) << "the input was not split";
+        EXPECT_EQ(split.decoded.playedSamples(), source.samples);
+        EXPECT_EQ(one.decoded.playedSamples(), source.samples);
+        if (flac) {
+            // Independent frames renumbered, and STREAMINFO (length, frame sizes, MD5) of
+            // the whole stream: the very file one encoder writes.
+            EXPECT_TRUE(readAll(split.path) == readAll(one.path));
+        } else {
+            EXPECT_NE(readAll(split.path), readAll(one.path)) << "the input was not split";
+        }
 
         EXPECT_EQ(errorsOf("ffmpeg -nostdin -v error -xerror -err_detect +crccheck+bitstream+"
                            "buffer+explode -i '" +
                            split.path + "' -f null -"),
                   "");
-        EXPECT_EQ(errorsOf("mpg123 -q -t '" + split.path + "'"), "");
 
+        const SeamMeasure seams =
+            measureSeams(format, source.mono, one.decoded.mono, split.decoded.mono);
+        EXPECT_LE(seams.againstOne, 1.0);
+        // Music is louder in some places than others; only the tone's noise is the same
+        // everywhere, and only at a constant rate (VBR spends bits where it likes).
+        if (stem == "tone" && !format.vbr) {
+            EXPECT_LE(seams.againstAway, 1.0);
+        }
+        std::printf("%s %s seams: %+.2f dB against one encoder, %+.2f dB against away\n",
+                    format.name, stem.c_str(), seams.againstOne, seams.againstAway);
+        if (!mp3)
+            continue;
+
+        EXPECT_EQ(errorsOf("mpg123 -q -t '" + split.path + "'"), "");
         const Mp3Header header = readMp3Header(split.path);
         ASSERT_TRUE(header.found);
         EXPECT_EQ(header.frames, header.framesFound);
         EXPECT_EQ(header.bytes, header.bytesFound);
         EXPECT_EQ(header.frames * kFrame - header.delay - header.padding, source.samples);
-
-        const SeamMeasure seams = measureSeams(source.mono, one.decoded.mono, split.decoded.mono);
-        EXPECT_LE(seams.againstOne, 1.0);
-        // Music is louder in some places than others; only the tone's noise is the same
-        // everywhere.
-        if (stem == "tone") {
-            EXPECT_LE(seams.againstAway, 1.0);
-        } else {
+        if (stem == "music") {
             // The header's table of contents covers the whole file, so a seek into the
             // middle lands as near as in the one-encoder file.
             const double landing = seekLanding(split.path, split.decoded.mono, 37.3);
             EXPECT_NEAR(landing, 37.3, 0.1);
             EXPECT_NEAR(landing, seekLanding(one.path, one.decoded.mono, 37.3), 0.03);
         }
-        std::printf("seams: %+.2f dB against one encoder, %+.2f dB against away\n",
-                    seams.againstOne, seams.againstAway);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, SplitJoin, ::testing::ValuesIn(kFormats),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SplitMp3, AStopKeepsAValidPartialOutput) {
     const std::string input = folder.file("long.wav");
@@ -359,9 +412,9 @@ TEST_F(SplitMp3, AStopKeepsAValidPartialOutput) {
     const Decoded partial = fixture::decode(engine.outputNames[0]);
     EXPECT_GT(partial.seconds(), 20);
     EXPECT_LT(partial.seconds(), 250);
-    EXPECT_EQ(errorsOf("ffmpeg -nostdin -v error -xerror -i '" + engine.outputNames[0] +
-                       "' -f null -"),
-              "");
+    EXPECT_EQ(
+        errorsOf("ffmpeg -nostdin -v error -xerror -i '" + engine.outputNames[0] + "' -f null -"),
+        "");
     const Mp3Header header = readMp3Header(engine.outputNames[0]);
     EXPECT_EQ(header.frames * kFrame - header.delay - header.padding, partial.samples);
 }
