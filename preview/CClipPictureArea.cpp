@@ -3,6 +3,7 @@
 
 #include "SkinPalette.h"
 
+#include <QLinearGradient>
 #include <QPainter>
 
 #include <algorithm>
@@ -19,6 +20,14 @@ const QColor kBaseline{74, 102, 84};
 const QColor kPlayHead{241, 250, 233};
 
 } // namespace
+
+QRect CClipPictureArea::fittedRect(const QSize& picture, const QRect& area) {
+    if (picture.isEmpty() || area.isEmpty())
+        return area;
+    const QSize size = picture.scaled(area.size(), Qt::KeepAspectRatio);
+    return QRect(area.left() + (area.width() - size.width()) / 2,
+                 area.top() + (area.height() - size.height()) / 2, size.width(), size.height());
+}
 
 CClipPictureArea::CClipPictureArea(int controlId, QWidget* parent) : QWidget(parent) {
     setProperty("controlId", controlId);
@@ -98,17 +107,25 @@ void CClipPictureArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect inside = rect().adjusted(kInset, kInset, -kInset, -kInset);
     if (!picture.isNull()) {
+        // The picture keeps its shape: bars of the screen's dark colour fill the rest.
+        const QRect fitted = fittedRect(picture.size(), inside);
+        painter.fillRect(inside, SkinPalette::screenBottom);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(inside, picture);
+        painter.drawImage(fitted, picture);
         return;
     }
     if (!envelope.empty()) {
+        // The screen without the note the background shows while there is nothing to draw.
+        QLinearGradient screen(0, rect().top(), 0, rect().bottom());
+        screen.setColorAt(0, SkinPalette::screenTop);
+        screen.setColorAt(1, SkinPalette::screenBottom);
+        painter.fillRect(inside, screen);
         drawWaveform(painter, inside);
     } else if (waveformStarted && !waveformDone) {
         // A long file takes a moment; the dialog works meanwhile.
         painter.setPen(SkinPalette::screenGlyph.lighter(150));
         painter.drawText(inside.adjusted(0, 0, 0, -12), Qt::AlignHCenter | Qt::AlignBottom,
-                         QStringLiteral("Reading the sound..."));
+                         tr("Reading the sound..."));
     }
 }
 

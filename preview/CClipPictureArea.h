@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The clip dialog's picture area (control 1144), drawn over the dialog's background: the
-// video picture of the moment for a file with pictures; for a file of sound alone its
+// The picture area of the clip dialog (control 1144) and of the main window's preview panel
+// (1139), drawn over the window's background: the video picture of the moment for a file
+// with pictures, in its own shape; in the clip dialog, for a file of sound alone, its
 // waveform, with the marked range shaded in the accent colour and a play-head that follows
 // the position. With neither, the background shows through.
 
@@ -19,8 +20,8 @@ class CClipPictureArea : public QWidget {
     explicit CClipPictureArea(int controlId, QWidget* parent = nullptr);
     ~CClipPictureArea() override;
 
-    // A picture of width x height pixels of blue, green, red, bottom row first, stretched
-    // over the area.
+    // A picture of width x height pixels of blue, green, red, bottom row first, as large as
+    // the area allows without changing its shape, centred.
     void showPicture(const unsigned char* pixels, int width, int height);
     void clearPicture();
     bool hasPicture() const { return !picture.isNull(); }
@@ -38,6 +39,10 @@ class CClipPictureArea : public QWidget {
     // The play-head as a fraction of the duration.
     void setPlayHead(double fraction);
     double playHead() const { return head; }
+
+    // Where a picture of `picture`'s size is drawn in `area`: scaled to fit, aspect ratio
+    // kept, centred.
+    static QRect fittedRect(const QSize& picture, const QRect& area);
 
   signals:
     void waveformReady();

@@ -2,19 +2,32 @@
 #include "CPreviewPanel.h"
 
 #include "CBitmapSlider.h"
+#include "CClipPictureArea.h"
 #include "CControlButton.h"
 #include "ControlIds.h"
 #include "MainWindowGeometry.h"
 #include "PlayerModule.h"
 #include "PreviewBinding.h"
+#include "TimeText.h"
 
+#include <QLabel>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 bool panelOpened = false;
+
+// Whole seconds of a player's figure: the length it reports may fall a hair short of the
+// whole second the file lasts, so it is rounded; a position is counted down.
+QString timeTextOf(double seconds, bool rounded) {
+    if (!std::isfinite(seconds) || seconds < 0)
+        seconds = 0;
+    const auto whole = static_cast<std::int64_t>(rounded ? std::round(seconds) : seconds);
+    return QString::fromStdString(timeTextFromSeconds(whole));
+}
 
 CControlButton* makeButton(QWidget* window, int id, int shape, const QString& name) {
     auto* button = new CControlButton(id, window);
@@ -62,9 +75,12 @@ void CPreviewPanel::createControls(QWidget* window) {
     stopButton->setToolTip(QStringLiteral("Stop"));
     makeButton(window, kVolumeIcon, 293, QStringLiteral("Check Volume"));
 
-    // The background paints the screen; the area itself only repaints over it.
-    pictureArea =
-        placeControl(new QWidget(window), kPictureArea, MainWindowGeometry::rectOf(kPictureArea));
+    // The background paints the screen; the area draws a video's pictures over it.
+    pictureArea = placeControl(new CClipPictureArea(kPictureArea, window), kPictureArea,
+                               MainWindowGeometry::rectOf(kPictureArea));
+    timeText = placeControl(new QLabel(window), kTimeText, MainWindowGeometry::rectOf(kTimeText));
+    timeText->setAlignment(Qt::AlignCenter);
+    timeText->setAccessibleName(tr("Playing time"));
 
     positionSlider = makeSlider(window, kPositionSlider, 306, 307, 10000, 0);
     positionSlider->setEnabled(false);
@@ -79,6 +95,8 @@ void CPreviewPanel::connectControls() {
     connect(stopButton, &CControlButton::clicked, this, &CPreviewPanel::Stop);
     connect(positionSlider, &CBitmapSlider::moving, this, &CPreviewPanel::sliderMoving);
     connect(volumeSlider, &CBitmapSlider::moving, this, &CPreviewPanel::sliderMoving);
+    connect(&transport->positionTimer, &QTimer::timeout, this, &CPreviewPanel::positionTick);
+    connect(&transport->pictureTimer, &QTimer::timeout, this, &CPreviewPanel::pictureTick);
 }
 
 void CPreviewPanel::RebindToMainWindow() {
@@ -86,8 +104,11 @@ void CPreviewPanel::RebindToMainWindow() {
     hasPicture = 0;
     mediaTypeExtra = 0;
     positionSlider->SetRange(0, 1000);
-    positionSlider->SetPos(0);
-    positionSlider->update();
+    // The played part, from the start to the thumb, in the accent colour.
+    positionSlider->SetMarkBegin(0);
+    positionSlider->SetMarkMode(2);
+    showPosition(0);
+    timeText->clear();
     volume = kFullVolume;
     transport->loadOnPlay = true;
     transport->setPlayState(QStringLiteral("PLAY"));
@@ -124,8 +145,13 @@ void CPreviewPanel::Load() {
     if (!transport->open(task))
         return;
     PlayerModule::GetMideaType(&hasPicture, &mediaTypeExtra);
-    if (hasPicture)
+    pictureBuffer.clear();
+    if (hasPicture) {
         PlayerModule::GetFrameSize(&pictureWidth, &pictureHeight);
+        if (pictureWidth > 0 && pictureHeight > 0)
+            pictureBuffer.resize(std::size_t(pictureWidth) * std::size_t(pictureHeight) * 3);
+    }
+    showPosition(0);
 }
 
 // Stop always closes the player, so the next Play loads the task chosen then.
@@ -135,7 +161,9 @@ void CPreviewPanel::Stop() {
         return;
     PlayerModule::Close();
     transport->closed();
-    pictureArea->update();
+    pictureArea->clearPicture();
+    showPosition(0);
+    timeText->clear();
     if (task.isEmpty())
         showIdleFaces();
 }
@@ -151,9 +179,10 @@ void CPreviewPanel::showIdleFaces() {
 }
 
 void CPreviewPanel::sliderMoving(int controlId, int position) {
-    if (controlId == kPositionSlider)
-        transport->seek(position);
-    else if (controlId == kVolumeSlider)
+    if (controlId == kPositionSlider) {
+        if (transport->seek(position))
+            showPosition(position);
+    } else if (controlId == kVolumeSlider)
         SetVolume(position);
 }
 
@@ -162,4 +191,35 @@ void CPreviewPanel::SetVolume(int position) {
     PlayerModule::SetVolume(volume);
     int answer = 0;
     PlayerModule::GetVolume(&answer);
+}
+
+void CPreviewPanel::positionTick() {
+    float fraction = 0;
+    PlayerModule::GetPos(&fraction);
+    // The thumb stays under the pointer while the user drags it.
+    if (!positionSlider->isDragging())
+        showPosition(int(std::clamp(fraction, 0.0f, 1.0f) * 1000));
+}
+
+void CPreviewPanel::pictureTick() {
+    if (!hasPicture || pictureBuffer.empty())
+        return;
+    PlayerModule::GetFrame(pictureBuffer.data(), pictureWidth, pictureHeight);
+    pictureArea->showPicture(pictureBuffer.data(), pictureWidth, pictureHeight);
+}
+
+void CPreviewPanel::showPosition(int value) {
+    if (value != positionSlider->GetPos() || value != positionSlider->GetMarkEnd()) {
+        positionSlider->SetPos(value);
+        positionSlider->SetMarkEnd(positionSlider->GetPos());
+        positionSlider->update();
+    }
+    if (!transport->fileOpen())
+        return;
+    double length = 0;
+    PlayerModule::GetDuration(&length);
+    const QString text = tr("%1 / %2").arg(
+        timeTextOf(length * positionSlider->GetPos() / 1000.0, false), timeTextOf(length, true));
+    if (text != timeText->text())
+        timeText->setText(text);
 }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's preview panel: Play/Pause, Stop, a position slider for seeking and a
-// volume slider, playing the task it was last given through the player library. It draws no
-// picture and the position slider moves only when the user drags it. The panel holds the
-// player whenever the clip dialog is not open.
+// volume slider, playing the task it was last given through the player library. It plays
+// like a player: the slider follows the playing position with the played part of its
+// channel in the accent colour, a time text shows position and length, and a video's
+// pictures show in the picture area. The panel holds the player whenever the clip dialog is
+// not open.
 
 #include "PreviewTransport.h"
 
@@ -11,9 +13,12 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class CBitmapSlider;
+class CClipPictureArea;
 class CControlButton;
+class QLabel;
 class QWidget;
 
 class CPreviewPanel : public QObject {
@@ -23,12 +28,13 @@ class CPreviewPanel : public QObject {
     static constexpr int kPlayButton = 1003;
     static constexpr int kStopButton = 1135;
     static constexpr int kVolumeIcon = 1137;
+    static constexpr int kTimeText = 1138;
     static constexpr int kPictureArea = 1139;
     static constexpr int kPositionSlider = 1140;
     static constexpr int kVolumeSlider = 1141;
     static constexpr int kFullVolume = 65535;
 
-    // Creates controls 1003, 1135, 1137, 1139, 1140, 1141 as children of `window` at their
+    // Creates controls 1003, 1135, 1137, 1138, 1139, 1140, 1141 as children of `window` at their
     // MainWindowGeometry places.
     explicit CPreviewPanel(QWidget* window);
     ~CPreviewPanel() override;
@@ -70,6 +76,10 @@ class CPreviewPanel : public QObject {
     void SetVolume(int position);
     void sliderMoving(int controlId, int position);
     void showIdleFaces();
+    void positionTick();
+    void pictureTick();
+    // The thumb, the played part of the channel and the time text at `value` thousandths.
+    void showPosition(int value);
 
     QString task;
     int hasPicture = 0;
@@ -81,7 +91,9 @@ class CPreviewPanel : public QObject {
     CControlButton* stopButton = nullptr;
     CBitmapSlider* positionSlider = nullptr;
     CBitmapSlider* volumeSlider = nullptr;
-    QWidget* pictureArea = nullptr;
-    // Play/Pause, the position slider and the timers (100 and 200, no action on either).
+    CClipPictureArea* pictureArea = nullptr;
+    QLabel* timeText = nullptr;
+    std::vector<unsigned char> pictureBuffer;
+    // Play/Pause, the position slider and the timers (100: position, 200: picture).
     std::unique_ptr<PreviewTransport> transport;
 };

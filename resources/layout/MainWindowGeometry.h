@@ -42,6 +42,7 @@ inline constexpr ControlRect controls[] = {
     {1140, {26, 430, 315, 17}},
     {1003, {26, 451, 30, 30}},  // Play / Pause
     {1135, {62, 451, 30, 30}},  // Stop
+    {1138, {98, 451, 140, 30}}, // position and length of the playing file
     {1137, {242, 454, 24, 24}}, // volume icon
     {1141, {268, 458, 73, 17}},
     // Output panel: profile, output folder, the two run commands.

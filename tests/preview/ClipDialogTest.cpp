@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -309,6 +310,20 @@ TEST_F(ClipDialogTest, VideoPicturesAreDrawnIntoThePictureArea) {
     const QColor middle = shot.pixelColor(shot.rect().center());
     EXPECT_GT(middle.red(), 200);
     EXPECT_LT(middle.green(), 60);
+    // The 4:3 picture keeps its shape in the wider area, centred between dark bars.
+    const auto isRed = [&](int x, int y) {
+        const QColor c = shot.pixelColor(x, y);
+        return c.red() > 150 && c.green() < 80;
+    };
+    int redWide = 0, redHigh = 0;
+    for (int x = 0; x < shot.width(); ++x)
+        redWide += isRed(x, shot.height() / 2);
+    for (int y = 0; y < shot.height(); ++y)
+        redHigh += isRed(shot.width() / 2, y);
+    ASSERT_GT(redHigh, 0);
+    EXPECT_NEAR(double(redWide) / redHigh, 4.0 / 3.0, 0.03);
+    EXPECT_FALSE(isRed(10, shot.height() / 2));
+    EXPECT_FALSE(isRed(shot.width() - 10, shot.height() / 2));
     EXPECT_FALSE(area->isWaveformReady());
     // Stop shows the background again.
     press(CClipDialog::kStopButton);
@@ -343,6 +358,19 @@ TEST_F(ClipDialogTest, SoundAloneShowsItsWaveformWithTheMarkedRange) {
     const QColor unmarked = shot.pixelColor(area->width() / 4, 6);
     const QColor marked = shot.pixelColor(area->width() * 3 / 4, 6);
     EXPECT_GT(marked.red() - marked.blue(), unmarked.red() - unmarked.blue() + 30);
+    // Where the sound is silent only the baseline is drawn; the background's note at the
+    // middle does not show through: left of the middle every row is one colour.
+    const QPoint centre = area->rect().center();
+    for (int y = centre.y() - 26; y <= centre.y() + 26; ++y) {
+        if (std::abs(y - centre.y()) <= 1)
+            continue;
+        const QColor first = shot.pixelColor(centre.x() - 26, y);
+        for (int x = centre.x() - 26; x < centre.x() - 4; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            ASSERT_LE(std::abs(c.green() - first.green()) + std::abs(c.red() - first.red()), 4)
+                << x << "," << y;
+        }
+    }
     // Reset marks nothing: no shade anywhere.
     press(CClipDialog::kResetButton);
     const QImage reset = dialog->grab(area->geometry()).toImage();

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's preview panel on real generated files with SDL's dummy sound driver:
-// play, pause, seeking, stop, the finished event, volume, and staying inert without the
+// play, pause, seeking, the slider and time text following the position, video pictures,
+// stop, the finished event, volume, and staying inert without the
 // player library.
 
 #include "CBitmapSlider.h"
+#include "CClipPictureArea.h"
 #include "CControlButton.h"
 #include "CPreviewPanel.h"
 #include "MainWindowGeometry.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -115,8 +118,6 @@ TEST_F(PreviewPanelTest, PlayPauseSeekAndStop) {
     EXPECT_TRUE(panel->timersRunning());
     EXPECT_NEAR(playerDuration(), 6.0, 0.05);
     ASSERT_TRUE(waitFor([] { return playerPosition() > 0.02f; }));
-    // The position slider follows nothing but the user.
-    EXPECT_EQ(position->GetPos(), 0);
 
     click(play);
     EXPECT_EQ(panel->playState(), "PLAY");
@@ -140,7 +141,7 @@ TEST_F(PreviewPanelTest, PlayPauseSeekAndStop) {
     EXPECT_EQ(panel->playState(), "PAUSE");
     ASSERT_TRUE(waitFor([&] { return playerPosition() > seekedTo + 0.01f; }));
     clickSlider(position, 200);
-    ASSERT_TRUE(waitFor([&] { return playerPosition() > position->GetPos() / 1000.0f + 0.01f; }));
+    ASSERT_TRUE(waitFor([&] { return playerPosition() > 0.22f; }));
     EXPECT_EQ(panel->playState(), "PAUSE");
 
     click(stop);
@@ -155,6 +156,66 @@ TEST_F(PreviewPanelTest, PlayPauseSeekAndStop) {
     EXPECT_FALSE(panel->timersRunning());
     // Stop closes the player.
     EXPECT_EQ(playerDuration(), 0.0);
+}
+
+TEST_F(PreviewPanelTest, SliderAndTimeTextFollowThePlayingPosition) {
+    const int row = addTask(fixture::tone(folder, "tone.wav", 4));
+    select({row});
+    auto* time = controlById<QLabel>(window.get(), CPreviewPanel::kTimeText);
+    ASSERT_NE(time, nullptr);
+    EXPECT_TRUE(time->text().isEmpty());
+    click(play);
+    ASSERT_TRUE(waitFor([&] { return position->GetPos() >= 300; }));
+    // The played part, from the start to the thumb, is marked; the time text agrees.
+    click(play);
+    const int at = position->GetPos();
+    EXPECT_EQ(position->GetMarkMode(), 2);
+    EXPECT_EQ(position->GetMarkBegin(), 0);
+    EXPECT_EQ(position->GetMarkEnd(), at);
+    EXPECT_EQ(time->text(),
+              QStringLiteral("00:00:0%1 / 00:00:04").arg(int(at * 4 / 1000.0)));
+    const QImage shot = position->grab().toImage();
+    const auto accent = [&](int x) {
+        const QColor c = shot.pixelColor(x, position->height() / 2);
+        return c.red() - c.blue() > 60;
+    };
+    const int thumb = position->pixelOfValue(at);
+    EXPECT_TRUE(accent(thumb - position->GetThumbWidth()));
+    EXPECT_FALSE(accent(thumb + position->GetThumbWidth()));
+    // A seek while paused moves both at once.
+    clickSlider(position, 800);
+    EXPECT_EQ(position->GetMarkEnd(), position->GetPos());
+    EXPECT_EQ(time->text(), QStringLiteral("00:00:03 / 00:00:04"));
+    click(stop);
+    EXPECT_EQ(position->GetPos(), 0);
+    EXPECT_EQ(position->GetMarkEnd(), 0);
+    EXPECT_TRUE(time->text().isEmpty());
+}
+
+TEST_F(PreviewPanelTest, VideoPicturesShowInThePictureAreaInTheirShape) {
+    const std::string video = folder.file("red.mkv");
+    ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i color=c=red:s=160x120:r=25:d=3 -f lavfi -i "
+                                   "sine=duration=3 -c:v mpeg4 -c:a pcm_s16le -shortest '" +
+                                   video + "'"));
+    select({addTask(video)});
+    auto* area = controlById<CClipPictureArea>(window.get(), CPreviewPanel::kPictureArea);
+    ASSERT_NE(area, nullptr);
+    click(play);
+    ASSERT_TRUE(waitFor([&] { return area->hasPicture(); }));
+    const QImage shot = window->grab(area->geometry()).toImage();
+    const auto isRed = [&](int x) {
+        const QColor c = shot.pixelColor(x, shot.height() / 2);
+        return c.red() > 150 && c.green() < 80;
+    };
+    int redWide = 0;
+    for (int x = 0; x < shot.width(); ++x)
+        redWide += isRed(x);
+    // 4:3 at the area's height less its two-pixel border.
+    EXPECT_NEAR(redWide, (shot.height() - 4) * 4 / 3, 3);
+    EXPECT_TRUE(isRed(shot.width() / 2));
+    EXPECT_FALSE(isRed(8));
+    click(stop);
+    EXPECT_FALSE(area->hasPicture());
 }
 
 TEST_F(PreviewPanelTest, PlaysTheTaskItWasGivenAndReloadsAfterStop) {
