@@ -11,6 +11,7 @@
 #include "DialogKeys.h"
 #include "EncodingSettings.h"
 #include "EngineObject.h"
+#include "FileAdder.h"
 #include "IniFile.h"
 #include "LoudnessSettings.h"
 #include "MainWindowGeometry.h"
@@ -236,6 +237,9 @@ void CMorvaneDlg::closeEvent(QCloseEvent* event) {
 void CMorvaneDlg::closeWindow() {
     if (runControl->isRunning())
         return;
+    // An add under way ends with the rows it has added.
+    adder.reset();
+    pendingAdds.clear();
     preview->Close();
     outputBox->updateData(true);
     QDialog::done(QDialog::Accepted);

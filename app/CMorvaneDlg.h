@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QPoint>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 class AVConvert;
@@ -14,11 +16,13 @@ class CAVConvertDlg;
 class CCheckListCtrl;
 class CControlButton;
 class CPreviewPanel;
+class FileAdder;
 class OutputFolderBox;
 class QComboBox;
 class QPushButton;
 class RunController;
 class TaskList;
+enum class AddPlacement;
 enum class WorkerKind;
 
 // The main window: a fixed-size, frameless, skinned window. Its parts own their state and
@@ -61,6 +65,8 @@ class CMorvaneDlg : public QDialog {
     // The process-wide engine, made on first use.
     AVConvert& engine();
     bool runInProgress() const;
+    // True while files are being added (the window takes no input meanwhile).
+    bool addingFiles() const { return adder != nullptr; }
 
     // The help page Help opens: help.html beside the program.
     const QString& helpFile() const { return helpFilePath; }
@@ -95,10 +101,10 @@ class CMorvaneDlg : public QDialog {
     void minimizeWindow();
 
     // Task list (CMorvaneDlgTasks.cpp).
-    enum class Placement { AppendChecked, TopUnchecked };
     void addFromFileDialog();
     void dropFiles(const QStringList& paths);
-    void insertFiles(const QStringList& paths, Placement placement);
+    void insertFiles(const QStringList& paths, AddPlacement placement);
+    void addingEnded();
     void updateButtonsForRowCount();
     void removeSelectedTask();
     void cutSelectedTask();
@@ -135,6 +141,9 @@ class CMorvaneDlg : public QDialog {
     bool handShown = false;
     // A close during a run waits for the stopped run to end.
     bool closeAfterRun = false;
+    // The add under way, and the adds asked for meanwhile, in order.
+    std::unique_ptr<FileAdder> adder;
+    std::vector<std::pair<QStringList, AddPlacement>> pendingAdds;
     // The command buttons, looked up once: the cursor is placed on every pointer move.
     std::vector<CControlButton*> handButtons;
 };

@@ -12,7 +12,7 @@
 #include "FileChooser.h"
 #include "FileInfoFormat.h"
 #include "FileInfoProbe.h"
-#include "FileProber.h"
+#include "FileAdder.h"
 #include "MediaFiles.h"
 #include "MessageBox.h"
 #include "OutputFolderBox.h"
@@ -24,14 +24,11 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMimeData>
-#include <QProgressDialog>
 #include <QTimer>
 
 #include <limits>
-#include <thread>
 
 namespace {
 
@@ -40,11 +37,6 @@ constexpr int kRemoveCommand = 10002;
 constexpr int kClearAllCommand = 10003;
 constexpr int kClipCommand = 100010;
 constexpr int kFileInformationCommand = 10009;
-// A long add shows its progress once it has taken this long.
-constexpr int kAddProgressDelayMs = 500;
-// While files are added the window repaints at least this often.
-constexpr int kEventsEveryMs = 40;
-constexpr std::chrono::milliseconds kProbeWait{20};
 
 QStringList localPaths(const QMimeData* data) {
     QStringList paths;
@@ -56,42 +48,23 @@ QStringList localPaths(const QMimeData* data) {
     return paths;
 }
 
-// The box is shown by insertFiles, not by its own timer, which would also fire while a
-// refusal message waits for the user and cover that message with an idle box.
-void prepareAddingBox(QProgressDialog& adding) {
-    adding.setWindowTitle(QStringLiteral("Sorvanta"));
-    adding.setWindowModality(Qt::WindowModal);
-    // Its timer runs from construction; at the minimum value the duration restarts it.
-    adding.setValue(0);
-    adding.setMinimumDuration(std::numeric_limits<int>::max());
-    adding.setAutoClose(false);
-    adding.setAutoReset(false);
-}
-
-// "File:<name> is invalid! (<reason>)"
-QString refusalLine(const QString& path, const ProbeResult& probe) {
-    const std::string reason = failureReason(probe.error);
-    return QCoreApplication::translate("CMorvaneDlg", "File:%1 is invalid! (%2)")
-        .arg(fileNameOfPath(path), QCoreApplication::translate("FailureReason", reason.c_str()));
-}
-
 } // namespace
 
 void CMorvaneDlg::addFromFileDialog() {
     const std::optional<QStringList> chosen =
         FileChooser::current().chooseFiles(this, addDialogFilter());
     if (chosen)
-        insertFiles(*chosen, Placement::AppendChecked);
-    updateButtonsForRowCount();
+        insertFiles(*chosen, AddPlacement::AppendChecked);
+    else
+        updateButtonsForRowCount();
 }
 
 void CMorvaneDlg::addFiles(const QStringList& paths) {
-    insertFiles(expandDroppedPaths(paths), Placement::AppendChecked);
-    updateButtonsForRowCount();
+    insertFiles(expandDroppedPaths(paths), AddPlacement::AppendChecked);
 }
 
 void CMorvaneDlg::dragEnterEvent(QDragEnterEvent* event) {
-    if (!runControl->isRunning() && !localPaths(event->mimeData()).isEmpty())
+    if (!runControl->isRunning() && !adder && !localPaths(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
@@ -106,71 +79,40 @@ void CMorvaneDlg::dropEvent(QDropEvent* event) {
 }
 
 void CMorvaneDlg::dropFiles(const QStringList& paths) {
-    insertFiles(expandDroppedPaths(paths), Placement::TopUnchecked);
-    if (tasks->count() > 0)
-        tasks->focusRow(0);
-    updateButtonsForRowCount();
+    insertFiles(expandDroppedPaths(paths), AddPlacement::TopUnchecked);
 }
 
-// Probes the files (on worker threads) and inserts them in the given order; refused files
-// are reported and skipped. Past half a second an "Adding files..." box shows the count;
-// its Cancel keeps the rows added so far.
-void CMorvaneDlg::insertFiles(const QStringList& paths, Placement placement) {
-    // The engine object is made by the first add (the probes below use engines of their own).
+// Probes the files (on worker threads) and inserts them in the given order (FileAdder);
+// an add asked for while one is under way follows it.
+void CMorvaneDlg::insertFiles(const QStringList& paths, AddPlacement placement) {
+    if (adder) {
+        pendingAdds.emplace_back(paths, placement);
+        return;
+    }
+    // The engine object is made by the first add (the probes use engines of their own).
     engine();
-    const int rowsBefore = tasks->count();
-    const QString format = profileBox->currentText();
-    QStringList cleaned;
-    std::vector<std::string> names;
-    for (const QString& path : paths) {
-        cleaned.append(cleanedPath(path));
-        names.push_back(localFileName(cleaned.last()));
-    }
-    FileProber prober(std::move(names), std::min(std::thread::hardware_concurrency(), 8u));
-    QProgressDialog adding(tr("Adding files..."), tr("Cancel"), 0, static_cast<int>(paths.size()),
-                           this);
-    prepareAddingBox(adding);
-    QElapsedTimer sinceEvents, working;
-    sinceEvents.start();
-    working.start();
-    // Repaints and timers go on, and the box takes its Cancel; clicks on the window wait.
-    const auto keepResponsive = [&](qsizetype done) {
-        adding.setValue(static_cast<int>(done));
-        adding.setLabelText(tr("Adding files... %1 of %2").arg(done).arg(paths.size()));
-        if (!adding.isVisible() && working.elapsed() >= kAddProgressDelayMs)
-            adding.show();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        sinceEvents.restart();
-    };
-    int accepted = 0;
-    QStringList refused;
-    for (qsizetype i = 0; i < cleaned.size() && !adding.wasCanceled(); ++i) {
-        std::optional<ProbeResult> result;
-        while (!adding.wasCanceled() &&
-               !(result = prober.take(static_cast<std::size_t>(i), kProbeWait)))
-            keepResponsive(i);
-        if (!result)
-            break;
-        if (sinceEvents.elapsed() >= kEventsEveryMs)
-            keepResponsive(i);
-        if (!result->accepted()) {
-            refused.append(refusalLine(cleaned[i], *result));
-            continue;
-        }
-        ++accepted;
-        tasks->control()->SetItemSelected(0, false);
-        // Rows keep the order the files came in: appended checked, or one block at the top.
-        const bool append = placement == Placement::AppendChecked;
-        tasks->insert(append ? rowsBefore + accepted - 1 : accepted - 1, cleaned[i], result->info,
-                      format, append);
-        // The preview's faces change once; later calls would set the same faces again.
-        if (append && accepted == 1)
-            previewTasksAdded();
-    }
-    adding.close();
+    adder = std::make_unique<FileAdder>(
+        this, *tasks, paths, profileBox->currentText(), placement,
+        [this] { previewTasksAdded(); }, [this] { addingEnded(); });
+}
+
+void CMorvaneDlg::addingEnded() {
+    if (!adder)
+        return;
+    const QStringList refused = adder->refusedLines();
+    const AddPlacement placement = adder->placement();
+    adder.reset();
     // One box for every file refused, after the adding.
     if (!refused.isEmpty())
         showMessage(this, refused.join(QLatin1Char('\n')), MessageIcon::Warning);
+    if (placement == AddPlacement::TopUnchecked && tasks->count() > 0)
+        tasks->focusRow(0);
+    updateButtonsForRowCount();
+    if (!pendingAdds.empty()) {
+        const auto [paths, next] = pendingAdds.front();
+        pendingAdds.erase(pendingAdds.begin());
+        insertFiles(paths, next);
+    }
 }
 
 void CMorvaneDlg::updateButtonsForRowCount() {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-FileProber::FileProber(std::vector<std::string> paths, unsigned threads)
-    : paths(std::move(paths)), results(this->paths.size()) {
+FileProber::FileProber(std::vector<std::string> paths, unsigned threads, Done done)
+    : paths(std::move(paths)), done(std::move(done)) {
     const std::size_t count =
         std::min<std::size_t>(std::max(threads, 1u), std::max<std::size_t>(this->paths.size(), 1));
     workers.resize(count);
@@ -14,6 +14,8 @@ FileProber::FileProber(std::vector<std::string> paths, unsigned threads)
 
 FileProber::~FileProber() {
     cancel();
+    for (WorkerThread& worker : workers)
+        worker.join();
 }
 
 void FileProber::cancel() {
@@ -26,19 +28,10 @@ void FileProber::work(const std::stop_token& stop) {
         const std::size_t index = next++;
         if (index >= paths.size() || stop.stop_requested())
             return;
-        const ProbeResult result = probeMedia(paths[index], stop);
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            results[index] = result;
-        }
-        ready.notify_all();
+        ProbeResult result = probeMedia(paths[index], stop);
+        // A probe a stop cut short says nothing about the file.
+        if (stop.stop_requested())
+            return;
+        done(index, std::move(result));
     }
-}
-
-std::optional<ProbeResult> FileProber::take(std::size_t index, std::chrono::milliseconds wait) {
-    std::unique_lock<std::mutex> guard(lock);
-    if (index >= results.size())
-        return std::nullopt;
-    ready.wait_for(guard, wait, [&] { return results[index].has_value(); });
-    return results[index];
 }

@@ -41,6 +41,13 @@ void click(CMorvaneDlg& window, int id) {
     QTest::mouseClick(window.button(id), Qt::LeftButton);
 }
 
+// Add as the user starts it, until its last row is in.
+void add(CMorvaneDlg& window) {
+    click(window, 1000);
+    while (window.addingFiles())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
 void report(const char* what, double seconds) {
     out << QStringLiteral("%1 %2 s\n").arg(QString::fromLatin1(what), -44).arg(seconds, 0, 'f', 3);
     out.flush();
@@ -83,7 +90,7 @@ int main(int argc, char* argv[]) {
         for (const QString& name : QDir(mediaFolder).entryList(QDir::Files, QDir::Name))
             files.append(mediaFolder + "/" + name);
         chooser.fileAnswers.push_back(files);
-        const double seconds = secondsOf([&] { click(window, 1000); });
+        const double seconds = secondsOf([&] { add(window); });
         out << "files added: " << window.taskList()->GetItemCount() << " of " << files.size()
             << "\n";
         report("add-files", seconds);
@@ -133,7 +140,7 @@ int main(int argc, char* argv[]) {
         CMorvaneDlg window(program.path());
         window.show();
         chooser.fileAnswers.push_back(QStringList{longFile});
-        click(window, 1000);
+        add(window);
         window.outputFolderBox()->setEditText(outputFolder);
         std::vector<double> times;
         for (int run = 0; run < runs; ++run) {

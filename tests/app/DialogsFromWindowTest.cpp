@@ -207,6 +207,7 @@ TEST_F(DialogsFromWindow, FilesNamedAtStartAreAddedAsAddAddsThem) {
 
     addFilesAtStart(*window, files);
     EXPECT_TRUE(QTest::qWaitFor([this] { return list()->GetItemCount() == 2; }, 20000));
+    waitForAdding();
     EXPECT_EQ(cell(0, TaskColumn::SourceFile), a);
     EXPECT_EQ(cell(1, TaskColumn::SourceFile), b);
     EXPECT_TRUE(list()->GetCheck(0) && list()->GetCheck(1));

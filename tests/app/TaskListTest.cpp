@@ -39,7 +39,7 @@ const QString kMp3Format = "MP3-MPEG Layer-3 Audio(*.mp3)";
 const QString kWmaFormat = "WMA-Windows Media Audio(*.wma)";
 
 // Drops `paths` on the window as the desktop would, then lets the window add them.
-void dropOn(QWidget* window, const QStringList& paths) {
+void dropOn(CMorvaneDlg* window, const QStringList& paths) {
     QMimeData data;
     QList<QUrl> urls;
     for (const QString& p : paths)
@@ -53,6 +53,12 @@ void dropOn(QWidget* window, const QStringList& paths) {
     QApplication::sendEvent(window, &drop);
     ASSERT_TRUE(drop.isAccepted());
     QApplication::processEvents();
+    ASSERT_TRUE(fixture::waitUntil(
+        [&] {
+            QApplication::processEvents();
+            return !window->addingFiles();
+        },
+        std::chrono::seconds(60)));
 }
 
 // Chooses the menu item `text` of the next pop-up menu once it is open.
@@ -403,6 +409,7 @@ TEST_F(WindowTest, ContextMenuGreysTheRowItemsWithoutASelection) {
     chooseFromNextMenu("Add Files..");
     list()->show();
     QApplication::sendEvent(list()->viewport(), &menuEvent);
+    waitForAdding();
     EXPECT_EQ(list()->GetItemCount(), 1);
 }
 
@@ -479,4 +486,30 @@ TEST_F(WindowTest, ALongAddShowsItsProgressAndCancelKeepsTheRowsSoFar) {
     for (int r = 0; r < added; ++r)
         ASSERT_EQ(cell(r, 0), paths[r]);
     EXPECT_TRUE(button(1004)->isEnabled());
+}
+
+TEST_F(WindowTest, AnAddRunsFromTheEventLoopAndTheWindowTakesNoClicksUntilItEnds) {
+    const QString first = tone("first.wav", 1);
+    QStringList paths;
+    for (int i = 0; i < 300; ++i) {
+        const QString link = mediaFile("copy " + std::to_string(1000 + i) + ".wav");
+        std::filesystem::create_hard_link(first.toStdString(), link.toStdString());
+        paths.append(link);
+    }
+    chooser.fileAnswers.push_back(paths);
+    click(1000);
+    // The click has returned with the add still under way: no event loop of its own.
+    ASSERT_TRUE(window->addingFiles());
+    click(1095); // Clear, before any row is in
+    fixture::waitUntil([&] {
+        QApplication::processEvents();
+        return list()->GetItemCount() > 0 || !window->addingFiles();
+    });
+    if (window->addingFiles())
+        click(1095); // and with some rows in
+    waitForAdding();
+    ASSERT_EQ(list()->GetItemCount(), paths.size());
+    for (int r = 0; r < list()->GetItemCount(); ++r)
+        ASSERT_EQ(cell(r, 0), paths[r]);
+    EXPECT_TRUE(button(1095)->isEnabled());
 }

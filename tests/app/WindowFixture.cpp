@@ -34,6 +34,17 @@ void WindowTest::click(int id) {
 void WindowTest::addThroughDialog(const QStringList& paths) {
     chooser.fileAnswers.push_back(paths);
     click(1000);
+    waitForAdding();
+}
+
+void WindowTest::waitForAdding() {
+    fixture::waitUntil(
+        [&] {
+            QApplication::processEvents();
+            return !window->addingFiles();
+        },
+        std::chrono::seconds(60));
+    ASSERT_FALSE(window->addingFiles());
 }
 
 QStringList WindowTest::rows() const {

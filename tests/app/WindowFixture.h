@@ -45,6 +45,8 @@ class WindowTest : public ::testing::Test {
     void click(int id);
     // Adds through the Add button, the chooser answering `paths`.
     void addThroughDialog(const QStringList& paths);
+    // Returns once the add under way (if any) has ended.
+    void waitForAdding();
     // Rows as "path|start|end|format|status|duration|checked".
     QStringList rows() const;
     QString cell(int row, int column) const { return list()->GetItemText(row, column); }

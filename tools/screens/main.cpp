@@ -133,6 +133,8 @@ int main(int argc, char* argv[]) {
 
     chooser.fileAnswers.push_back(files);
     QTest::mouseClick(window.button(1000), Qt::LeftButton);
+    while (window.addingFiles())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     window.outputFolderBox()->setEditText(output);
     CCheckListCtrl* list = window.taskList();
     list->SetCheck(2, false);
