@@ -1,29 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TimeText.h"
 
+#include "LeadingNumber.h"
+
 #include <cstdio>
 
 namespace {
-
-// Reads a leading decimal number the way atoi does: blanks, an optional sign, digits.
-// A number too large for 64 bits saturates.
-std::int64_t leadingNumber(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    std::int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (__builtin_mul_overflow(value, 10, &value) ||
-            __builtin_add_overflow(value, text[i] - '0', &value)) {
-            value = INT64_MAX;
-            break;
-        }
-    }
-    return negative ? -value : value;
-}
 
 // a * factor + b, held at the limits of 64 bits instead of wrapping.
 std::int64_t saturatingSum(std::int64_t a, std::int64_t factor, std::int64_t b) {
@@ -53,13 +35,13 @@ std::int64_t secondsFromTimeText(std::string_view text) {
     const std::size_t first = text.find(':');
     const std::size_t last = text.rfind(':');
     if (first == std::string_view::npos)
-        return leadingNumber(text);
-    const std::int64_t hours = leadingNumber(text.substr(0, first));
+        return leadingInteger(text);
+    const std::int64_t hours = leadingInteger(text.substr(0, first));
     std::int64_t minutes = 0;
     if (last != first) {
         const std::size_t second = text.find(':', first + 1);
-        minutes = leadingNumber(text.substr(first + 1, second - first - 1));
+        minutes = leadingInteger(text.substr(first + 1, second - first - 1));
     }
-    const std::int64_t seconds = leadingNumber(text.substr(last + 1));
+    const std::int64_t seconds = leadingInteger(text.substr(last + 1));
     return saturatingSum(saturatingSum(hours, 60, minutes), 60, seconds);
 }

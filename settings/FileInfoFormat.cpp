@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileInfoFormat.h"
 
+#include "LeadingNumber.h"
 #include "MediaInfo.h"
+#include "OutputName.h"
 
 #include <charconv>
 #include <cmath>
@@ -20,34 +22,15 @@ std::string fixedText(double value, int precision) {
     return std::string(buffer, result.ptr);
 }
 
-std::string_view skipSpace(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || (text.front() >= '\t' && text.front() <= '\r')))
-        text.remove_prefix(1);
-    return text;
-}
-
-double leadingNumber(std::string_view text) {
-    text = skipSpace(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    double value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc())
-        return 0;
-    return negative ? -value : value;
+// A number of the media information; what cannot be shown as one (an overflow) is 0.
+double shownNumber(std::string_view text) {
+    const double value = leadingDecimal(text);
+    return std::isfinite(value) ? value : 0;
 }
 
 // A codec id text read as a whole number: below 1 means no such stream.
 bool hasStream(std::string_view codecText) {
-    return leadingNumber(codecText) >= 1;
-}
-
-std::string fileNameOfPath(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    return shownNumber(codecText) >= 1;
 }
 
 } // namespace
@@ -100,7 +83,7 @@ FileInfoTexts makeFileInfoTexts(std::string_view path, std::string_view length,
 std::string bitRateText(std::string_view bitsPerSecond) {
     if (bitsPerSecond.empty())
         return {};
-    std::string text = fixedText(leadingNumber(bitsPerSecond) / 1000, 6);
+    std::string text = fixedText(shownNumber(bitsPerSecond) / 1000, 6);
     // The fraction is dropped, not rounded.
     text.resize(text.find('.') == std::string::npos ? text.size() : text.find('.'));
     return text + " Kbps";
@@ -108,7 +91,7 @@ std::string bitRateText(std::string_view bitsPerSecond) {
 
 FileInfoShown formatFileInfo(const FileInfoTexts& texts) {
     FileInfoShown shown;
-    shown.fileName = fileNameOfPath(texts.infoPath);
+    shown.fileName = fileNameOf(texts.infoPath);
     shown.length = texts.infoLength;
     shown.frameRate = texts.infoFrameRate;
     shown.videoBitRate = bitRateText(texts.infoVideoBitRate);

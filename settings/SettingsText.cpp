@@ -1,18 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SettingsText.h"
 
+#include "LeadingNumber.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace {
-
-std::string_view skipSpace(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    return text.substr(i);
-}
 
 int saturatedInt(double value) {
     if (std::isnan(value))
@@ -28,51 +23,6 @@ int saturatedInt(double value) {
 
 } // namespace
 
-int leadingInt(std::string_view text) {
-    text = skipSpace(text);
-    bool negative = false;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    long long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            break;
-        value = value * 10 + (c - '0');
-        if (value > static_cast<long long>(std::numeric_limits<int>::max()) + 1)
-            break;
-    }
-    if (negative)
-        value = -value;
-    if (value > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    if (value < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
-
-double leadingDouble(std::string_view text) {
-    text = skipSpace(text);
-    bool negative = false;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    // from_chars takes no sign of its own and ignores the C locale's decimal point.
-    double value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec == std::errc::invalid_argument)
-        return 0;
-    if (result.ec == std::errc::result_out_of_range) {
-        const std::string_view number(text.data(), result.ptr - text.data());
-        const bool tiny = number.find("e-") != std::string_view::npos ||
-                          number.find("E-") != std::string_view::npos;
-        value = tiny ? 0 : std::numeric_limits<double>::infinity();
-    }
-    return negative ? -value : value;
-}
-
 int rateFromText(std::string_view text) {
     if (text.empty())
         return 0;
@@ -80,7 +30,7 @@ int rateFromText(std::string_view text) {
     if (kbps != std::string_view::npos) {
         if (kbps == 0)
             return 0;
-        return saturatedInt(leadingDouble(text.substr(0, kbps)) * 1000);
+        return saturatedInt(leadingDecimal(text.substr(0, kbps)) * 1000);
     }
     const std::size_t hz = text.find(" Hz");
     if (hz == std::string_view::npos || hz == 0)

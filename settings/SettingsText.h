@@ -22,8 +22,3 @@ struct FrameSize {
 // "480*320" -> 480 x 320. No value for a text without "*" or with nothing on one
 // side of it, so the caller keeps the size it had.
 std::optional<FrameSize> sizeFromText(std::string_view text);
-
-// Leading numbers read as atoi and atof read them (white space, sign, digits), but
-// independent of the process locale and saturated instead of overflowing.
-int leadingInt(std::string_view text);
-double leadingDouble(std::string_view text);
