@@ -203,14 +203,19 @@ void RunController::showProgress() {
     const AVConvert& e = engine();
     const int task = e.currentTask.load();
     const int percent = e.progressPercent.load();
-    if (percent >= 0 && task >= 0 && task < tasks.count()) {
+    // Normalisation and ReplayGain tags measure every task before the first is written.
+    const int measuring = e.measuringPercent.load();
+    if (measuring >= 0) {
+        progress->SetCurrentLine(tr("Measuring loudness   %1%").arg(measuring));
+        progress->SetCurrentPercent(measuring);
+    } else if (percent >= 0 && task >= 0 && task < tasks.count()) {
         const QString name = fileNameOfPath(tasks.path(task));
         progress->SetCurrentLine(tr("%1   %2% has completed").arg(name).arg(percent));
     }
     progress->SetTotalLine(
         tr("%1 Task Completed / Total %2 Task(s)").arg(completed).arg(e.totalTasks));
     progress->SetTotalPercent(e.totalTasks > 0 ? completed * 100 / e.totalTasks : 0);
-    if (percent >= 0 && percent <= 100)
+    if (measuring < 0 && percent >= 0 && percent <= 100)
         progress->SetCurrentPercent(percent);
 }
 

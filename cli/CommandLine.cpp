@@ -290,9 +290,10 @@ std::string usageText() {
            "  -s, --start HH:MM:SS, -t, --end HH:MM:SS   clip range for every input of convert\n"
            "  -j, --jobs N              convert N files at once (default: one per core)\n"
            "  --replaygain track|album  write ReplayGain tags (against -18 LUFS) into every\n"
-           "                            output of convert; album: all FILEs are one album\n"
+           "                            output of convert; album: all FILEs are one album;\n"
+           "                            a merged file is tagged as one track\n"
            "  --normalise LUFS          convert to this loudness (-16 portable, -23 broadcast),\n"
-           "                            true peaks held at -1 dBTP\n"
+           "                            true peaks held at -1 dBTP; merge: each FILE on its own\n"
            "  --loudness                info: also measure each file's loudness (EBU R128)\n"
            "  --no-split                encode every file on one encoder, also a long one that\n"
            "                            free cores would encode in parts\n"
@@ -472,8 +473,6 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
         return failure("-j applies to convert only; a merge writes its inputs in order");
     if (line.showLoudness)
         return failure("--loudness applies to info only");
-    if (line.command == CliCommand::Merge && (line.replayGain || line.normaliseLufs))
-        return failure("--replaygain and --normalise apply to convert only");
     if (placesGiven == 3)
         return failure("--next-to-source and --tree exclude each other");
     if (line.nulSeparated && !line.filesFrom)

@@ -116,7 +116,9 @@ void applySettings(const CommandLine& line) {
 void showProgress(const AVConvert& engine, WorkerKind kind, int taskCount) {
     if (taskCount == 0)
         return;
-    if (kind == WorkerKind::Merge) {
+    if (const int measuring = engine.measuringPercent.load(); measuring >= 0) {
+        std::fprintf(stderr, "\rMeasuring loudness   %d%%\033[K", measuring);
+    } else if (kind == WorkerKind::Merge) {
         const int task = engine.currentTask.load();
         const int percent = engine.progressPercent.load();
         if (task < 0 || task >= taskCount || percent < 0)

@@ -99,7 +99,8 @@ class AVConvert {
     int sampleBits = 0;    // FLAC's depth (16, 24); 0: the source's
     int thumbnailMode = -1;
     bool videoOutputEnabled = false;
-    // ReplayGain tags and normalisation of a Convert run (a merge leaves the sound as it is).
+    // ReplayGain tags and normalisation: of each output of a Convert run; of a merge, each
+    // input normalised on its own and the merged file tagged as one track.
     LoudnessOptions loudness;
     // How many tasks a Convert run converts at once (1: one after another). Merge
     // always runs one pipeline.
@@ -128,6 +129,10 @@ class AVConvert {
     std::atomic<int> currentTask{-1};
     // Progress of task currentTask (of the whole merged output in a merge).
     std::atomic<int> progressPercent{-1};
+    // While a run measures its tasks' loudness before it writes any output (for
+    // normalisation or ReplayGain tags): how much of that pass is done, 0..100; -1 when no
+    // such pass runs.
+    std::atomic<int> measuringPercent{-1};
     // Tasks of the run that completed so far.
     std::atomic<int> completedTasks{0};
     // A merge: the task whose output name names the merged file, -1 while there is none

@@ -27,8 +27,7 @@ struct TaskEnd {
 
 // Converts task `task` into its own file.
 TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline& pipeline,
-                    const InputNeeds& needs, const TaskLoudnessPlan& loudness,
-                    int tasksAtOnce) {
+                    const InputNeeds& needs, const TaskLoudnessPlan& loudness, int tasksAtOnce) {
     ledger.progress(task, -1);
     const std::string& startName = engine.outputNames[task];
     int result = pipeline.input.openForTask(engine.inputNames[task], needs);
@@ -61,8 +60,8 @@ TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline
     const auto updateProgress = [&] { ledger.progress(task, percentOf(pipeline, total)); };
     updateProgress();
     const int cores = engine.cores > 0 ? engine.cores : usableCores();
-    const int instances = splitInstances(engine.splitLongFiles, pipeline.target.codecId, total,
-                                         tasksAtOnce, cores);
+    const int instances =
+        splitInstances(engine.splitLongFiles, pipeline.target.codecId, total, tasksAtOnce, cores);
     result = instances > 1 ? steps::readInputInChunks(pipeline, instances, updateProgress)
                            : steps::readInput(pipeline, updateProgress);
     // Stopped only when the stop cut the range short.
@@ -106,26 +105,28 @@ void settleTask(AVConvert& engine, RunLedger& ledger, int task, const TaskEnd& e
 void convertWorker(AVConvert* engine) {
     const int count = std::min<int>(std::max(engine->taskCount, 0), engine->taskStatus.size());
     RunLedger ledger(*engine, count);
-    NameBook names(std::vector<std::string>(engine->outputNames.begin(),
-                                            engine->outputNames.begin() + count));
+    NameBook names(
+        std::vector<std::string>(engine->outputNames.begin(), engine->outputNames.begin() + count));
     const TargetFormat target = targetFormatOf(*engine);
     const int jobs = std::clamp(engine->jobs, 1, std::max(count, 1));
     // Tasks side by side already keep the cores busy: their decoders get one thread each.
-    const InputNeeds needs =
-        InputNeeds::conversion(engine->videoOutputEnabled, jobs > 1 ? 1 : 0);
-    // ReplayGain tags and normalisation need the loudness before the first header is
-    // written (an album's before any).
-    const std::vector<TaskLoudnessPlan> loudness = engine->loudness.measureFirst()
-                                                       ? measureRun(*engine, count, needs)
-                                                       : std::vector<TaskLoudnessPlan>(count);
+    const InputNeeds needs = InputNeeds::conversion(engine->videoOutputEnabled, jobs > 1 ? 1 : 0);
     // Which outputs exist is read once, before any task writes: the same tasks are
     // skipped however many run at once.
     std::vector<bool> skipped(count, false);
+    std::vector<bool> converted(count, false);
     for (int task = 0; task < count; ++task) {
         struct stat info {};
         skipped[task] = engine->skipExisting && !engine->inputNames[task].empty() &&
                         lstat(engine->outputNames[task].c_str(), &info) == 0;
+        converted[task] = !engine->inputNames[task].empty() && !skipped[task];
     }
+    // ReplayGain tags and normalisation need the loudness before the first header is
+    // written (an album's before any), of the tasks that will be converted only.
+    const std::vector<TaskLoudnessPlan> loudness =
+        engine->loudness.measureFirst()
+            ? measureRun(*engine, count, converted, engine->loudness, needs)
+            : std::vector<TaskLoudnessPlan>(count);
     std::atomic<int> nextTask{0};
     // One pipeline takes the tasks one after another in task order: their order changes
     // nothing of how long the run takes.
@@ -152,8 +153,7 @@ void convertWorker(AVConvert* engine) {
                 {
                     // Released before the status shows, so the output is complete by then.
                     TaskPipeline pipeline(target, engine->stopRequested);
-                    end = convertTask(*engine, ledger, task, pipeline, needs, loudness[task],
-                                      jobs);
+                    end = convertTask(*engine, ledger, task, pipeline, needs, loudness[task], jobs);
                     error = pipeline.firstError;
                 }
                 if (end.written.empty()) {

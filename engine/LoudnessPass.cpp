@@ -20,8 +20,36 @@ constexpr double kMostGainDb = 30;
 
 // Runs the task's sample path up to the loudness stage, which meters it after the plan's
 // gain and limiter; nothing is encoded and no file is made.
+// How far a measuring pass has come: the sum of its tasks' percentages, each added to as
+// it rises, so a look at the whole costs nothing however many tasks there are.
+class PassProgress {
+  public:
+    PassProgress(AVConvert& engine, int tasks) : engine(engine), tasks(std::max(tasks, 1)) {
+        engine.measuringPercent = 0;
+    }
+    ~PassProgress() { engine.measuringPercent = -1; }
+    void add(int percent) {
+        const long long sum = total.fetch_add(percent) + percent;
+        engine.measuringPercent = static_cast<int>(std::min<long long>(sum / tasks, 100));
+    }
+
+  private:
+    AVConvert& engine;
+    const int tasks;
+    std::atomic<long long> total{0};
+};
+
+// The measured share of a task's sound, 0..100, from the samples its clip has taken.
+int measuredPercent(const TaskPipeline& pipeline, double seconds) {
+    const AVCodecContext* encoder = pipeline.output.encoderContext.get();
+    if (!encoder || !(seconds > 0))
+        return 0;
+    const double done = pipeline.samples.clip.samplesQueued / double(encoder->sample_rate);
+    return static_cast<int>(std::clamp(done / seconds * 100, 0.0, 100.0));
+}
+
 LoudnessMeter measureTask(const AVConvert& engine, int task, const InputNeeds& needs,
-                          const TaskLoudnessPlan& plan) {
+                          const TaskLoudnessPlan& plan, PassProgress* progress = nullptr) {
     TaskPipeline pipeline(targetFormatOf(engine), engine.stopRequested);
     pipeline.samples.measureOnly = true;
     if (pipeline.input.openForTask(engine.inputNames[task], needs) < 0 ||
@@ -30,8 +58,23 @@ LoudnessMeter measureTask(const AVConvert& engine, int task, const InputNeeds& n
     TaskLoudnessPlan levels = plan;
     levels.replayGain.reset();
     steps::startLoudness(pipeline, levels);
-    steps::startClip(pipeline, engine.clipStart[task], engine.clipDuration[task]);
-    if (steps::readInput(pipeline, [] {}) < 0 || pipeline.stopped())
+    const double start = engine.clipStart[task];
+    steps::startClip(pipeline, start, engine.clipDuration[task]);
+    double seconds = engine.clipDuration[task];
+    if (!std::isfinite(seconds))
+        seconds = pipeline.input.info.durationMicroseconds / 1e6 - start;
+    int reported = 0;
+    const auto report = [&](int percent) {
+        if (progress && percent > reported) {
+            progress->add(percent - reported);
+            reported = percent;
+        }
+    };
+    const int read =
+        steps::readInput(pipeline, [&] { report(measuredPercent(pipeline, seconds)); });
+    // However the task ended, it counts as measured in the pass's progress.
+    report(100);
+    if (read < 0 || pipeline.stopped())
         return {};
     if (plan.ceiling) {
         // What the limiter still holds belongs to the sound.
@@ -41,9 +84,9 @@ LoudnessMeter measureTask(const AVConvert& engine, int task, const InputNeeds& n
     return pipeline.samples.loudness.takeMeter();
 }
 
-void refineLimitedGain(const AVConvert& engine, int task, const InputNeeds& needs,
-                       TaskLoudnessPlan& plan) {
-    const double target = engine.loudness.targetLufs;
+void refineLimitedGain(const AVConvert& engine, const LoudnessOptions& options, int task,
+                       const InputNeeds& needs, TaskLoudnessPlan& plan) {
+    const double target = options.targetLufs;
     double gainDb = 20 * std::log10(plan.gain);
     const double firstGainDb = gainDb;
     for (int pass = 0; pass < kLimitedPasses; ++pass) {
@@ -78,21 +121,32 @@ template <typename Work> void forEachTask(const AVConvert& engine, int count, Wo
 } // namespace
 
 std::vector<TaskLoudnessPlan> measureRun(AVConvert& engine, int count,
-                                         const InputNeeds& needs) {
+                                         const std::vector<bool>& measured,
+                                         const LoudnessOptions& options, const InputNeeds& needs) {
+    const auto wanted = [&](int task) {
+        return task < static_cast<int>(measured.size()) && measured[task];
+    };
+    int tasks = 0;
+    for (int task = 0; task < count; ++task)
+        tasks += wanted(task) ? 1 : 0;
+    PassProgress progress(engine, tasks);
     std::vector<LoudnessMeter> meters(count);
-    forEachTask(engine, count,
-                [&](int task) { meters[task] = measureTask(engine, task, needs, {}); });
-    std::vector<Loudness> measured(count);
+    forEachTask(engine, count, [&](int task) {
+        if (wanted(task))
+            meters[task] = measureTask(engine, task, needs, {}, &progress);
+    });
+    std::vector<Loudness> levels(count);
     std::vector<const LoudnessMeter*> album;
     for (int task = 0; task < count; ++task) {
-        measured[task] = meters[task].result();
-        album.push_back(&meters[task]);
+        levels[task] = meters[task].result();
+        if (wanted(task))
+            album.push_back(&meters[task]);
     }
     std::vector<TaskLoudnessPlan> plans =
-        planLoudness(engine.loudness, measured, LoudnessMeter::integratedTogether(album));
+        planLoudness(options, levels, LoudnessMeter::integratedTogether(album));
     forEachTask(engine, count, [&](int task) {
         if (plans[task].ceiling)
-            refineLimitedGain(engine, task, needs, plans[task]);
+            refineLimitedGain(engine, options, task, needs, plans[task]);
     });
     return plans;
 }
@@ -106,7 +160,7 @@ void startLoudness(TaskPipeline& pipeline, const TaskLoudnessPlan& plan, bool me
         return;
     const AVCodecContext* encoder = pipeline.output.encoderContext.get();
     pipeline.samples.loudness.start(encoder->ch_layout, encoder->sample_rate, encoder->sample_fmt,
-                            plan.gain, plan.ceiling);
+                                    plan.gain, plan.ceiling);
 }
 
 } // namespace steps

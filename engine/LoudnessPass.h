@@ -8,12 +8,14 @@
 #include "LoudnessPlan.h"
 #include "TaskPipeline.h"
 
-// Measures tasks 0..count-1 as the run will encode them (their range, the target's
-// channels and rate), decoding only, `engine.jobs` tasks at once; returns one plan per
-// task. A task that cannot be measured gets a plan that leaves its sound unchanged. A stop
-// request ends the pass early.
+// Measures the tasks of 0..count-1 that `measured` marks as the run will encode them
+// (their range, the target's channels and rate), decoding only, `engine.jobs` tasks at
+// once, with `options` (the run's loudness choices); returns one plan per task. A task not
+// measured, or one that cannot be, gets a plan that leaves its sound unchanged. A stop
+// request ends the pass early. engine.measuringPercent follows the pass.
 std::vector<TaskLoudnessPlan> measureRun(AVConvert& engine, int count,
-                                         const InputNeeds& needs);
+                                         const std::vector<bool>& measured,
+                                         const LoudnessOptions& options, const InputNeeds& needs);
 
 namespace steps {
 

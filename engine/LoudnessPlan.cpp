@@ -63,3 +63,20 @@ std::vector<TaskLoudnessPlan> planLoudness(const LoudnessOptions& options,
     }
     return plans;
 }
+
+std::optional<ReplayGainValues> mergedReplayGain(const LoudnessOptions& options,
+                                                 const std::vector<TaskLoudnessPlan>& plans) {
+    for (const TaskLoudnessPlan& plan : plans) {
+        if (!plan.replayGain || !plan.replayGain->albumGain)
+            continue;
+        ReplayGainValues merged;
+        merged.trackGain = *plan.replayGain->albumGain;
+        merged.trackPeak = plan.replayGain->albumPeak.value_or(0);
+        if (options.album != AlbumRule::None) {
+            merged.albumGain = merged.trackGain;
+            merged.albumPeak = merged.trackPeak;
+        }
+        return merged;
+    }
+    return std::nullopt;
+}

@@ -17,8 +17,8 @@ struct ReplayGainValues {
 };
 
 struct TaskLoudnessPlan {
-    double gain = 1.0;              // linear, applied before the encoder
-    std::optional<double> ceiling;  // linear; the limiter runs when set
+    double gain = 1.0;             // linear, applied before the encoder
+    std::optional<double> ceiling; // linear; the limiter runs when set
     std::optional<ReplayGainValues> replayGain;
 };
 
@@ -31,3 +31,9 @@ double limiterCeiling(double ceilingDbtp);
 std::vector<TaskLoudnessPlan> planLoudness(const LoudnessOptions& options,
                                            const std::vector<Loudness>& measured,
                                            double albumLoudness);
+
+// The ReplayGain values of a merged file, from its inputs' plans made as one album
+// (AlbumRule::AllTasks): the file is one track, and its own album where `options` asks for
+// album values.
+std::optional<ReplayGainValues> mergedReplayGain(const LoudnessOptions& options,
+                                                 const std::vector<TaskLoudnessPlan>& plans);

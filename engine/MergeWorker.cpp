@@ -2,7 +2,9 @@
 #include "AVConvert.h"
 #include "ClipCursor.h"
 #include "EngineErrors.h"
+#include "LoudnessPass.h"
 #include "OutputRules.h"
+#include "ReplayGainTags.h"
 #include "RunLedger.h"
 #include "SamplePath.h"
 
@@ -21,8 +23,7 @@ double rangeLength(AVConvert& engine, int task) {
     const std::atomic<bool> neverStopped{false};
     TaskPipeline probe(TargetFormat{}, neverStopped);
     int probeCode = 0;
-    if (probe.input.open(engine.inputNames[task], probeCode,
-                         InputNeeds::headersOnly()) < 0 ||
+    if (probe.input.open(engine.inputNames[task], probeCode, InputNeeds::headersOnly()) < 0 ||
         probe.input.info.durationMicroseconds <= 0)
         return 0;
     return std::max(probe.input.info.durationMicroseconds / 1e6 - start, 0.0);
@@ -44,10 +45,11 @@ double mergeLength(AVConvert& engine, int count) {
 // the inputs follow each other without gaps.
 class Merge {
   public:
-    Merge(AVConvert& engine, int count)
+    Merge(AVConvert& engine, int count, std::vector<TaskLoudnessPlan> loudness,
+          std::optional<ReplayGainValues> tags)
         : engine(engine), count(count), ledger(engine, count),
-          pipeline(targetFormatOf(engine), engine.stopRequested),
-          total(mergeLength(engine, count)) {}
+          pipeline(targetFormatOf(engine), engine.stopRequested), total(mergeLength(engine, count)),
+          loudness(std::move(loudness)), tags(std::move(tags)) {}
 
     void run() {
         for (int task = 0; task < count; ++task) {
@@ -87,13 +89,16 @@ class Merge {
     std::uint8_t mergeTask(int task) {
         ledger.progress(task, -1);
         // One input at a time: its decoder may use every core.
-        int result = pipeline.input.openForTask(engine.inputNames[task],
-            InputNeeds::conversion(engine.videoOutputEnabled, 0));
+        int result = pipeline.input.openForTask(
+            engine.inputNames[task], InputNeeds::conversion(engine.videoOutputEnabled, 0));
         if (result >= 0 && !av_guess_format(nullptr, engine.outputNames[task].c_str(), nullptr))
             result = AVERROR_MUXER_NOT_FOUND;
         if (result >= 0 && !outputCreated) {
             std::string finalName;
             result = pipeline.prepareOutput(engine.outputNames[task]);
+            // Before the header: the tags go into it.
+            if (result >= 0 && tags)
+                addReplayGainTags(*tags, &pipeline.output.context->metadata);
             if (result >= 0 && engine.makeFolders)
                 result = makeFoldersFor(engine.outputNames[task]);
             if (result >= 0)
@@ -109,6 +114,12 @@ class Merge {
         }
         if (result < 0) {
             pipeline.fail(result);
+            return kTaskFailed;
+        }
+        result = startLoudness(task);
+        if (result < 0) {
+            pipeline.fail(result);
+            writeError = result;
             return kTaskFailed;
         }
         // The task's marked range, exact to the sample: the encoder runs on across
@@ -141,6 +152,29 @@ class Merge {
             return kTaskFailed;
         }
         return stopped ? kTaskStopped : kTaskCompleted;
+    }
+
+    // Normalised, each input gets its own gain (and limiter): sources of different
+    // loudness play evenly in the merged file. What the previous input's limiter still
+    // delays is its last sound, queued before this input's. 0 or the error of queueing it.
+    int startLoudness(int task) {
+        if (!engine.loudness.normalise)
+            return 0;
+        std::uint8_t** delayed = nullptr;
+        const int count = pipeline.samples.loudness.flush(delayed);
+        if (count > 0) {
+            if (av_audio_fifo_write(pipeline.output.fifo.get(), reinterpret_cast<void**>(delayed),
+                                    count) < count)
+                return AVERROR(ENOMEM);
+            const int result = pipeline.output.encodeWholeFrames();
+            if (result < 0)
+                return result;
+        }
+        const TaskLoudnessPlan& plan = loudness[task];
+        const AVCodecContext* encoder = pipeline.output.encoderContext.get();
+        pipeline.samples.loudness.start(encoder->ch_layout, encoder->sample_rate,
+                                        encoder->sample_fmt, plan.gain, plan.ceiling);
+        return 0;
     }
 
     // Finalises the merged file; false when that fails (writeError says why).
@@ -188,9 +222,11 @@ class Merge {
     const double total;
     bool outputCreated = false;
     int creator = -1;
-    std::vector<int> merged;       // tasks whose audio went into the merged file
+    std::vector<int> merged;        // tasks whose audio went into the merged file
     std::int64_t mergedSamples = 0; // sound of every input sent to the merged file
     int writeError = 0;
+    const std::vector<TaskLoudnessPlan> loudness; // one per task
+    const std::optional<ReplayGainValues> tags;   // of the merged file
 };
 
 } // namespace
@@ -198,7 +234,22 @@ class Merge {
 void mergeWorker(AVConvert* engine) {
     const int count = std::min<int>(std::max(engine->taskCount, 0), engine->taskStatus.size());
     engine->mergedTask = -1;
-    Merge merge(*engine, count);
+    std::vector<TaskLoudnessPlan> loudness(count);
+    std::optional<ReplayGainValues> tags;
+    if (engine->loudness.measureFirst() && count > 0) {
+        // Every input measured first; the merged file is one track, whose loudness is
+        // that of all its inputs' sound together.
+        LoudnessOptions options = engine->loudness;
+        options.album = AlbumRule::AllTasks;
+        std::vector<bool> measured(count);
+        for (int task = 0; task < count; ++task)
+            measured[task] = !engine->inputNames[task].empty();
+        loudness = measureRun(*engine, count, measured, options,
+                              InputNeeds::conversion(engine->videoOutputEnabled, 0));
+        if (engine->loudness.replayGain)
+            tags = mergedReplayGain(engine->loudness, loudness);
+    }
+    Merge merge(*engine, count, std::move(loudness), std::move(tags));
     if (count > 0)
         merge.run();
 }

@@ -381,6 +381,10 @@ Wandelt den Ton von Audio- und Videodateien in MP3 oder WMA um. Jede DATEI wird 
         <translation>Zusammenfügen wirkt erst, wenn zwei oder mehr Dateien gewählt sind!</translation>
     </message>
     <message>
+        <source>Measuring loudness   %1%</source>
+        <translation>Lautheit wird gemessen   %1 %</translation>
+    </message>
+    <message>
         <source>%1   %2% has completed</source>
         <translation>%1   %2 % erledigt</translation>
     </message>

@@ -381,6 +381,10 @@ Convertit le son de fichiers audio et vidéo en MP3 ou WMA. Chaque FICHIER est a
         <translation>La fusion n’agit que si deux fichiers ou plus sont choisis !</translation>
     </message>
     <message>
+        <source>Measuring loudness   %1%</source>
+        <translation>Mesure de la sonie   %1 %</translation>
+    </message>
+    <message>
         <source>%1   %2% has completed</source>
         <translation>%1   %2 % effectués</translation>
     </message>

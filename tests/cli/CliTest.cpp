@@ -246,8 +246,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndOneLine) {
           "convert -t 00:00:00 a.wav", "convert a.wav -o", "merge a.wav",
           "merge -s 00:00:01 a.wav b.wav", "info", "info -p wma a.wav",
           "convert --replaygain both a.wav", "convert --normalise 3 a.wav",
-          "convert --normalise loud a.wav", "merge --normalise -16 a.wav b.wav",
-          "merge --replaygain album a.wav b.wav", "convert --loudness a.wav"}) {
+          "convert --normalise loud a.wav", "convert --loudness a.wav"}) {
         SCOPED_TRACE(arguments);
         const CliRun run = cli(arguments);
         EXPECT_EQ(run.exitCode, 2);

@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 using fixture::runFfmpeg;
 
@@ -61,8 +66,7 @@ TEST(ConvertLoudness, EveryTaskMeasuresWhatItEncodes) {
         EXPECT_NEAR(measured.integrated, -23.0, 0.1) << task;
         EXPECT_NEAR(measured.truePeakDb(), -23.0, 0.1) << task;
         // The encoded file measures the same, give or take what LAME takes off a pure tone.
-        const fixture::ReferenceLoudness output =
-            fixture::ffmpegLoudness(engine.outputNames[task]);
+        const fixture::ReferenceLoudness output = fixture::ffmpegLoudness(engine.outputNames[task]);
         EXPECT_NEAR(output.integrated, measured.integrated, 0.5) << task;
     }
 }
@@ -170,7 +174,8 @@ TEST(ReplayGain, TrackAndAlbumTagsReadBack) {
                     continue;
                 }
                 // The album is the two tones' energy together, its peak the louder one's.
-                const double together = 10 * std::log10((std::pow(10, -2.3) + std::pow(10, -1.3)) / 2);
+                const double together =
+                    10 * std::log10((std::pow(10, -2.3) + std::pow(10, -1.3)) / 2);
                 EXPECT_NEAR(tagNumber(out, "replaygain_album_gain"), -18 - together, 0.05) << tag;
                 EXPECT_NEAR(tagNumber(out, "replaygain_album_peak"), peaks[1], 0.002) << tag;
             }
@@ -194,6 +199,115 @@ TEST(ReplayGain, OffByDefaultAndNormalisedTracksTagTheirNewLoudness) {
     const fixture::Decoded out = fixture::decode(engine.outputNames[0]);
     EXPECT_NEAR(tagNumber(out, "replaygain_track_gain"), -2.0, 0.05);
     EXPECT_NEAR(tagNumber(out, "replaygain_track_peak"), std::pow(10, -16 / 20.0), 0.005);
+}
+
+TEST(LoudnessPass, ProgressShowsTheMeasuringBeforeAnyTaskConverts) {
+    const fixture::TempFolder folder;
+    const std::string input = sine(folder, "long.wav", -30, 90);
+    AVConvert engine;
+    prepareRun(engine, {{input, folder.file("a.mp3")}, {input, folder.file("b.mp3")}}, Target{});
+    engine.loudness.normalise = true;
+    engine.startWorker(WorkerKind::Convert);
+    std::vector<int> seen;
+    bool convertingWhileMeasuring = false;
+    while (engine.workerRunning()) {
+        const int progress = engine.taskProgress[0].load();
+        const int measuring = engine.measuringPercent.load();
+        if (measuring >= 0) {
+            seen.push_back(measuring);
+            convertingWhileMeasuring = convertingWhileMeasuring || progress > 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    engine.waitForWorker();
+    ASSERT_EQ(engine.taskStatus[0], kTaskCompleted);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_LE(seen.back(), 100);
+    // Two tasks of the same length: half way through, the first is measured.
+    EXPECT_LT(seen.front(), 50);
+    EXPECT_FALSE(convertingWhileMeasuring);
+    EXPECT_EQ(engine.measuringPercent, -1);
+}
+
+TEST(LoudnessPass, SkippedTasksAreNotMeasured) {
+    const fixture::TempFolder folder;
+    const std::string quiet = sine(folder, "quiet.wav", -23);
+    const std::string loud = sine(folder, "loud.wav", -13);
+    const std::string existing = folder.file("loud.mp3");
+    std::ofstream(existing) << "already there";
+    AVConvert engine;
+    prepareRun(engine, {{quiet, folder.file("quiet.mp3")}, {loud, existing}}, Target{});
+    engine.skipExisting = true;
+    engine.loudness.replayGain = true;
+    engine.loudness.album = AlbumRule::AllTasks;
+    runAndWait(engine, WorkerKind::Convert);
+    ASSERT_EQ(engine.taskStatus[0], kTaskCompleted);
+    EXPECT_EQ(engine.taskStatus[1], kTaskSkipped);
+    // The album is the converted task alone: the skipped one's loudness is not in it.
+    const fixture::Decoded out = fixture::decode(engine.outputNames[0]);
+    EXPECT_NEAR(tagNumber(out, "replaygain_album_gain"), 5.0, 0.05);
+    EXPECT_NEAR(tagNumber(out, "replaygain_album_peak"), std::pow(10, -23 / 20.0), 0.002);
+}
+
+// The loudness of seconds [from, from + seconds) of `path`, as the ffmpeg command measures.
+fixture::ReferenceLoudness partLoudness(const fixture::TempFolder& folder, const std::string& path,
+                                        double from, double seconds) {
+    const std::string part = folder.file("part" + std::to_string(int(from)) + ".wav");
+    EXPECT_TRUE(runFfmpeg("-ss " + std::to_string(from) + " -t " + std::to_string(seconds) +
+                          " -i '" + path + "' '" + part + "'"));
+    return fixture::ffmpegLoudness(part);
+}
+
+TEST(MergeLoudness, EachInputIsNormalisedAndTheMergedFileTaggedAsOneTrack) {
+    const fixture::TempFolder folder;
+    const std::string quiet = sine(folder, "quiet.wav", -35);
+    const std::string bursty = burstyNoise(folder); // 8 s, needs the limiter
+    const double inputSeconds = 6 + 8;
+    Target target;
+    target.bitRate = 320000;
+
+    AVConvert engine;
+    prepareRun(engine, {{quiet, folder.file("normalised.mp3")}, {bursty, folder.file("b.mp3")}},
+               target);
+    engine.loudness.normalise = true;
+    engine.loudness.targetLufs = -16;
+    runAndWait(engine, WorkerKind::Merge);
+    ASSERT_EQ(engine.taskStatus[0], kTaskCompleted);
+    ASSERT_EQ(engine.taskStatus[1], kTaskCompleted);
+    const std::string merged = engine.outputNames[0];
+    const fixture::ReferenceLoudness whole = fixture::ffmpegLoudness(merged);
+    EXPECT_NEAR(whole.integrated, -16, 0.5);
+    EXPECT_LE(whole.truePeakDb, -1.0);
+    // Each source is evened out on its own, the quiet tone raised by 19 dB.
+    EXPECT_NEAR(partLoudness(folder, merged, 0.5, 5).integrated, -16, 0.5);
+    EXPECT_NEAR(partLoudness(folder, merged, 6, 8).integrated, -16, 0.5);
+    // Gapless still: the limiter's delay is given up where its input ends.
+    EXPECT_NEAR(fixture::decode(merged).seconds(), inputSeconds, 0.002);
+    EXPECT_EQ(fixture::decode(merged).tags.count("replaygain_track_gain"), 0u);
+
+    const std::string louder = sine(folder, "louder.wav", -13);
+    for (const AlbumRule album : {AlbumRule::None, AlbumRule::AllTasks}) {
+        const std::string name = album == AlbumRule::None ? "track.mp3" : "album.mp3";
+        prepareRun(engine, {{quiet, folder.file(name)}, {louder, folder.file("x.mp3")}}, target);
+        engine.loudness = LoudnessOptions{};
+        engine.loudness.replayGain = true;
+        engine.loudness.album = album;
+        runAndWait(engine, WorkerKind::Merge);
+        ASSERT_EQ(engine.taskStatus[0], kTaskCompleted);
+        const fixture::Decoded out = fixture::decode(engine.outputNames[0]);
+        // The sound as it was, measured as one file: the -35 dB tone lies under the
+        // relative gate of the two together, so the -13 dB tone alone sets the loudness.
+        EXPECT_NEAR(tagNumber(out, "replaygain_track_gain"), -5.0, 0.05) << name;
+        EXPECT_NEAR(tagNumber(out, "replaygain_track_peak"), std::pow(10, -13 / 20.0), 0.002)
+            << name;
+        if (album == AlbumRule::None) {
+            EXPECT_EQ(out.tags.count("replaygain_album_gain"), 0u);
+        } else {
+            EXPECT_EQ(tagNumber(out, "replaygain_album_gain"),
+                      tagNumber(out, "replaygain_track_gain"));
+        }
+    }
 }
 
 } // namespace
