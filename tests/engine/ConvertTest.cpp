@@ -13,6 +13,7 @@ extern "C" {
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -422,6 +423,45 @@ TEST(Convert, SamplesThatAreNotNumbersOrHugeBecomeSilenceNotACrash) {
             std::all_of(d.mono.begin(), d.mono.end(), [](float s) { return std::isfinite(s); }));
         // The undamaged second half keeps its tone.
         EXPECT_NEAR(d.peak(0.6, 0.9), 0.25f, 0.05f);
+    }
+}
+
+TEST(Convert, DamagedDataInsideAFileEndsItsInputAndWhatCameBeforeIsKept) {
+    // A 4-second WavPack file of one-second blocks whose third block has lost its "wvpk"
+    // mark: the demuxer gives up there with "Invalid data", while the system read the
+    // file fine. That is the end of the file's sound, not a failure; ffmpeg keeps the same
+    // 2 seconds.
+    fixture::TempFolder folder;
+    const std::string input = fixture::tone(folder, "spliced.wv", 4, 44100, 1, "-c:a wavpack");
+    {
+        std::fstream file(input, std::ios::in | std::ios::out | std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+        std::vector<std::size_t> blocks;
+        for (std::size_t at = bytes.find("wvpk"); at != std::string::npos;
+             at = bytes.find("wvpk", at + 4))
+            blocks.push_back(at);
+        ASSERT_EQ(blocks.size(), 4u);
+        file.seekp(static_cast<std::streamoff>(blocks[2]));
+        file.write("xxxx", 4);
+    }
+    const std::string good = fixture::tone(folder, "good.wav", 1);
+    {
+        AVConvert engine;
+        prepareRun(engine, {{input, folder.file("spliced.mp3")}}, Target{});
+        runAndWait(engine, WorkerKind::Convert);
+        EXPECT_EQ(engine.taskStatus[0], kTaskCompleted);
+        EXPECT_EQ(engine.taskError[0], 0);
+        EXPECT_NEAR(fixture::decode(folder.file("spliced.mp3")).seconds(), 2.0, 0.01);
+    }
+    {
+        // In a merge the next input follows where the damage ended the first.
+        AVConvert engine;
+        prepareRun(engine, {{input, folder.file("merged.mp3")}, {good, folder.file("merged.mp3")}},
+                   Target{});
+        runAndWait(engine, WorkerKind::Merge);
+        EXPECT_EQ(engine.taskStatus[0], kTaskCompleted);
+        EXPECT_EQ(engine.taskStatus[1], kTaskCompleted);
+        EXPECT_NEAR(fixture::decode(folder.file("merged.mp3")).seconds(), 3.0, 0.01);
     }
 }
 
