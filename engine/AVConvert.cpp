@@ -11,6 +11,7 @@ AVConvert::AVConvert() {
 AVConvert::~AVConvert() {
     // The worker must not outlive the fields it works on.
     stopRequested = true;
+    pauseGate.resume();
     waitForWorker();
 }
 
@@ -30,11 +31,15 @@ void AVConvert::setTaskCount(int count) {
     taskStatus = std::vector<std::atomic<std::uint8_t>>(size);
     taskError = std::vector<std::atomic<int>>(size);
     taskProgress = std::vector<std::atomic<int>>(size);
+    taskSecondsDone = std::vector<std::atomic<double>>(size);
+    taskSecondsTotal = std::vector<std::atomic<double>>(size);
     taskLoudness.assign(size, Loudness{});
     for (std::size_t i = 0; i < size; ++i) {
         taskStatus[i] = kTaskPending;
         taskError[i] = 0;
         taskProgress[i] = -1;
+        taskSecondsDone[i] = -1;
+        taskSecondsTotal[i] = 0;
     }
     clipStart.assign(size, 0.0);
     clipEnd.assign(size, 0.0);
@@ -44,6 +49,7 @@ void AVConvert::setTaskCount(int count) {
 
 void AVConvert::startWorker(WorkerKind kind) {
     waitForWorker();
+    pauseGate.resume();
     workerActive = true;
     worker = std::thread([this, kind] {
         // Nothing may escape the thread; a failure inside shows as task statuses.

@@ -10,6 +10,7 @@
 #include "Loudness.h"
 #include "MediaInfo.h"
 #include "MediaProbe.h"
+#include "PauseGate.h"
 
 // Codec ids are FFmpeg's: the target parameters and the media information use them.
 extern "C" {
@@ -66,6 +67,11 @@ class AVConvert {
     bool waitForWorkerFor(std::chrono::milliseconds timeout);
     // True from startWorker until the worker procedure has returned.
     bool workerRunning() const { return workerActive.load(); }
+    // Pause holds every running task where it is, its output open; Resume lets them go on.
+    // A stop also ends a paused run; a new run starts unpaused.
+    void pause() { pauseGate.pause(); }
+    void resume() { pauseGate.resume(); }
+    bool paused() const { return pauseGate.paused(); }
 
     // Probe result: written by probe() on the caller's thread.
     std::string probePath;
@@ -121,6 +127,13 @@ class AVConvert {
     std::vector<std::atomic<std::uint8_t>> taskStatus;
     std::vector<std::atomic<int>> taskError;
     std::vector<std::atomic<int>> taskProgress;
+    // Per task: seconds of its range written so far (-1 until a pipeline takes it up), and
+    // the length of its range (from the probe when the run is filled, from the open input
+    // once it starts; 0 when unknown). What the run's estimate and the rows' progress read.
+    std::vector<std::atomic<double>> taskSecondsDone;
+    std::vector<std::atomic<double>> taskSecondsTotal;
+    // The task a pipeline took up last, -1 before the first.
+    std::atomic<int> lastStartedTask{-1};
     // Per task of a Convert run: the loudness of the sound it encoded (after any
     // normalisation), written before its status.
     std::vector<Loudness> taskLoudness;
@@ -140,6 +153,8 @@ class AVConvert {
     std::atomic<int> mergedTask{-1};
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> previewHidden{false};
+    // The pipelines of a run hold here while it is paused.
+    PauseGate pauseGate;
 
   private:
     std::thread worker;

@@ -28,7 +28,7 @@ struct TaskEnd {
 // Converts task `task` into its own file.
 TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline& pipeline,
                     const InputNeeds& needs, const TaskLoudnessPlan& loudness, int tasksAtOnce) {
-    ledger.progress(task, -1);
+    ledger.begin(task);
     const std::string& startName = engine.outputNames[task];
     int result = pipeline.input.openForTask(engine.inputNames[task], needs);
     if (result >= 0)
@@ -57,7 +57,10 @@ TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline
         const std::int64_t length = pipeline.input.info.durationMicroseconds;
         total = length > 0 ? length / 1e6 - start : 0;
     }
-    const auto updateProgress = [&] { ledger.progress(task, percentOf(pipeline, total)); };
+    const auto updateProgress = [&] {
+        ledger.progress(task, percentOf(pipeline, total));
+        ledger.seconds(task, pipeline.output.audioClock, total);
+    };
     updateProgress();
     const int cores = engine.cores > 0 ? engine.cores : usableCores();
     const int instances =
@@ -152,7 +155,7 @@ void convertWorker(AVConvert* engine) {
                 int error = 0;
                 {
                     // Released before the status shows, so the output is complete by then.
-                    TaskPipeline pipeline(target, engine->stopRequested);
+                    TaskPipeline pipeline(target, engine->stopRequested, &engine->pauseGate);
                     end = convertTask(*engine, ledger, task, pipeline, needs, loudness[task], jobs);
                     error = pipeline.firstError;
                 }

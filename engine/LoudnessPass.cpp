@@ -50,7 +50,7 @@ int measuredPercent(const TaskPipeline& pipeline, double seconds) {
 
 LoudnessMeter measureTask(const AVConvert& engine, int task, const InputNeeds& needs,
                           const TaskLoudnessPlan& plan, PassProgress* progress = nullptr) {
-    TaskPipeline pipeline(targetFormatOf(engine), engine.stopRequested);
+    TaskPipeline pipeline(targetFormatOf(engine), engine.stopRequested, &engine.pauseGate);
     pipeline.samples.measureOnly = true;
     if (pipeline.input.openForTask(engine.inputNames[task], needs) < 0 ||
         pipeline.prepareOutput(engine.outputNames[task]) < 0)

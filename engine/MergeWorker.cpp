@@ -29,14 +29,19 @@ double rangeLength(AVConvert& engine, int task) {
     return std::max(probe.input.info.durationMicroseconds / 1e6 - start, 0.0);
 }
 
-// The whole length of the merged output, in seconds: the sum of the ranges.
+// The whole length of the merged output, in seconds: the sum of the ranges. Each task's
+// range length goes into the engine for the run's estimate.
 double mergeLength(AVConvert& engine, int count) {
     double total = 0;
     for (int task = 0; task < count; ++task) {
         if (engine.stopRequested.load())
             break;
-        if (!engine.inputNames[task].empty())
-            total += rangeLength(engine, task);
+        if (engine.inputNames[task].empty())
+            continue;
+        const double length = rangeLength(engine, task);
+        if (length > 0)
+            engine.taskSecondsTotal[task] = length;
+        total += length;
     }
     return total > 0 ? total : engine.mergeTotalSeconds;
 }
@@ -48,7 +53,8 @@ class Merge {
     Merge(AVConvert& engine, int count, std::vector<TaskLoudnessPlan> loudness,
           std::optional<ReplayGainValues> tags)
         : engine(engine), count(count), ledger(engine, count),
-          pipeline(targetFormatOf(engine), engine.stopRequested), total(mergeLength(engine, count)),
+          pipeline(targetFormatOf(engine), engine.stopRequested, &engine.pauseGate),
+          total(mergeLength(engine, count)),
           loudness(std::move(loudness)), tags(std::move(tags)) {}
 
     void run() {
@@ -87,7 +93,7 @@ class Merge {
     // Appends task `task` to the merged output, creating the output when no earlier task
     // did; returns the task's status.
     std::uint8_t mergeTask(int task) {
-        ledger.progress(task, -1);
+        ledger.begin(task);
         // One input at a time: its decoder may use every core.
         int result = pipeline.input.openForTask(
             engine.inputNames[task], InputNeeds::conversion(engine.videoOutputEnabled, 0));
@@ -129,7 +135,11 @@ class Merge {
         steps::startClip(pipeline, start, duration);
         engine.clipStart[task] = 0; // the start is consumed by the seek
         // The merged output's progress: the pipeline's clock runs over all inputs.
-        const auto updateProgress = [&] { ledger.progress(task, percentOf(pipeline, total)); };
+        const double clockAtStart = pipeline.output.audioClock;
+        const auto updateProgress = [&] {
+            ledger.progress(task, percentOf(pipeline, total));
+            ledger.seconds(task, pipeline.output.audioClock - clockAtStart, 0);
+        };
         updateProgress();
         result = steps::readInput(pipeline, updateProgress);
         mergedSamples += pipeline.samples.clip.samplesQueued;

@@ -20,9 +20,23 @@ RunLedger::RunLedger(AVConvert& engine, int count) : engine(engine), ended(count
         engine.taskStatus[task] = kTaskPending;
         engine.taskError[task] = 0;
         engine.taskProgress[task] = -1;
+        engine.taskSecondsDone[task] = -1;
     }
+    engine.lastStartedTask = -1;
     engine.completedTasks = 0;
     engine.currentTask = 0;
+}
+
+void RunLedger::begin(int task) {
+    progress(task, -1);
+    engine.taskSecondsDone[task] = 0;
+    engine.lastStartedTask = task;
+}
+
+void RunLedger::seconds(int task, double done, double total) {
+    if (total > 0)
+        engine.taskSecondsTotal[task] = total;
+    engine.taskSecondsDone[task] = std::max(done, 0.0);
 }
 
 void RunLedger::progress(int task, int percent) {

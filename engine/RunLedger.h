@@ -22,8 +22,12 @@ class RunLedger {
     // Marks every task pending and the run started.
     RunLedger(AVConvert& engine, int count);
 
+    // A pipeline takes `task` up: it sets up (progress -1) and is the task started last.
+    void begin(int task);
     // The progress of `task`, 0..100 (-1 while it sets up).
     void progress(int task, int percent);
+    // Seconds of `task`'s range written so far, against its whole length (0: unknown).
+    void seconds(int task, double done, double total);
     // Records the end of `task`: error, then status, then the leading count.
     void end(int task, std::uint8_t status, int error);
     // Turns the recorded end of `task` into a failure (a merged file that was discarded).

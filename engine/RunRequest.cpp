@@ -58,8 +58,10 @@ void fillEngine(AVConvert& engine, const RunRequest& request) {
         engine.clipEnd[j] = toEnd ? kClipToEnd : *task.end;
         engine.clipDuration[j] = toEnd ? kClipToEnd : *task.end - task.start;
         const double end = toEnd ? static_cast<double>(task.length) : *task.end;
-        if (end > task.start)
+        if (end > task.start) {
             engine.mergeTotalSeconds += static_cast<int>(end - task.start);
+            engine.taskSecondsTotal[j] = end - task.start;
+        }
     }
     engine.taskOrder = longestFirst(request.tasks);
     engine.jobs = request.kind == WorkerKind::Merge ? 1

@@ -14,13 +14,16 @@ int decodeAudioPacket(TaskPipeline& pipeline, const AVPacket* packet);
 
 // Reads the input until it ends, the clip end is reached or a stop is requested,
 // feeding audio packets through decodeAudioPacket; `progress` is called after every
-// audio packet. The input ends at its end or where the demuxer gives up on damaged data
-// (what was read until then is kept, as ffmpeg keeps it); the clip then counts as
-// reached. Stops at the first error and returns it (0 when there was none): a failed
+// audio packet, and a paused run holds before each packet. The input ends at its end or
+// where the demuxer gives up on damaged data (what was read until then is kept, as ffmpeg
+// keeps it); the clip then counts as reached. Stops at the first error and returns it (0 when there was none): a failed
 // read of the system (TaskInput::systemReadFailed), or a failure to resample or write.
 template <typename Progress> int readInput(TaskPipeline& pipeline, Progress progress) {
     AVPacket* packet = pipeline.input.packet.get();
     while (!pipeline.stopped() && !pipeline.samples.clip.reached) {
+        pipeline.holdWhilePaused();
+        if (pipeline.stopped())
+            break;
         const int read = pipeline.input.readPacket();
         if (read < 0) {
             if (pipeline.input.systemReadFailed())

@@ -3,8 +3,9 @@
 
 #include "Tags.h"
 
-TaskPipeline::TaskPipeline(const TargetFormat& target, const std::atomic<bool>& stopRequested)
-    : target(target), stopRequested(stopRequested) {}
+TaskPipeline::TaskPipeline(const TargetFormat& target, const std::atomic<bool>& stopRequested,
+                           const PauseGate* pauseGate)
+    : target(target), stopRequested(stopRequested), pauseGate(pauseGate) {}
 
 TaskPipeline::~TaskPipeline() {
     endInput();

@@ -5,6 +5,7 @@
 // the one worker thread that runs its task (the probe makes its own on the caller's
 // thread); nothing in it is shared, so several pipelines can run at once.
 
+#include "PauseGate.h"
 #include "TargetFormat.h"
 #include "TaskInput.h"
 #include "TaskOutput.h"
@@ -15,7 +16,10 @@
 
 class TaskPipeline {
   public:
-    TaskPipeline(const TargetFormat& target, const std::atomic<bool>& stopRequested);
+    // A pipeline of a run holds at `pauseGate` while the run is paused; one without (a probe)
+    // never holds.
+    TaskPipeline(const TargetFormat& target, const std::atomic<bool>& stopRequested,
+                 const PauseGate* pauseGate = nullptr);
     ~TaskPipeline();
     TaskPipeline(const TaskPipeline&) = delete;
     TaskPipeline& operator=(const TaskPipeline&) = delete;
@@ -26,6 +30,11 @@ class TaskPipeline {
             firstError = error;
     }
     bool stopped() const { return stopRequested.load(); }
+    // Waits while the run is paused (not past a stop); the read loop calls it between packets.
+    void holdWhilePaused() const {
+        if (pauseGate)
+            pauseGate->hold(stopRequested);
+    }
 
     // Sets up the output side for `startName` from the target format and the open input,
     // points the resampler at the encoder's format and copies the input's tags. No file
@@ -43,6 +52,7 @@ class TaskPipeline {
 
     const TargetFormat target;
     const std::atomic<bool>& stopRequested;
+    const PauseGate* const pauseGate;
     int firstError = 0;
 
     TaskInput input;

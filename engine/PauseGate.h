@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Holds the worker threads of a run while the user has paused it. A pipeline calls hold()
+// between packets; while paused it waits there with its input and output open, and goes on
+// where it left off once resumed. A stop always lets it go, so a paused run can be stopped.
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+class PauseGate {
+  public:
+    void pause();
+    void resume();
+    bool paused() const { return held.load(); }
+    // Returns at once when not paused; otherwise once resumed or `stop` is set.
+    void hold(const std::atomic<bool>& stop) const;
+
+  private:
+    std::atomic<bool> held{false};
+    mutable std::mutex mutex;
+    mutable std::condition_variable resumed;
+};
