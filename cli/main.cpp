@@ -13,6 +13,7 @@
 #include "OutputName.h"
 #include "OutputProfile.h"
 #include "OutputRules.h"
+#include "ProgressLine.h"
 #include "RunRequest.h"
 #include "SavedDialogChoices.h"
 #include "TaskReport.h"
@@ -110,40 +111,10 @@ void applySettings(const CommandLine& line) {
     settings.splitLongFiles = line.split;
 }
 
-// The progress line of a terminal: the whole run's progress, as tasks may run at once.
-// A conversion's line needs no current task, so it shows from the start of the run, also
-// when the run ends before the next look.
-void showProgress(const AVConvert& engine, WorkerKind kind, int taskCount) {
-    if (taskCount == 0)
-        return;
-    if (const int measuring = engine.measuringPercent.load(); measuring >= 0) {
-        std::fprintf(stderr, "\rMeasuring loudness   %d%%\033[K", measuring);
-    } else if (kind == WorkerKind::Merge) {
-        const int task = engine.currentTask.load();
-        const int percent = engine.progressPercent.load();
-        if (task < 0 || task >= taskCount || percent < 0)
-            return;
-        std::fprintf(stderr, "\r%s   %d%% has completed  (input %d of %d)\033[K",
-                     escapedName(fileNameOf(engine.inputNames[task])).c_str(), percent, task + 1,
-                     taskCount);
-    } else {
-        long long sum = 0;
-        int ended = 0;
-        for (int j = 0; j < taskCount; ++j) {
-            const bool done = engine.taskStatus[j] != kTaskPending;
-            ended += done ? 1 : 0;
-            sum += done ? 100 : std::max(engine.taskProgress[j].load(), 0);
-        }
-        std::fprintf(stderr, "\r%lld%% has completed  (%d of %d tasks done)\033[K", sum / taskCount,
-                     ended, taskCount);
-    }
-    std::fflush(stderr);
-}
-
 // Runs the worker and waits for its end, passing Ctrl-C on as a stop request so the
-// current output is finalised. A terminal sees the progress every 200 ms meanwhile.
+// current output is finalised. A terminal sees the progress line meanwhile; a pipe or a
+// file sees nothing of it, so what scripts read stays the task lines.
 void runWorker(AVConvert& engine, WorkerKind kind) {
-    const int taskCount = engine.taskCount;
     engine.currentTask = -1;
     engine.stopRequested = false;
     engine.progressPercent = 0;
@@ -153,10 +124,16 @@ void runWorker(AVConvert& engine, WorkerKind kind) {
     const bool terminal = isatty(STDERR_FILENO);
     engine.startWorker(kind);
     if (terminal) {
+        ProgressLine line(stderr);
+        const auto started = std::chrono::steady_clock::now();
+        const auto now = [&] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
+                .count();
+        };
         do
-            showProgress(engine, kind, taskCount);
-        while (!engine.waitForWorkerFor(std::chrono::milliseconds(200)));
-        std::fputs("\r\033[K", stderr);
+            line.show(engine, kind, now());
+        while (!engine.waitForWorkerFor(std::chrono::milliseconds(100)));
+        line.clear();
     } else {
         engine.waitForWorker();
     }

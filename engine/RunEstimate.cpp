@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -71,4 +72,36 @@ void RunEstimate::update(double now, double fraction) {
     const double counted = std::max(*estimate - step, 0.0);
     const double weight = 1.0 - std::exp(-step / kFollowSeconds);
     estimate = counted + weight * (measured - counted);
+}
+
+TimeLeft roundedTimeLeft(double seconds) {
+    TimeLeft left;
+    if (!(seconds >= 10))
+        return left;
+    if (seconds < 57.5) {
+        left.unit = TimeLeft::Unit::Seconds;
+        left.seconds = static_cast<int>(std::lround(seconds / 5) * 5);
+        return left;
+    }
+    const long minutes = std::max(1L, std::lround(seconds / 60));
+    if (minutes < 90) {
+        left.unit = TimeLeft::Unit::Minutes;
+        left.minutes = static_cast<int>(minutes);
+        return left;
+    }
+    left.unit = TimeLeft::Unit::HoursMinutes;
+    left.hours = static_cast<int>(minutes / 60);
+    left.minutes = static_cast<int>(minutes % 60);
+    return left;
+}
+
+std::string clockText(double seconds) {
+    const long whole = seconds > 0 ? static_cast<long>(seconds) : 0;
+    char text[32];
+    if (whole >= 3600)
+        std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60,
+                      whole % 60);
+    else
+        std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+    return text;
 }

@@ -7,6 +7,7 @@
 // in seconds, so the estimate can be followed on simulated time.
 
 #include <optional>
+#include <string>
 
 class RunEstimate {
   public:
@@ -35,3 +36,17 @@ class RunEstimate {
     double firstFraction = 0;
     std::optional<double> estimate;
 };
+
+// The time left as a person reads it: "a few seconds" under 10 s, then seconds in fives
+// under a minute, whole minutes under 90 minutes, hours and minutes past that.
+struct TimeLeft {
+    enum class Unit { FewSeconds, Seconds, Minutes, HoursMinutes };
+    Unit unit = Unit::FewSeconds;
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+};
+TimeLeft roundedTimeLeft(double seconds);
+
+// Elapsed time as "0:42", "12:05" or "1:02:05" (whole seconds, cut down).
+std::string clockText(double seconds);

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -441,16 +442,46 @@ TEST_F(CliTest, CtrlCKeepsTheFinalisedPartialOutputUnlessStartedWithItIgnored) {
     }
 }
 
-TEST_F(CliTest, ATerminalShowsTheWholeRunsProgress) {
-    makeAudio("a.wav", 30);
-    makeAudio("b.wav", 20);
+// The line is rewritten in place: nothing of it scrolls, each showing fits the terminal's
+// width, and it is shown at most ten times a second.
+TEST_F(CliTest, ATerminalShowsTheWholeRunsProgressOnOneLine) {
+    makeAudio("a.wav", 60);
+    makeAudio("b.wav", 40);
     // script gives the program a terminal and writes what it shows to a file.
-    ASSERT_TRUE(shell("script -q -e -c \"'" SORVANTA_CLI "' convert -j 2 a.wav b.wav\" "
-                      "/dev/null > shown.txt < /dev/null"));
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(shell("stty cols 70 2>/dev/null; script -q -e -c \"stty cols 70; '" SORVANTA_CLI
+                      "' convert -j 2 a.wav b.wav\" /dev/null > shown.txt < /dev/null"));
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const std::string shown = readAll(dir / "shown.txt");
-    EXPECT_NE(shown.find("% has completed  ("), std::string::npos) << shown;
-    EXPECT_NE(shown.find(" of 2 tasks done)"), std::string::npos) << shown;
+    const std::size_t results = shown.find("Completed: ");
+    ASSERT_NE(results, std::string::npos) << shown;
     EXPECT_NE(shown.find("Completed: ./b.mp3"), std::string::npos) << shown;
+    // Everything before the task lines is the progress line, shown again and again.
+    const std::string progress = shown.substr(0, results);
+    EXPECT_EQ(progress.find('\n'), std::string::npos) << progress;
+    int showings = 0;
+    bool sawRunning = false;
+    std::size_t at = 0;
+    while ((at = progress.find('\r', at)) != std::string::npos) {
+        const std::size_t next = progress.find('\r', at + 1);
+        std::string one = progress.substr(at + 1, next == std::string::npos ? next : next - at - 1);
+        at = next;
+        const std::size_t erase = one.find("\033[K");
+        if (erase == 0 || erase == std::string::npos)
+            continue; // the line taken away at the end
+        one = one.substr(0, erase);
+        ++showings;
+        SCOPED_TRACE(one);
+        EXPECT_LT(one.size(), 70u);
+        EXPECT_NE(one.find("% has completed  ("), std::string::npos);
+        EXPECT_NE(one.find(" of 2 tasks done, "), std::string::npos);
+        EXPECT_NE(one.find(" elapsed"), std::string::npos);
+        sawRunning = sawRunning || one.find(", 2 running") != std::string::npos;
+    }
+    EXPECT_GT(showings, 0);
+    EXPECT_LE(showings, wall * 10 + 1);
+    EXPECT_TRUE(sawRunning) << progress;
 }
 
 } // namespace

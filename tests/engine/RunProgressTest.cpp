@@ -192,3 +192,30 @@ TEST(RunProgress, StopEndsAPausedRunAndTheNextRunIsNotPaused) {
     EXPECT_FALSE(engine.paused());
     EXPECT_EQ(engine.taskStatus[0], kTaskCompleted);
 }
+
+TEST(RunEstimate, TimeLeftIsRoundedAsAPersonSaysIt) {
+    using Unit = TimeLeft::Unit;
+    const struct {
+        double seconds;
+        Unit unit;
+        int hours, minutes, secs;
+    } cases[] = {
+        {0, Unit::FewSeconds, 0, 0, 0},     {9.9, Unit::FewSeconds, 0, 0, 0},
+        {12, Unit::Seconds, 0, 0, 10},      {33, Unit::Seconds, 0, 0, 35},
+        {57, Unit::Seconds, 0, 0, 55},      {58, Unit::Minutes, 0, 1, 0},
+        {118, Unit::Minutes, 0, 2, 0},      {89 * 60, Unit::Minutes, 0, 89, 0},
+        {90 * 60, Unit::HoursMinutes, 1, 30, 0}, {7384, Unit::HoursMinutes, 2, 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const TimeLeft left = roundedTimeLeft(c.seconds);
+        EXPECT_EQ(left.unit, c.unit);
+        EXPECT_EQ(left.hours, c.hours);
+        EXPECT_EQ(left.minutes, c.minutes);
+        EXPECT_EQ(left.seconds, c.secs);
+    }
+    EXPECT_EQ(clockText(0), "0:00");
+    EXPECT_EQ(clockText(42.9), "0:42");
+    EXPECT_EQ(clockText(725), "12:05");
+    EXPECT_EQ(clockText(3725), "1:02:05");
+}
