@@ -125,8 +125,10 @@ TEST(RunProgress, PauseHoldsEveryRunningTaskAndResumeFinishesThemWhole) {
     EXPECT_EQ(runProgressOf(engine).secondsTotal, 120);
     engine.startWorker(WorkerKind::Convert);
     ASSERT_TRUE(fixture::waitUntil([&] {
-        const RunProgress now = runProgressOf(engine);
-        return now.running == 3 && now.secondsDone > 3 && now.ended == 0;
+        for (int task = 0; task < 3; ++task)
+            if (runningPercentOf(engine, task) < 1)
+                return false;
+        return true;
     })) << "the three tasks never ran side by side";
     engine.pause();
     EXPECT_TRUE(engine.paused());
