@@ -115,14 +115,14 @@ TEST(RunProgress, PauseHoldsEveryRunningTaskAndResumeFinishesThemWhole) {
     std::vector<TaskSpec> tasks;
     for (int i = 0; i < 3; ++i) {
         const std::string name = "in" + std::to_string(i);
-        TaskSpec task{fixture::tone(folder, name + ".wav", 40), folder.file(name + ".mp3")};
-        task.length = 40;
+        TaskSpec task{fixture::tone(folder, name + ".wav", 60), folder.file(name + ".mp3")};
+        task.length = 60;
         tasks.push_back(task);
     }
     AVConvert engine;
     prepareRun(engine, tasks, Target{});
     engine.jobs = 3;
-    EXPECT_EQ(runProgressOf(engine).secondsTotal, 120);
+    EXPECT_EQ(runProgressOf(engine).secondsTotal, 180);
     engine.startWorker(WorkerKind::Convert);
     ASSERT_TRUE(fixture::waitUntil([&] {
         for (int task = 0; task < 3; ++task)
@@ -166,7 +166,7 @@ TEST(RunProgress, PauseHoldsEveryRunningTaskAndResumeFinishesThemWhole) {
         EXPECT_EQ(runningPercentOf(engine, task), -1);
         const fixture::Decoded out = fixture::decode(engine.outputNames[task]);
         ASSERT_TRUE(out.ok);
-        EXPECT_EQ(out.samples, 40 * 44100);
+        EXPECT_EQ(out.samples, 60 * 44100);
     }
 }
 
