@@ -96,10 +96,17 @@ class MainData {
         end -= offset;
     }
     int first() const { return segments.empty() ? end : segments.front().start; }
+    // A join may move the data of a whole chunk's frames, byte by byte: the segment is
+    // found by bisection (they lie in order), not by a walk over all of them.
     std::uint8_t& at(int position) {
-        for (Segment& segment : segments)
-            if (position >= segment.start && position < segment.start + segment.bytes)
-                return segment.slot[position - segment.start];
+        auto segment = std::upper_bound(
+            segments.begin(), segments.end(), position,
+            [](int value, const Segment& candidate) { return value < candidate.start; });
+        if (segment != segments.begin()) {
+            --segment;
+            if (position < segment->start + segment->bytes)
+                return segment->slot[position - segment->start];
+        }
         static std::uint8_t nowhere;
         return nowhere; // positions are checked against first() before use
     }
