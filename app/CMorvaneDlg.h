@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "MediaFiles.h"
 #include "ProgramFolder.h"
 
 #include <QDialog>
@@ -103,7 +104,7 @@ class CMorvaneDlg : public QDialog {
     // Task list (CMorvaneDlgTasks.cpp).
     void addFromFileDialog();
     void dropFiles(const QStringList& paths);
-    void insertFiles(const QStringList& paths, AddPlacement placement);
+    void insertFiles(const QList<AddedFile>& files, AddPlacement placement);
     void addingEnded();
     void updateButtonsForRowCount();
     void removeSelectedTask();
@@ -143,7 +144,7 @@ class CMorvaneDlg : public QDialog {
     bool closeAfterRun = false;
     // The add under way, and the adds asked for meanwhile, in order.
     std::unique_ptr<FileAdder> adder;
-    std::vector<std::pair<QStringList, AddPlacement>> pendingAdds;
+    std::vector<std::pair<QList<AddedFile>, AddPlacement>> pendingAdds;
     // The command buttons, looked up once: the cursor is placed on every pointer move.
     std::vector<CControlButton*> handButtons;
 };

@@ -54,7 +54,7 @@ void CMorvaneDlg::addFromFileDialog() {
     const std::optional<QStringList> chosen =
         FileChooser::current().chooseFiles(this, addDialogFilter());
     if (chosen)
-        insertFiles(*chosen, AddPlacement::AppendChecked);
+        insertFiles(filesOnTheirOwn(*chosen), AddPlacement::AppendChecked);
     else
         updateButtonsForRowCount();
 }
@@ -84,7 +84,7 @@ void CMorvaneDlg::dropFiles(const QStringList& paths) {
 
 // Probes the files (on worker threads) and inserts them in the given order (FileAdder);
 // an add asked for while one is under way follows it.
-void CMorvaneDlg::insertFiles(const QStringList& paths, AddPlacement placement) {
+void CMorvaneDlg::insertFiles(const QList<AddedFile>& paths, AddPlacement placement) {
     if (adder) {
         pendingAdds.emplace_back(paths, placement);
         return;

@@ -51,21 +51,22 @@ bool isUserInput(QEvent::Type type) {
 
 } // namespace
 
-FileAdder::FileAdder(QWidget* window, TaskList& tasks, const QStringList& paths,
+FileAdder::FileAdder(QWidget* window, TaskList& tasks, const QList<AddedFile>& files,
                      const QString& format, AddPlacement placement,
                      std::function<void()> firstAppended, std::function<void()> finished)
     : window(window), tasks(tasks), format(format), where(placement),
       firstAppended(std::move(firstAppended)), finished(std::move(finished)),
       rowsBefore(tasks.count()),
       box(QCoreApplication::translate("CMorvaneDlg", "Adding files..."),
-          QCoreApplication::translate("CMorvaneDlg", "Cancel"), 0, static_cast<int>(paths.size()),
+          QCoreApplication::translate("CMorvaneDlg", "Cancel"), 0, static_cast<int>(files.size()),
           window) {
     std::vector<std::string> names;
-    for (const QString& path : paths) {
-        this->paths.append(cleanedPath(path));
-        names.push_back(localFileName(this->paths.last()));
+    for (const AddedFile& file : files) {
+        paths.append(cleanedPath(file.path));
+        roots.append(file.root);
+        names.push_back(localFileName(paths.last()));
     }
-    results.resize(this->paths.size());
+    results.resize(paths.size());
     box.setWindowTitle(QStringLiteral("Sorvanta"));
     // Not modal: a modal box's setValue runs the event loop of its own. The window's input
     // is held off by the filter below instead.
@@ -82,7 +83,7 @@ FileAdder::FileAdder(QWidget* window, TaskList& tasks, const QStringList& paths,
     showTimer.start(kAddProgressDelayMs);
     sinceBoxShown.start();
     qApp->installEventFilter(this);
-    if (this->paths.isEmpty()) {
+    if (paths.isEmpty()) {
         finish();
         return;
     }
@@ -161,8 +162,9 @@ void FileAdder::insert(qsizetype index, const ProbeResult& result) {
     tasks.control()->SetItemSelected(0, false);
     // Rows keep the order the files came in: appended checked, or one block at the top.
     const bool append = where == AddPlacement::AppendChecked;
-    tasks.insert(append ? rowsBefore + accepted - 1 : accepted - 1, paths[index], result.info,
-                 format, append);
+    const int row = tasks.insert(append ? rowsBefore + accepted - 1 : accepted - 1, paths[index],
+                                 result.info, format, append);
+    tasks.setTreeRoot(row, roots[index]);
     // The preview's faces change once; later calls would set the same faces again.
     if (append && accepted == 1 && firstAppended)
         firstAppended();

@@ -7,6 +7,7 @@
 // input (it still repaints, and its timers and the preview go on); past half a second an
 // "Adding files..." box shows the count, and its Cancel keeps the rows added so far.
 
+#include "MediaFiles.h"
 #include "MediaProbe.h"
 
 #include <QElapsedTimer>
@@ -31,11 +32,11 @@ class FileAdder : public QObject {
     Q_OBJECT
 
   public:
-    // Starts adding `paths` to `tasks` with the output format `format`: appended and
+    // Starts adding `files` to `tasks`, each row with its file's root, with the output format `format`: appended and
     // checked, or as one unchecked block at the top. `firstAppended` is called when the
     // first appended row is in. `finished` is called once, from the event loop of
     // `window`, after the last row or a Cancel; the adder may be destroyed there.
-    FileAdder(QWidget* window, TaskList& tasks, const QStringList& paths, const QString& format,
+    FileAdder(QWidget* window, TaskList& tasks, const QList<AddedFile>& files, const QString& format,
               AddPlacement placement, std::function<void()> firstAppended,
               std::function<void()> finished);
     ~FileAdder() override;
@@ -57,6 +58,7 @@ class FileAdder : public QObject {
     QWidget* window;
     TaskList& tasks;
     QStringList paths;
+    QStringList roots;
     QString format;
     AddPlacement where;
     std::function<void()> firstAppended;

@@ -98,11 +98,19 @@ bool isMediaFileName(const QString& fileName) {
     return false;
 }
 
-QStringList expandDroppedPaths(const QStringList& paths) {
-    QStringList result;
+QList<AddedFile> filesOnTheirOwn(const QStringList& paths) {
+    QList<AddedFile> files;
+    files.reserve(paths.size());
+    for (const QString& path : paths)
+        files.append({path, QString()});
+    return files;
+}
+
+QList<AddedFile> expandDroppedPaths(const QStringList& paths) {
+    QList<AddedFile> result;
     for (const QString& path : paths) {
         if (!QFileInfo(path).isDir()) {
-            result.append(path);
+            result.append({path, QString()});
             continue;
         }
         QStringList inside;
@@ -113,7 +121,9 @@ QStringList expandDroppedPaths(const QStringList& paths) {
                 inside.append(file);
         }
         std::sort(inside.begin(), inside.end());
-        result.append(inside);
+        const QString root = QDir::cleanPath(path);
+        for (const QString& file : inside)
+            result.append({file, root});
     }
     return result;
 }

@@ -4,6 +4,7 @@
 // a dropped folder contributes (those of the media list, so a cover picture or a text
 // beside the music is passed over).
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,15 @@ QString addDialogFilter();
 QStringList mediaFilePatterns();
 bool isMediaFileName(const QString& fileName);
 
+// A file to add, with the folder it came in with (a dropped folder: the root its tree is
+// mirrored from); empty for a file that came on its own.
+struct AddedFile {
+    QString path;
+    QString root;
+    bool operator==(const AddedFile&) const = default;
+};
+QList<AddedFile> filesOnTheirOwn(const QStringList& paths);
+
 // Each dropped path in order: a folder becomes the media files inside it, recursively,
-// sorted by path; anything else is taken as it is.
-QStringList expandDroppedPaths(const QStringList& paths);
+// sorted by path, each with the folder as its root; anything else is taken as it is.
+QList<AddedFile> expandDroppedPaths(const QStringList& paths);

@@ -7,13 +7,13 @@
 #include "EngineObject.h"
 #include "EngineTransfer.h"
 #include "FailureReason.h"
-#include "MediaProbe.h"
 #include "MessageBox.h"
 #include "OutputName.h"
 #include "OutputProfile.h"
 #include "OutputRules.h"
 #include "PathTexts.h"
 #include "PowerOff.h"
+#include "RuledSources.h"
 #include "PowerOffCountdown.h"
 #include "RunRequest.h"
 #include "TaskList.h"
@@ -84,18 +84,13 @@ void RunController::prepareEngine(WorkerKind kind, const QString& outputFolder,
     const std::string extension = extensionFromSelectorText(selectorText.toStdString());
     const std::string folder = localFileName(outputFolder);
     RunRequest request{kind, std::vector<TaskSpec>(tasks.count()), convertJobs};
-    OutputRules rules = conversionSettings().outputRules;
-    std::vector<std::string> inputs;
+    const OutputRules& rules = conversionSettings().outputRules;
+    std::vector<int> rows;
     for (int j = 0; j < tasks.count(); ++j)
         if (checkedRows[j] >= 0)
-            inputs.push_back(localFileName(tasks.path(j)));
-    // A tree without a root of its own mirrors the run's files below their common folder.
-    if (rules.place == OutputPlace::sourceTree && rules.treeRoot.empty())
-        rules.treeRoot = commonFolderOf(inputs);
-    // Only a pattern needs the tags; a probe reads the headers alone.
-    const std::vector<ProbeResult> probes = rules.namePattern.empty()
-                                                ? std::vector<ProbeResult>(inputs.size())
-                                                : probeAll(inputs, defaultJobs());
+            rows.push_back(j);
+    const std::vector<std::string> names =
+        ruledOutputNames(rules, folder, ruledSourcesOf(tasks, rows, rules), extension);
     request.skipExisting = kind == WorkerKind::Convert && rules.skipExisting;
     request.makeFolders = rulesMakeFolders(rules);
     std::size_t checked = 0;
@@ -103,8 +98,8 @@ void RunController::prepareEngine(WorkerKind kind, const QString& outputFolder,
         if (checkedRows[j] < 0)
             continue;
         TaskSpec& task = request.tasks[j];
-        task.input = inputs[checked];
-        task.output = ruledOutputName(rules, folder, task.input, probes[checked].tags, extension);
+        task.input = localFileName(tasks.path(j));
+        task.output = names[checked];
         ++checked;
         task.start = static_cast<double>(tasks.startSeconds(j));
         task.length = tasks.lengthSeconds(j);

@@ -9,6 +9,7 @@ inline constexpr int EndTime = 2;    // clip end, "HH:MM:SS"
 inline constexpr int OutputFormat = 3;
 inline constexpr int Status = 4;
 inline constexpr int Duration = 5; // whole seconds, hidden
+inline constexpr int TreeRoot = 6; // the folder the file was dropped in, hidden
 } // namespace TaskColumn
 
 inline constexpr const char* kStatusReady = " Ready";

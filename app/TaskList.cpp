@@ -28,6 +28,8 @@ TaskList::TaskList(CCheckListCtrl* list) : QObject(list), list(list) {
     list->InsertColumn(TaskColumn::Status, tr("Status"), clientWidth - 450);
     list->InsertColumn(TaskColumn::Duration, tr("Duration"), 0);
     list->setColumnHidden(TaskColumn::Duration, true);
+    list->InsertColumn(TaskColumn::TreeRoot, tr("Tree root"), 0);
+    list->setColumnHidden(TaskColumn::TreeRoot, true);
     list->InitCheckHeader();
     list->hide();
     list->viewport()->installEventFilter(this);
@@ -68,6 +70,14 @@ std::int64_t TaskList::endSeconds(int row) const {
 // Written by insert() as a plain decimal.
 std::int64_t TaskList::lengthSeconds(int row) const {
     return text(row, TaskColumn::Duration).toLongLong();
+}
+
+QString TaskList::treeRoot(int row) const {
+    return text(row, TaskColumn::TreeRoot);
+}
+
+void TaskList::setTreeRoot(int row, const QString& root) {
+    list->SetItemText(row, TaskColumn::TreeRoot, root);
 }
 
 QString TaskList::outputFormat(int row) const {

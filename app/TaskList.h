@@ -36,6 +36,10 @@ class TaskList : public QObject {
     std::int64_t endSeconds(int row) const;
     // The file's length in whole seconds, as the probe found it.
     std::int64_t lengthSeconds(int row) const;
+    // The folder the file came in with (a dropped folder), empty for a file added alone:
+    // the root a mirrored tree of outputs starts from.
+    QString treeRoot(int row) const;
+    void setTreeRoot(int row, const QString& root);
     QString outputFormat(int row) const;
     QString statusText(int row) const;
     bool checked(int row) const;

@@ -257,6 +257,32 @@ std::string ruledOutputName(const OutputRules& rules, std::string_view outputFol
     return name + std::string(extension);
 }
 
+std::vector<std::string> ruledOutputNames(const OutputRules& rules, std::string_view outputFolder,
+                                          const std::vector<RuledSource>& sources,
+                                          std::string_view extension) {
+    const bool tree = rules.place == OutputPlace::sourceTree;
+    const auto inRulesRoot = [&](const RuledSource& source) {
+        return !rules.treeRoot.empty() && relativeFolder(source.path, rules.treeRoot).has_value();
+    };
+    std::vector<std::string> alone;
+    for (const RuledSource& source : sources)
+        if (tree && !inRulesRoot(source) && source.ownRoot.empty())
+            alone.push_back(source.path);
+    const std::string commonRoot = commonFolderOf(alone);
+
+    std::vector<std::string> names;
+    names.reserve(sources.size());
+    OutputRules own = rules;
+    for (const RuledSource& source : sources) {
+        if (tree)
+            own.treeRoot = inRulesRoot(source)       ? rules.treeRoot
+                           : !source.ownRoot.empty() ? source.ownRoot
+                                                     : commonRoot;
+        names.push_back(ruledOutputName(own, outputFolder, source.path, source.tags, extension));
+    }
+    return names;
+}
+
 bool rulesMakeFolders(const OutputRules& rules) {
     return rules.place == OutputPlace::sourceTree ||
            (patternError(rules.namePattern).empty() &&

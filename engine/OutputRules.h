@@ -50,6 +50,22 @@ std::string ruledOutputName(const OutputRules& rules, std::string_view outputFol
                             std::string_view inputPath, const NameTags& tags,
                             std::string_view extension, std::size_t nameLimit = kFileNameLimit);
 
+// One source of a run as its naming sees it.
+struct RuledSource {
+    std::string path;
+    // The folder the source came in with (a dropped folder, a folder named on the command
+    // line); empty for a file that came on its own.
+    std::string ownRoot;
+    NameTags tags; // needed only for a name pattern
+};
+
+// The starting output names of a run's sources, in order. A mirrored tree is taken below
+// the rules' own root for a source inside it, otherwise below the source's own root,
+// otherwise below the common folder of the sources that came on their own.
+std::vector<std::string> ruledOutputNames(const OutputRules& rules, std::string_view outputFolder,
+                                          const std::vector<RuledSource>& sources,
+                                          std::string_view extension);
+
 // True when the rules can name folders that do not exist yet: subfolders of the output
 // folder, from the pattern or the mirrored tree.
 bool rulesMakeFolders(const OutputRules& rules);

@@ -391,3 +391,26 @@ TEST_F(WindowTest, TheSettingsFilesOutputRulesNameAndSkip) {
     EXPECT_TRUE(QFileInfo::exists(outputFile("b/Unknown/Unknown.mp3")));
     EXPECT_FALSE(QFileInfo::exists(outputFile("a/A_B/T(0).mp3")));
 }
+
+// A dropped folder is the root its files' tree is mirrored from, not the common folder of
+// the run's files; a file added on its own is mirrored below the common folder of those.
+TEST_F(WindowTest, ADroppedFolderIsTheRootOfItsMirroredTree) {
+    QDir().mkpath(programFolder() + "/bin");
+    QFile file(settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[OutputRules]\nPlace=tree\n");
+    file.close();
+    const QString media = QFileInfo(tone("seed.wav", 0.1)).absolutePath();
+    QDir(media).mkpath("library/Artist/Album");
+    QDir(media).mkpath("loose");
+    tone("library/Artist/Album/x.wav", 0.5);
+    window = startWindow();
+    addThroughDialog({tone("loose/y.wav", 0.5)});
+    dropOn(window.get(), {media + "/library"});
+    ASSERT_EQ(list()->GetItemCount(), 2);
+    list()->SetAllChecks(true);
+    typeOutputFolder(outputFolder());
+    runWith(1004, untouched);
+    EXPECT_TRUE(QFileInfo::exists(outputFile("Artist/Album/x.mp3")));
+    EXPECT_TRUE(QFileInfo::exists(outputFile("y.mp3")));
+}

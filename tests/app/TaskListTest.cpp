@@ -38,29 +38,6 @@ namespace {
 const QString kMp3Format = "MP3-MPEG Layer-3 Audio(*.mp3)";
 const QString kWmaFormat = "WMA-Windows Media Audio(*.wma)";
 
-// Drops `paths` on the window as the desktop would, then lets the window add them.
-void dropOn(CMorvaneDlg* window, const QStringList& paths) {
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString& p : paths)
-        urls.append(QUrl::fromLocalFile(p));
-    data.setUrls(urls);
-    const QPoint where(300, 200);
-    QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(where), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &drop);
-    ASSERT_TRUE(drop.isAccepted());
-    QApplication::processEvents();
-    ASSERT_TRUE(fixture::waitUntil(
-        [&] {
-            QApplication::processEvents();
-            return !window->addingFiles();
-        },
-        std::chrono::seconds(60)));
-}
-
 // Chooses the menu item `text` of the next pop-up menu once it is open.
 void chooseFromNextMenu(const QString& text, QStringList* disabled = nullptr) {
     QTimer::singleShot(0, [text, disabled] {

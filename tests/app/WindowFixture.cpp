@@ -3,9 +3,14 @@
 
 #include "TaskColumns.h"
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 void WindowTest::SetUp() {
     window = startWindow();
@@ -84,3 +89,26 @@ void WindowTest::typeOutputFolder(const QString& folder) {
     else
         QTest::keyClicks(edit, folder);
 }
+
+void dropOn(CMorvaneDlg* window, const QStringList& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& p : paths)
+        urls.append(QUrl::fromLocalFile(p));
+    data.setUrls(urls);
+    const QPoint where(300, 200);
+    QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(where), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+    ASSERT_TRUE(drop.isAccepted());
+    QApplication::processEvents();
+    ASSERT_TRUE(fixture::waitUntil(
+        [&] {
+            QApplication::processEvents();
+            return !window->addingFiles();
+        },
+        std::chrono::seconds(60)));
+}
+

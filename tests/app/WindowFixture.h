@@ -29,6 +29,9 @@ inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
 
+// Drops `paths` on `window` as the desktop would, then lets the window add them.
+void dropOn(CMorvaneDlg* window, const QStringList& paths);
+
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override;

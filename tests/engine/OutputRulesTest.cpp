@@ -95,6 +95,26 @@ TEST(OutputRules, PlacesOfOutputs) {
             << c.input;
 }
 
+// The root a run's source is mirrored below: the rules' own where it holds the source,
+// else the folder it came in with, else the common folder of the files that came alone.
+TEST(OutputRules, TreeRootsOfARun) {
+    OutputRules tree;
+    tree.place = OutputPlace::sourceTree;
+    const std::vector<RuledSource> sources = {
+        {"/drop/Artist/Album/x.flac", "/drop", {}},
+        {"/home/a/one/x.flac", "", {}},
+        {"/home/a/two/x.flac", "", {}},
+        {"/music/B/x.flac", "/music/B", {}},
+    };
+    EXPECT_EQ(ruledOutputNames(tree, "/out", sources, ".mp3"),
+              (std::vector<std::string>{"/out/Artist/Album/x.mp3", "/out/one/x.mp3",
+                                        "/out/two/x.mp3", "/out/x.mp3"}));
+    tree.treeRoot = "/music";
+    EXPECT_EQ(ruledOutputNames(tree, "/out", sources, ".mp3")[3], "/out/B/x.mp3");
+    // Other places ignore the roots.
+    EXPECT_EQ(ruledOutputNames(OutputRules{}, "/out", sources, ".mp3")[0], "/out/x.mp3");
+}
+
 TEST(OutputRules, LongNamesAreCutWholeCharacters) {
     // 200 three-byte characters: 600 bytes, cut within 255 with the extension and the room
     // for a "(n)" suffix, on a character's first byte.

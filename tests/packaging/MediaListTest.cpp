@@ -6,6 +6,7 @@
 #include "MediaFiles.h"
 #include "MediaFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMimeDatabase>
 #include <QRegularExpression>
@@ -103,8 +104,15 @@ TEST(MediaList, ADroppedFolderBringsEveryFormatTheProgramReads) {
     for (const QString& name : names)
         std::ofstream(folder.file(name.toStdString())) << "x";
     const QString root = QString::fromStdString(folder.path().string());
-    QStringList expected;
+    // Each file keeps the dropped folder as its root, also when the drop named it with a
+    // trailing "/"; a file dropped beside the folder has none.
+    QList<AddedFile> expected;
     for (const QString& name : names.mid(0, 6))
-        expected.append(root + QLatin1Char('/') + name);
-    EXPECT_EQ(expandDroppedPaths({root}), expected);
+        expected.append({root + QLatin1Char('/') + name, root});
+    const QString single = root + QStringLiteral("/notes.txt");
+    expected.append({single, QString()});
+    QList<AddedFile> found = expandDroppedPaths({root + QLatin1Char('/'), single});
+    for (AddedFile& file : found)
+        file.path = QDir::cleanPath(file.path);
+    EXPECT_EQ(found, expected);
 }
