@@ -23,3 +23,5 @@ inline constexpr int kErrorNoAudioDecoded = FFERRTAG('S', 'N', 'A', 'D');
 inline constexpr int kErrorUnsupportedTarget = FFERRTAG('S', 'U', 'T', 'G');
 // The probe found no length for the input, so it cannot be a task.
 inline constexpr int kErrorUnknownLength = FFERRTAG('S', 'U', 'L', 'N');
+// The tags or the cover picture could not be written into the finished output.
+inline constexpr int kErrorTagWrite = FFERRTAG('S', 'T', 'A', 'G');

@@ -27,6 +27,8 @@ std::string failureReason(int error) {
         return QT_TRANSLATE_NOOP("FailureReason", "the output codec is not one Sorvanta writes");
     case kErrorUnknownLength:
         return QT_TRANSLATE_NOOP("FailureReason", "its length is unknown");
+    case kErrorTagWrite:
+        return QT_TRANSLATE_NOOP("FailureReason", "its tags could not be written");
     case AVERROR_INVALIDDATA:
         return QT_TRANSLATE_NOOP("FailureReason", "not a media file FFmpeg can read");
     default:

@@ -77,6 +77,7 @@ int TaskOutput::prepare(const TargetFormat& target, const std::string& startName
     format = av_guess_format(nullptr, startName.c_str(), nullptr);
     if (!format)
         return AVERROR_MUXER_NOT_FOUND;
+    kind = outputKindOf(format, target.codecId);
     if (!steps::isOutputCodec(target.codecId))
         return kErrorUnsupportedTarget;
     encoder = steps::findOutputEncoder(target.codecId);
@@ -192,6 +193,9 @@ int TaskOutput::finish(int error) {
     const int closed = file.close();
     if (result >= 0)
         result = closed;
+    // Still the task's own file: a tag that cannot be written fails the task.
+    if (result >= 0)
+        result = writeFileTags(file.name(), kind, fileTags);
     if (context)
         context->pb = nullptr;
     return result;
@@ -212,6 +216,8 @@ void TaskOutput::close() {
     stream = nullptr;
     context.reset();
     format = nullptr;
+    kind = OutputKind::Other;
+    fileTags = {};
     frame.reset();
     packet.reset();
 }

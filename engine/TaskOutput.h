@@ -6,7 +6,9 @@
 // or a negative AVERROR / engine error code.
 
 #include "FFmpegPtr.h"
+#include "FileTags.h"
 #include "OutputFile.h"
+#include "OutputKind.h"
 #include "TargetFormat.h"
 
 #include <cstdint>
@@ -26,8 +28,9 @@ class TaskOutput {
     // Encodes every whole encoder frame the FIFO holds.
     int encodeWholeFrames();
     // Encodes what the FIFO holds (whole frames, then one short last frame), drains the
-    // encoder, writes the trailer and closes the file. An `error` met before (a negative
-    // code) skips the encoding; the trailer is still written and the file closed.
+    // encoder, writes the trailer, closes the file and adds `fileTags` to it. An `error`
+    // met before (a negative code) skips the encoding; the trailer is still written and
+    // the file closed.
     int finish(int error = 0);
     // Closes the output file and deletes it: a failed task leaves nothing behind.
     void discard();
@@ -35,6 +38,9 @@ class TaskOutput {
     void close();
 
     const AVOutputFormat* format = nullptr;
+    OutputKind kind = OutputKind::Other;
+    // Written with TagLib once the file is finished (the cover, MP4's ReplayGain).
+    FileTagExtras fileTags;
     ffmpeg::OutputContextPtr context;
     OutputFile file;
     const AVCodec* encoder = nullptr;

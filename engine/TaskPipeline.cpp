@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TaskPipeline.h"
 
+#include "CoverPicture.h"
 #include "Tags.h"
 
 TaskPipeline::TaskPipeline(const TargetFormat& target, const std::atomic<bool>& stopRequested,
@@ -23,7 +24,8 @@ int TaskPipeline::prepareOutput(const std::string& startName) {
         return AVERROR(ENOMEM);
     const int audioIndex = input.info.audioStreamIndex;
     const AVStream* audioStream = audioIndex >= 0 ? input.context->streams[audioIndex] : nullptr;
-    copyTags(input.context.get(), audioStream, &output.context->metadata);
+    copyTags(input.context.get(), audioStream, &output.context->metadata, output.kind);
+    output.fileTags.cover = findCoverPicture(input.context.get());
     return 0;
 }
 

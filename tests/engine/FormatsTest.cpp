@@ -77,11 +77,13 @@ TEST_F(Formats, EachOutputDecodesToTheInputsLengthToTheSample) {
         EXPECT_EQ(out.sampleRate, c.rate);
         EXPECT_EQ(out.channels, c.channels);
         EXPECT_EQ(out.playedSamples(), samplesAt(in, c.rate));
-        if (c.bits)
+        if (c.bits) {
             EXPECT_EQ(out.bits, c.bits);
+        }
         // Lossless at the source's own rate and layout: the very same sound.
-        if (c.bits && c.rate == in.sampleRate && c.channels == in.channels)
+        if (c.bits && c.rate == in.sampleRate && c.channels == in.channels) {
             EXPECT_EQ(out.mono, in.mono);
+        }
         std::filesystem::remove(engine.outputNames[0]);
     }
 }

@@ -144,21 +144,36 @@ double tagNumber(const fixture::Decoded& decoded, const std::string& key) {
     return found == decoded.tags.end() ? NAN : std::atof(found->second.c_str());
 }
 
+// Opus carries R128 gains, in 1/256 dB against -23 LUFS, and no peaks.
+double opusGain(const fixture::Decoded& decoded, const std::string& key) {
+    return tagNumber(decoded, key) / 256.0 + 5.0;
+}
+
 TEST(ReplayGain, TrackAndAlbumTagsReadBack) {
     const fixture::TempFolder folder;
     const std::string quiet = sine(folder, "quiet.wav", -23);
     const std::string loud = sine(folder, "loud.wav", -13);
-    for (const int codec : {AV_CODEC_ID_MP3, AV_CODEC_ID_WMAV2}) {
-        const std::string extension = codec == AV_CODEC_ID_MP3 ? ".mp3" : ".wma";
+    const struct {
+        const char* extension;
+        Target target;
+    } formats[] = {
+        {".mp3", {AV_CODEC_ID_MP3}},
+        {".wma", {AV_CODEC_ID_WMAV2}},
+        {".ogg", {AV_CODEC_ID_VORBIS, 0, 0, 0, 3}},
+        {".flac", {AV_CODEC_ID_FLAC, 0, 0, 0, 5}},
+        {".m4a", {AV_CODEC_ID_AAC}},
+        {".opus", {AV_CODEC_ID_OPUS, 96000, 48000, 2}},
+    };
+    for (const auto& format : formats) {
+        const std::string extension = format.extension;
+        const bool opus = extension == ".opus";
         for (const AlbumRule album : {AlbumRule::None, AlbumRule::AllTasks}) {
             AVConvert engine;
-            Target target;
-            target.codec = codec;
             const std::string tag = extension + (album == AlbumRule::None ? "track" : "album");
             prepareRun(engine,
                        {{quiet, folder.file("quiet" + tag + extension)},
                         {loud, folder.file("loud" + tag + extension)}},
-                       target);
+                       format.target);
             engine.loudness.replayGain = true;
             engine.loudness.album = album;
             runAndWait(engine, WorkerKind::Convert);
@@ -167,15 +182,28 @@ TEST(ReplayGain, TrackAndAlbumTagsReadBack) {
             for (int task = 0; task < 2; ++task) {
                 ASSERT_EQ(engine.taskStatus[task], kTaskCompleted) << tag;
                 const fixture::Decoded out = fixture::decode(engine.outputNames[task]);
-                EXPECT_NEAR(tagNumber(out, "replaygain_track_gain"), gains[task], 0.05) << tag;
-                EXPECT_NEAR(tagNumber(out, "replaygain_track_peak"), peaks[task], 0.002) << tag;
+                if (opus) {
+                    EXPECT_NEAR(opusGain(out, "r128_track_gain"), gains[task], 0.05) << tag;
+                    EXPECT_EQ(out.tags.count("replaygain_track_gain"), 0u) << tag;
+                } else {
+                    EXPECT_NEAR(tagNumber(out, "replaygain_track_gain"), gains[task], 0.05)
+                        << tag;
+                    EXPECT_NEAR(tagNumber(out, "replaygain_track_peak"), peaks[task], 0.002)
+                        << tag;
+                }
                 if (album == AlbumRule::None) {
-                    EXPECT_EQ(out.tags.count("replaygain_album_gain"), 0u) << tag;
+                    EXPECT_EQ(out.tags.count(opus ? "r128_album_gain" : "replaygain_album_gain"),
+                              0u)
+                        << tag;
                     continue;
                 }
                 // The album is the two tones' energy together, its peak the louder one's.
                 const double together =
                     10 * std::log10((std::pow(10, -2.3) + std::pow(10, -1.3)) / 2);
+                if (opus) {
+                    EXPECT_NEAR(opusGain(out, "r128_album_gain"), -18 - together, 0.05) << tag;
+                    continue;
+                }
                 EXPECT_NEAR(tagNumber(out, "replaygain_album_gain"), -18 - together, 0.05) << tag;
                 EXPECT_NEAR(tagNumber(out, "replaygain_album_peak"), peaks[1], 0.002) << tag;
             }

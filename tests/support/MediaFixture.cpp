@@ -99,6 +99,11 @@ Decoded decode(const std::string& path) {
                                                             : stream->codecpar->bits_per_coded_sample;
     addTags(input->metadata, result.tags);
     addTags(stream->metadata, result.tags);
+    for (unsigned i = 0; i < input->nb_streams && result.picture.empty(); ++i) {
+        const AVPacket& picture = input->streams[i]->attached_pic;
+        if ((input->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC) && picture.size > 0)
+            result.picture.assign(picture.data, picture.data + picture.size);
+    }
 
     SwrContext* mixer = nullptr;
     AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
