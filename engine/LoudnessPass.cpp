@@ -2,7 +2,6 @@
 #include "LoudnessPass.h"
 
 #include "ClipCursor.h"
-#include "ReplayGainTags.h"
 #include "RunLedger.h"
 #include "SamplePath.h"
 #include "TaskThreads.h"
@@ -154,12 +153,8 @@ std::vector<TaskLoudnessPlan> measureRun(AVConvert& engine, int count,
 namespace steps {
 
 void startLoudness(TaskPipeline& pipeline, const TaskLoudnessPlan& plan, bool meter) {
-    if (plan.replayGain) {
-        addReplayGainTags(*plan.replayGain, &pipeline.output.context->metadata,
-                          pipeline.output.kind);
-        if (pipeline.output.kind == OutputKind::Mp4)
-            pipeline.output.fileTags.mp4ReplayGain = plan.replayGain;
-    }
+    if (plan.replayGain)
+        pipeline.output.addReplayGain(*plan.replayGain);
     if (!meter && plan.gain == 1.0 && !plan.ceiling)
         return;
     const AVCodecContext* encoder = pipeline.output.encoderContext.get();

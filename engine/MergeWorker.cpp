@@ -4,7 +4,6 @@
 #include "EngineErrors.h"
 #include "LoudnessPass.h"
 #include "OutputRules.h"
-#include "ReplayGainTags.h"
 #include "RunLedger.h"
 #include "SamplePath.h"
 
@@ -104,7 +103,7 @@ class Merge {
             result = pipeline.prepareOutput(engine.outputNames[task]);
             // Before the header: the tags go into it.
             if (result >= 0 && tags)
-                addReplayGainTags(*tags, &pipeline.output.context->metadata);
+                pipeline.output.addReplayGain(*tags);
             if (result >= 0 && engine.makeFolders)
                 result = makeFoldersFor(engine.outputNames[task]);
             if (result >= 0)

@@ -3,6 +3,7 @@
 
 #include "EncoderSetup.h"
 #include "EngineErrors.h"
+#include "ReplayGainTags.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -199,6 +200,12 @@ int TaskOutput::finish(int error) {
     if (context)
         context->pb = nullptr;
     return result;
+}
+
+void TaskOutput::addReplayGain(const ReplayGainValues& values) {
+    addReplayGainTags(values, &context->metadata, kind);
+    if (kind == OutputKind::Mp4)
+        fileTags.mp4ReplayGain = values;
 }
 
 void TaskOutput::discard() {

@@ -32,6 +32,9 @@ class TaskOutput {
     // met before (a negative code) skips the encoding; the trailer is still written and
     // the file closed.
     int finish(int error = 0);
+    // Before the header: the ReplayGain tags this kind of output carries (MP4's are
+    // written with the file's other TagLib items once it is finished).
+    void addReplayGain(const ReplayGainValues& values);
     // Closes the output file and deletes it: a failed task leaves nothing behind.
     void discard();
     // Releases container, encoder and buffers; an output file still open is kept as it is.
