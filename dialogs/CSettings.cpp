@@ -13,6 +13,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,10 +34,34 @@ std::string stdText(const QString& text) {
     return text.toStdString();
 }
 
+// List items made of words; the others are numbers, units and codec names, shown as they
+// are. An item shows translated and keeps its own text as its data: the settings hold and
+// the rules read that text.
+constexpr const char* kWordItems[] = {
+    QT_TRANSLATE_NOOP("CSettings", "Same as source"),
+    QT_TRANSLATE_NOOP("CSettings", "1 Channel Mono"),
+    QT_TRANSLATE_NOOP("CSettings", "2 Channel Stereo"),
+    QT_TRANSLATE_NOOP("CSettings", "5.1 Channel"),
+    QT_TRANSLATE_NOOP("CSettings", "FLAC as source"),
+};
+
+QString shownText(const QString& item) {
+    for (const char* words : kWordItems)
+        if (item == QLatin1String(words))
+            return CSettings::tr(words);
+    return item;
+}
+
 void fillList(QComboBox* list, std::span<const std::string_view> items) {
     list->clear();
-    for (std::string_view item : items)
-        list->addItem(qText(item));
+    for (std::string_view item : items) {
+        const QString text = qText(item);
+        list->addItem(shownText(text), text);
+    }
+}
+
+QString itemValue(const QComboBox* list, int index) {
+    return list->itemData(index).toString();
 }
 
 // The first item that begins with `text`, ignoring case; -1 for none (and for an empty
@@ -45,7 +70,7 @@ int itemBeginningWith(const QComboBox* list, const QString& text) {
     if (text.isEmpty())
         return -1;
     for (int i = 0; i < list->count(); ++i)
-        if (list->itemText(i).startsWith(text, Qt::CaseInsensitive))
+        if (itemValue(list, i).startsWith(text, Qt::CaseInsensitive))
             return i;
     return -1;
 }
@@ -55,7 +80,7 @@ void loadList(QComboBox* list, const QString& text) {
 }
 
 QString storeList(const QComboBox* list) {
-    return list->currentIndex() < 0 ? QString() : list->currentText();
+    return list->currentIndex() < 0 ? QString() : itemValue(list, list->currentIndex());
 }
 
 // Refills `list` with `items` and selects `wanted` where the new items have it, else the
@@ -90,7 +115,7 @@ CSettings::CSettings(QWidget* parent)
 
 CSettings::CSettings(ConversionSettings& settings, SavedDialogChoices& saved, QWidget* parent)
     : QDialog(parent), settings(settings), saved(saved) {
-    setWindowTitle(QStringLiteral("Setting"));
+    setWindowTitle(tr("Setting"));
     setFixedSize(G::clientSize);
     applyDialogLook(this);
     new SurfaceDrag(this);
@@ -100,10 +125,10 @@ CSettings::CSettings(ConversionSettings& settings, SavedDialogChoices& saved, QW
 }
 
 void CSettings::createControls() {
-    auto* group = new QGroupBox(QStringLiteral("Audio"), this);
+    auto* group = new QGroupBox(tr("Audio"), this);
     group->setGeometry(G::audioGroup);
     for (const LabelRect& label : G::labels)
-        (new QLabel(QString::fromLatin1(label.text), this))->setGeometry(label.rect);
+        (new QLabel(tr(label.text), this))->setGeometry(label.rect);
 
     formatPresetButton = makeButton(this, 1134, QString());
     formatPresetButton->setEnabled(false);
@@ -128,11 +153,11 @@ void CSettings::createControls() {
     sampleRateList = makeList(this, 1067);
     channelList = makeList(this, 1068);
 
-    defaultButton = makeButton(this, 1072, QStringLiteral("Default"));
+    defaultButton = makeButton(this, 1072, tr("Default"));
     loudnessButton = makeButton(this, 1140, tr("Loudness..."));
-    okButton = makeButton(this, 1, QStringLiteral("OK"));
+    okButton = makeButton(this, 1, tr("OK"));
     okButton->setDefault(true);
-    cancelButton = makeButton(this, 2, QStringLiteral("Cancel"));
+    cancelButton = makeButton(this, 2, tr("Cancel"));
     for (QPushButton* button : {defaultButton, loudnessButton, okButton, cancelButton})
         button->installEventFilter(this);
 }
@@ -147,16 +172,17 @@ void CSettings::connectMessages() {
 }
 
 void CSettings::initDialog() {
-    defaultButton->setToolTip(QStringLiteral("Default setting"));
-    okButton->setToolTip(QStringLiteral("OK"));
-    cancelButton->setToolTip(QStringLiteral("Cancel"));
+    defaultButton->setToolTip(tr("Default setting"));
+    okButton->setToolTip(tr("OK"));
+    cancelButton->setToolTip(tr("Cancel"));
 
     settings.audioOnly = false;
     settings.writeThumbnail = false;
 
     const OutputProfile* profile = profileById(settings.profileId);
     if (profile) {
-        formatPresetButton->setText(qText(profile->formatPresetText));
+        formatPresetButton->setText(QCoreApplication::translate(
+            "OutputProfile", std::string(profile->formatPresetText).c_str()));
         settings.audioOnly = true;
         for (QComboBox* list : {frameSizeList, frameRateList, videoBitRateList, videoCodecList}) {
             list->clear();
@@ -230,7 +256,7 @@ void CSettings::encoderRule() {
     if (encoderList->currentIndex() < 0)
         return;
     const SettingsLists::EncoderLists* lists =
-        SettingsLists::encoderLists(stdText(encoderList->currentText()));
+        SettingsLists::encoderLists(stdText(storeList(encoderList)));
     if (!lists)
         return;
     const auto shownOrHeld = [](const QComboBox* list, const QString& held) {
@@ -243,9 +269,8 @@ void CSettings::encoderRule() {
 
 // The encoder rule's three lists, each selecting the given text where it has it, else the
 // rule's own pick.
-void CSettings::refillRuleLists(const SettingsLists::EncoderLists& lists,
-                                const QString& sampleRate, const QString& bitRate,
-                                const QString& channel) {
+void CSettings::refillRuleLists(const SettingsLists::EncoderLists& lists, const QString& sampleRate,
+                                const QString& bitRate, const QString& channel) {
     refillKeeping(sampleRateList, lists.sampleRates, sampleRate, lists.sampleRateIndex);
     refillKeeping(bitRateList, lists.bitRates, bitRate, lists.bitRateIndex);
     refillKeeping(channelList, lists.channels, channel, lists.channelIndex);

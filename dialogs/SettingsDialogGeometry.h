@@ -15,9 +15,11 @@ inline constexpr QSize clientSize{392, 262};
 inline constexpr QRect audioGroup{12, 54, 368, 156};
 
 inline constexpr LabelRect labels[] = {
-    {"Format Preset:", {16, 17, 94, 22}}, {"Encoder:", {28, 78, 92, 22}},
-    {"Bit Rate:", {28, 110, 92, 22}},     {"Sample Rate:", {28, 142, 92, 22}},
-    {"Channel:", {28, 174, 92, 22}},
+    {QT_TRANSLATE_NOOP("CSettings", "Format Preset:"), {16, 17, 94, 22}},
+    {QT_TRANSLATE_NOOP("CSettings", "Encoder:"), {28, 78, 92, 22}},
+    {QT_TRANSLATE_NOOP("CSettings", "Bit Rate:"), {28, 110, 92, 22}},
+    {QT_TRANSLATE_NOOP("CSettings", "Sample Rate:"), {28, 142, 92, 22}},
+    {QT_TRANSLATE_NOOP("CSettings", "Channel:"), {28, 174, 92, 22}},
 };
 
 inline constexpr ControlRect controls[] = {
@@ -31,10 +33,10 @@ inline constexpr ControlRect controls[] = {
     {1065, {0, 0, 120, 26}},
     {1064, {0, 0, 120, 26}},
     {1066, {0, 0, 120, 26}},
-    {1072, {12, 222, 92, 28}}, // Default
+    {1072, {12, 222, 92, 28}},  // Default
     {1140, {108, 222, 80, 28}}, // Loudness...
-    {1, {192, 222, 92, 28}},   // OK
-    {2, {288, 222, 92, 28}},   // Cancel
+    {1, {192, 222, 92, 28}},    // OK
+    {2, {288, 222, 92, 28}},    // Cancel
 };
 
 constexpr QRect rectOf(int id) {

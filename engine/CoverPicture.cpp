@@ -50,13 +50,20 @@ std::string mimeTypeOf(const AVStream* stream) {
     if (const char* mime = tag(stream, "mimetype"))
         return mime;
     switch (stream->codecpar->codec_id) {
-    case AV_CODEC_ID_MJPEG: return "image/jpeg";
-    case AV_CODEC_ID_PNG: return "image/png";
-    case AV_CODEC_ID_BMP: return "image/bmp";
-    case AV_CODEC_ID_GIF: return "image/gif";
-    case AV_CODEC_ID_WEBP: return "image/webp";
-    case AV_CODEC_ID_TIFF: return "image/tiff";
-    default: return "image/jpeg";
+    case AV_CODEC_ID_MJPEG:
+        return "image/jpeg";
+    case AV_CODEC_ID_PNG:
+        return "image/png";
+    case AV_CODEC_ID_BMP:
+        return "image/bmp";
+    case AV_CODEC_ID_GIF:
+        return "image/gif";
+    case AV_CODEC_ID_WEBP:
+        return "image/webp";
+    case AV_CODEC_ID_TIFF:
+        return "image/tiff";
+    default:
+        return "image/jpeg";
     }
 }
 

@@ -66,8 +66,7 @@ bool writeFlac(const std::string& path, const FileTagExtras& extras) {
     return file.save();
 }
 
-template <typename OggFile>
-bool writeOgg(const std::string& path, const FileTagExtras& extras) {
+template <typename OggFile> bool writeOgg(const std::string& path, const FileTagExtras& extras) {
     OggFile file(path.c_str(), false);
     if (!file.isValid() || !file.tag())
         return false;
@@ -138,14 +137,27 @@ int writeFileTags(const std::string& path, OutputKind kind, const FileTagExtras&
     bool saved = true;
     try {
         switch (kind) {
-        case OutputKind::Mp3: saved = writeMp3(path, extras); break;
-        case OutputKind::Flac: saved = writeFlac(path, extras); break;
-        case OutputKind::OggVorbis: saved = writeOgg<TagLib::Ogg::Vorbis::File>(path, extras); break;
-        case OutputKind::OggOpus: saved = writeOgg<TagLib::Ogg::Opus::File>(path, extras); break;
-        case OutputKind::Mp4: saved = writeMp4(path, extras); break;
-        case OutputKind::Asf: saved = writeAsf(path, extras); break;
+        case OutputKind::Mp3:
+            saved = writeMp3(path, extras);
+            break;
+        case OutputKind::Flac:
+            saved = writeFlac(path, extras);
+            break;
+        case OutputKind::OggVorbis:
+            saved = writeOgg<TagLib::Ogg::Vorbis::File>(path, extras);
+            break;
+        case OutputKind::OggOpus:
+            saved = writeOgg<TagLib::Ogg::Opus::File>(path, extras);
+            break;
+        case OutputKind::Mp4:
+            saved = writeMp4(path, extras);
+            break;
+        case OutputKind::Asf:
+            saved = writeAsf(path, extras);
+            break;
         case OutputKind::Wav:
-        case OutputKind::Other: break;
+        case OutputKind::Other:
+            break;
         }
     } catch (...) {
         saved = false;

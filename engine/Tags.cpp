@@ -11,10 +11,9 @@ namespace {
 
 // Tags of the source file rather than of its recording: a new file has its own.
 constexpr const char* kLeftBehind[] = {
-    "encoder",      "major_brand",  "minor_version", "compatible_brands", "creation_time",
-    "handler_name", "vendor_id",    "language",      "duration",          "iTunSMPB",
-    "iTunNORM",     "iTunPGAP",     "TLEN",          "cuesheet",
-    "METADATA_BLOCK_PICTURE",
+    "encoder",      "major_brand", "minor_version", "compatible_brands", "creation_time",
+    "handler_name", "vendor_id",   "language",      "duration",          "iTunSMPB",
+    "iTunNORM",     "iTunPGAP",    "TLEN",          "cuesheet",          "METADATA_BLOCK_PICTURE",
 };
 constexpr const char* kLeftBehindPrefixes[] = {"replaygain_", "R128_"};
 
@@ -39,8 +38,8 @@ bool leftBehind(const char* key) {
 }
 
 const char* findTag(const AVFormatContext* input, const AVStream* audioStream, const char* key) {
-    for (const AVDictionary* tags : {input ? input->metadata : nullptr,
-                                     audioStream ? audioStream->metadata : nullptr})
+    for (const AVDictionary* tags :
+         {input ? input->metadata : nullptr, audioStream ? audioStream->metadata : nullptr})
         if (const AVDictionaryEntry* entry = av_dict_get(tags, key, nullptr, 0))
             if (*entry->value)
                 return entry->value;

@@ -3,6 +3,9 @@
 
 #include <array>
 
+// Marks the texts the settings dialog shows for Qt's translation tools without linking Qt.
+#define QT_TRANSLATE_NOOP(context, text) text
+
 namespace {
 
 constexpr std::array<std::string_view, 1> mp3Encoders{"MP3"};
@@ -20,23 +23,27 @@ constexpr std::string_view asSource = "Same as source";
 // MP3 and WMA first, as they always were; the lossless profiles keep the source's rate and
 // layout unless asked otherwise.
 constexpr std::array<OutputProfile, 7> profiles{{
-    {kProfileMp3, 0, "MP3-MPEG Layer-3 Audio(*.mp3)", ".mp3", "MP3 - MPEG Layer-3 Audio(*.MP3)",
-     mp3Encoders, "MP3", 128000, 44100, 2, -1, "128 kbps", "44100 Hz", stereo, "mp3"},
-    {kProfileWma, 1, "WMA-Windows Media Audio(*.wma)", ".wma", "WMA -Windows Media Audio(*.wma)",
-     wmaEncoders, "WMA8", 128000, 44100, 2, -1, "128 kbps", "44100 Hz", stereo, "wma"},
+    {kProfileMp3, 0, "MP3-MPEG Layer-3 Audio(*.mp3)", ".mp3",
+     QT_TRANSLATE_NOOP("OutputProfile", "MP3 - MPEG Layer-3 Audio(*.MP3)"), mp3Encoders, "MP3",
+     128000, 44100, 2, -1, "128 kbps", "44100 Hz", stereo, "mp3"},
+    {kProfileWma, 1, "WMA-Windows Media Audio(*.wma)", ".wma",
+     QT_TRANSLATE_NOOP("OutputProfile", "WMA -Windows Media Audio(*.wma)"), wmaEncoders, "WMA8",
+     128000, 44100, 2, -1, "128 kbps", "44100 Hz", stereo, "wma"},
     {kProfileAac, 2, "AAC-Advanced Audio Coding(*.m4a)", ".m4a",
-     "AAC - Advanced Audio Coding(*.m4a)", aacEncoders, "AAC", 192000, 44100, 2, -1, "192 kbps",
-     "44100 Hz", stereo, "aac"},
-    {kProfileOpus, 3, "Opus-Opus Audio(*.opus)", ".opus", "Opus - Opus Audio(*.opus)",
-     opusEncoders, "Opus", 128000, 48000, 2, -1, "128 kbps", "48000 Hz", stereo, "opus"},
-    {kProfileVorbis, 4, "OGG-Ogg Vorbis Audio(*.ogg)", ".ogg", "OGG - Ogg Vorbis Audio(*.ogg)",
-     vorbisEncoders, "Vorbis", 0, 44100, 2, 5, "Quality 5 (~160 kbps)", "44100 Hz", stereo,
-     "ogg"},
+     QT_TRANSLATE_NOOP("OutputProfile", "AAC - Advanced Audio Coding(*.m4a)"), aacEncoders, "AAC",
+     192000, 44100, 2, -1, "192 kbps", "44100 Hz", stereo, "aac"},
+    {kProfileOpus, 3, "Opus-Opus Audio(*.opus)", ".opus",
+     QT_TRANSLATE_NOOP("OutputProfile", "Opus - Opus Audio(*.opus)"), opusEncoders, "Opus", 128000,
+     48000, 2, -1, "128 kbps", "48000 Hz", stereo, "opus"},
+    {kProfileVorbis, 4, "OGG-Ogg Vorbis Audio(*.ogg)", ".ogg",
+     QT_TRANSLATE_NOOP("OutputProfile", "OGG - Ogg Vorbis Audio(*.ogg)"), vorbisEncoders, "Vorbis",
+     0, 44100, 2, 5, "Quality 5 (~160 kbps)", "44100 Hz", stereo, "ogg"},
     {kProfileFlac, 5, "FLAC-Free Lossless Audio Codec(*.flac)", ".flac",
-     "FLAC - Free Lossless Audio Codec(*.flac)", flacEncoders, "FLAC as source", 0, 0, 0, 5,
-     "Level 5", asSource, asSource, "flac"},
-    {kProfileWav, 6, "WAV-Waveform Audio(*.wav)", ".wav", "WAV - Waveform Audio, PCM(*.wav)",
-     wavEncoders, "WAV 16 bit", 0, 0, 0, -1, "", asSource, asSource, "wav"},
+     QT_TRANSLATE_NOOP("OutputProfile", "FLAC - Free Lossless Audio Codec(*.flac)"), flacEncoders,
+     "FLAC as source", 0, 0, 0, 5, "Level 5", asSource, asSource, "flac"},
+    {kProfileWav, 6, "WAV-Waveform Audio(*.wav)", ".wav",
+     QT_TRANSLATE_NOOP("OutputProfile", "WAV - Waveform Audio, PCM(*.wav)"), wavEncoders,
+     "WAV 16 bit", 0, 0, 0, -1, "", asSource, asSource, "wav"},
 }};
 
 } // namespace

@@ -47,6 +47,17 @@
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
+    <message>
+        <source>Position</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CClipPictureArea</name>
+    <message>
+        <source>Reading the sound...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CFileInfomation</name>
@@ -144,12 +155,103 @@
         <source>File:%1 is invalid! (%2)</source>
         <translation>Fichier : %1 n’est pas valide ! (%2)</translation>
     </message>
+    <message>
+        <source>A conversion is running. Stop it and close Sorvanta?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CPreviewPanel</name>
+    <message>
+        <source>Playing time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 / %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CSettings</name>
     <message>
         <source>Loudness...</source>
         <translation>Sonie…</translation>
+    </message>
+    <message>
+        <source>Same as source</source>
+        <translation>Comme la source</translation>
+    </message>
+    <message>
+        <source>1 Channel Mono</source>
+        <translation>1 canal mono</translation>
+    </message>
+    <message>
+        <source>2 Channel Stereo</source>
+        <translation>2 canaux stéréo</translation>
+    </message>
+    <message>
+        <source>5.1 Channel</source>
+        <translation>5.1 canaux</translation>
+    </message>
+    <message>
+        <source>FLAC as source</source>
+        <translation>FLAC comme la source</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Réglages</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Default setting</source>
+        <translation>Réglage par défaut</translation>
+    </message>
+    <message>
+        <source>Format Preset:</source>
+        <translation>Format prédéfini :</translation>
+    </message>
+    <message>
+        <source>Encoder:</source>
+        <translation>Encodeur :</translation>
+    </message>
+    <message>
+        <source>Bit Rate:</source>
+        <translation>Débit :</translation>
+    </message>
+    <message>
+        <source>Sample Rate:</source>
+        <translation>Fréquence :</translation>
+    </message>
+    <message>
+        <source>Channel:</source>
+        <translation>Canaux :</translation>
     </message>
 </context>
 <context>
@@ -175,10 +277,6 @@
         <translation>aucun son dans l’extrait</translation>
     </message>
     <message>
-        <source>the output codec is not MP3 or WMA</source>
-        <translation>le codec de sortie n’est ni MP3 ni WMA</translation>
-    </message>
-    <message>
         <source>its length is unknown</source>
         <translation>sa durée est inconnue</translation>
     </message>
@@ -189,6 +287,14 @@
     <message>
         <source>no audio could be decoded</source>
         <translation>aucun son n’a pu être décodé</translation>
+    </message>
+    <message>
+        <source>the output codec is not one Sorvanta writes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its tags could not be written</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -350,6 +456,37 @@
     </message>
 </context>
 <context>
+    <name>OutputProfile</name>
+    <message>
+        <source>MP3 - MPEG Layer-3 Audio(*.MP3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WMA -Windows Media Audio(*.wma)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AAC - Advanced Audio Coding(*.m4a)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opus - Opus Audio(*.opus)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OGG - Ogg Vorbis Audio(*.ogg)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FLAC - Free Lossless Audio Codec(*.flac)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WAV - Waveform Audio, PCM(*.wav)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ProgramOptions</name>
     <message>
         <source>Usage: sorvanta [FILE...]
@@ -446,6 +583,10 @@ Convertit le son de fichiers audio et vidéo en MP3 ou WMA. Chaque FICHIER est a
     <message>
         <source>Skipped</source>
         <translation>Ignoré</translation>
+    </message>
+    <message>
+        <source>Tree root</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -391,6 +392,37 @@ TEST(SettingsDialog, DraggingTheFreeSurfaceMovesTheDialog) {
     QTest::mouseRelease(list, Qt::LeftButton, {}, QPoint(45, 30));
     QTest::keyClick(list, Qt::Key_Escape); // close the list if it opened
     EXPECT_EQ(d.dialog.pos(), moved);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SettingsDialog, TranslatedTextsShowWhileTheRecordsKeepTheirOwnTexts) {
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral("sorvanta_de"),
+                            QCoreApplication::applicationDirPath() + QStringLiteral("/translations")));
+    QCoreApplication::installTranslator(&german);
+    Records records(0);
+    {
+        ShownDialog d(records);
+        EXPECT_EQ(d.dialog.windowTitle(), "Einstellung");
+        EXPECT_EQ(d.button(kCancel)->text(), "Abbrechen");
+        EXPECT_EQ(d.dialog.findChildren<QGroupBox*>().front()->title(), "Audio");
+        QStringList labels;
+        for (const QLabel* l : d.dialog.findChildren<QLabel*>())
+            labels << l->text();
+        EXPECT_TRUE(labels.contains("Abtastrate:")) << labels.join('|').toStdString();
+        EXPECT_EQ(d.shown(kChannel), "2 Kanäle Stereo");
+        d.pick(kChannel, "1 Kanal Mono");
+        d.click(kOk);
+    }
+    QCoreApplication::removeTranslator(&german);
+    EXPECT_EQ(records.settings.channels, 1);
+    EXPECT_EQ(records.saved.channelText, "1 Channel Mono");
+    // Reopened untranslated, the remembered text is found again.
+    ShownDialog again(records);
+    EXPECT_EQ(again.shown(kChannel), "1 Channel Mono");
 }
 
 } // namespace

@@ -19,7 +19,7 @@ namespace {
 struct OutputCase {
     const char* extension;
     Target target;
-    bool vorbisComments; // totals in TRACKTOTAL / DISCTOTAL rather than "4/12"
+    bool vorbisComments;  // totals in TRACKTOTAL / DISCTOTAL rather than "4/12"
     bool holdsEverything; // album artist, disc, composer and the other tags too
     bool holdsPicture;
 };
@@ -50,8 +50,8 @@ class Tags : public ::testing::Test {
     // A small PNG cover, its bytes as written.
     std::string cover() {
         const std::string path = folder.file("cover.png");
-        EXPECT_TRUE(fixture::runFfmpeg("-f lavfi -i color=c=0x3366aa:s=24x16 -frames:v 1 '" +
-                                       path + "'"));
+        EXPECT_TRUE(
+            fixture::runFfmpeg("-f lavfi -i color=c=0x3366aa:s=24x16 -frames:v 1 '" + path + "'"));
         return path;
     }
     // A tagged source with `coverPath` attached as its front cover.
@@ -59,8 +59,8 @@ class Tags : public ::testing::Test {
                              const std::string& codec) {
         const std::string path = folder.file(name);
         EXPECT_TRUE(fixture::runFfmpeg(
-            "-f lavfi -i sine=f=440:r=44100:d=1.5 -i '" + coverPath +
-            "' -map 0:a -map 1:v -c:a " + codec +
+            "-f lavfi -i sine=f=440:r=44100:d=1.5 -i '" + coverPath + "' -map 0:a -map 1:v -c:a " +
+            codec +
             " -c:v copy -disposition:v attached_pic -metadata:s:v title=Front "
             "-metadata:s:v comment='Cover (front)' -metadata title='Night Drive' "
             "-metadata artist='The Testers' -metadata album=Fixtures "
@@ -125,8 +125,8 @@ TEST_F(Tags, CoversOfMp3AndMatroskaSourcesReachFlacAndOpus) {
     const std::string mp3 = taggedSource("song.mp3", coverPath, "libmp3lame");
     const std::string mka = folder.file("film.mka");
     ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i sine=d=1 -c:a aac -metadata title='Night Drive' "
-                                   "-attach '" + coverPath +
-                                   "' -metadata:s:t mimetype=image/png '" + mka + "'"));
+                                   "-attach '" +
+                                   coverPath + "' -metadata:s:t mimetype=image/png '" + mka + "'"));
     const struct {
         std::string source;
         const char* extension;
@@ -138,8 +138,7 @@ TEST_F(Tags, CoversOfMp3AndMatroskaSourcesReachFlacAndOpus) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source + " to " + c.extension);
         AVConvert engine;
-        prepareRun(engine, {{c.source, folder.file(std::string("from") + c.extension)}},
-                   c.target);
+        prepareRun(engine, {{c.source, folder.file(std::string("from") + c.extension)}}, c.target);
         runAndWait(engine, WorkerKind::Convert);
         ASSERT_EQ(engine.taskStatus[0], kTaskCompleted) << engine.taskError[0];
         const Decoded out = fixture::decode(engine.outputNames[0]);
@@ -151,11 +150,10 @@ TEST_F(Tags, CoversOfMp3AndMatroskaSourcesReachFlacAndOpus) {
 TEST_F(Tags, AMergedFileCarriesTheFirstInputsTagsAndCover) {
     const std::string coverPath = cover();
     const std::string first = taggedSource("first.flac", coverPath, "flac");
-    const std::string second = fixture::tone(folder, "second.wav", 1.0, 44100, 2,
-                                             "-metadata title=Second");
+    const std::string second =
+        fixture::tone(folder, "second.wav", 1.0, 44100, 2, "-metadata title=Second");
     AVConvert engine;
-    prepareRun(engine,
-               {{first, folder.file("merged.ogg")}, {second, folder.file("second.ogg")}},
+    prepareRun(engine, {{first, folder.file("merged.ogg")}, {second, folder.file("second.ogg")}},
                {AV_CODEC_ID_VORBIS, 0, 0, 0, 3});
     runAndWait(engine, WorkerKind::Merge);
     ASSERT_EQ(engine.taskStatus[0], kTaskCompleted) << engine.taskError[0];
