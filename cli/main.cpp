@@ -13,6 +13,7 @@
 #include "OutputName.h"
 #include "OutputProfile.h"
 #include "OutputRules.h"
+#include "ProcessMemory.h"
 #include "ProgressLine.h"
 #include "RunRequest.h"
 #include "SavedDialogChoices.h"
@@ -413,6 +414,7 @@ int showInfo(const CommandLine& line) {
 } // namespace
 
 int main(int argc, char** argv) {
+    returnLargeBlocksWhenFreed();
     // The library's own diagnostics would mix with the lines scripts read; the
     // results and the invalid-file lines say what happened.
     av_log_set_level(AV_LOG_QUIET);

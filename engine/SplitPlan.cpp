@@ -69,7 +69,7 @@ SplitLayout splitLayout(int codecId, int frameSamples, int sampleRate, int chann
         // The encoder's last frames know that its input ends; the seam keeps clear of them.
         layout.overlapFrames = layout.seamFrames + 4;
     }
-    const int fewest = 4 * (layout.prerollFrames + layout.overlapFrames);
+    const int fewest = std::max(4 * (layout.prerollFrames + layout.overlapFrames), 1);
     layout.chunkFrames = std::max(fewest, static_cast<int>(std::min(byTime, byMemory)));
     return layout;
 }
