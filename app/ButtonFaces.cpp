@@ -5,7 +5,7 @@
 
 #include <QVariant>
 
-const ButtonSkin kMainButtonSkins[14] = {
+const ButtonSkin kMainButtonSkins[15] = {
     {1004, "Convert", "Start Converting", 186, false, {185, 186}, {279, 279}},
     {1000, "Add", "Add File", 177, true, {178, 177}, {178, 177}},
     {1001, "Clip", "Clip Video", 280, false, {226, 180}, {280, 280}},
@@ -14,6 +14,7 @@ const ButtonSkin kMainButtonSkins[14] = {
     {1095, "Empty", "Clear All", 269, false, {269, 191}, {212, 212}},
     {1076, "Browse", "Set output files", 199, true, {199, 199}, {199, 199}},
     {1005, "Find Target", "Open output files", 204, true, {204, 204}, {204, 204}},
+    {1078, "Output rules", "Output rules", 320, true, {320, 320}, {320, 320}},
     {1097, "Minimize", "Minimize", 207, true, {208, 207}, {208, 207}},
     {1096, "Close", "Close", 209, true, {210, 209}, {210, 209}},
     {1098, "About", "About", 253, true, {253, 254}, {253, 254}},

@@ -22,7 +22,7 @@ struct ButtonSkin {
 
 // In the order the window skins them; the preview panel's buttons, with tips of their own,
 // are not here. The skin gallery draws its sheets from this table too.
-extern const ButtonSkin kMainButtonSkins[14];
+extern const ButtonSkin kMainButtonSkins[15];
 
 void setFace(CControlButton* button, Face face);
 // Enables or disables a button of the table with the face of that state, and repaints it.

@@ -182,6 +182,7 @@ void CMorvaneDlg::connectButtons() {
     onClick(1004, this, &CMorvaneDlg::convert);
     onClick(1005, outputBox, &OutputFolderBox::findTarget);
     onClick(1076, outputBox, &OutputFolderBox::browse);
+    onClick(1078, this, &CMorvaneDlg::openOutputRules);
     onClick(1090, this, &CMorvaneDlg::openHelp);
     onClick(1092, this, &CMorvaneDlg::cutSelectedTask);
     onClick(1095, this, &CMorvaneDlg::clearTasks);

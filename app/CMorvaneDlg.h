@@ -48,10 +48,11 @@ class CMorvaneDlg : public QDialog {
     // checked, with the profile's output format; refused files are reported.
     void addFiles(const QStringList& paths);
 
-    // Opened from the Clip command (once per selected row), Setting, File Information,
-    // and About (button 1098 and the system menu's "Sorvanta...").
+    // Opened from the Clip command (once per selected row), Setting, Output rules (1078),
+    // File Information, and About (button 1098 and the system menu's "Sorvanta...").
     void openClipDialog(int row);
     void openSettingsDialog();
+    void openOutputRules();
     void openFileInformation();
     void openAboutBox();
 

@@ -4,13 +4,21 @@
 #include "CAbout.h"
 #include "CClipDialog.h"
 #include "CMorvaneDlg.h"
+#include "COutputRules.h"
 #include "CSettings.h"
+#include "ConversionSettings.h"
 #include "DesktopOpener.h"
 #include "FileInfoProbe.h"
 #include "MessageBox.h"
+#include "OutputFolderBox.h"
+#include "OutputProfile.h"
+#include "RuledSources.h"
 #include "TaskList.h"
 
+#include <QComboBox>
 #include <QFileInfo>
+
+#include <algorithm>
 
 // The clip dialog for task `row`, shown modally over the window; OK writes
 // the marked range into the row.
@@ -25,6 +33,27 @@ void CMorvaneDlg::openClipDialog(int row) {
 void CMorvaneDlg::openSettingsDialog() {
     CSettings dialog(this);
     dialog.setSettingsFile(places.settingsFile);
+    dialog.exec();
+}
+
+// Output rules (1078): its preview names the tasks of the next run (the checked rows, or
+// every row when none is checked) in the folder the box shows, with the profile's extension.
+void CMorvaneDlg::openOutputRules() {
+    std::vector<int> rows;
+    for (int row = 0; row < tasks->count(); ++row)
+        if (tasks->checked(row))
+            rows.push_back(row);
+    if (rows.empty())
+        for (int row = 0; row < tasks->count(); ++row)
+            rows.push_back(row);
+    OutputRulesPreview preview;
+    preview.outputFolder = outputBox->box()->currentText();
+    preview.extension = extensionFromSelectorText(profileBox->currentText().toStdString());
+    preview.sources = ruledSourcesOf(*tasks, rows, OutputRules{});
+    const auto selected = std::find(rows.begin(), rows.end(), tasks->firstSelected());
+    preview.selected = selected == rows.end() ? -1 : static_cast<int>(selected - rows.begin());
+    COutputRules dialog(conversionSettings().outputRules, places.settingsFile, std::move(preview),
+                        this);
     dialog.exec();
 }
 

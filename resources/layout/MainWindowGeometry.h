@@ -45,11 +45,12 @@ inline constexpr ControlRect controls[] = {
     {1138, {98, 451, 140, 30}}, // position and length of the playing file
     {1137, {242, 454, 24, 24}}, // volume icon
     {1141, {268, 458, 73, 17}},
-    // Output panel: profile, output folder, the two run commands.
+    // Output panel: profile, output folder with its rules, the two run commands.
     {1105, {436, 352, 293, 26}},
-    {1077, {436, 386, 209, 26}},
-    {1076, {649, 386, 38, 26}},  // Browse
-    {1005, {691, 386, 38, 26}},  // Find Target
+    {1077, {436, 386, 167, 26}},
+    {1076, {607, 386, 38, 26}},  // Browse
+    {1005, {649, 386, 38, 26}},  // Find Target
+    {1078, {691, 386, 38, 26}},  // Output rules
     {1004, {377, 428, 172, 46}}, // Convert
     {1099, {557, 428, 172, 46}}, // Merge
 };

@@ -4,6 +4,7 @@
 // dialog, Stop, and the power-off request.
 
 #include "AVConvert.h"
+#include "COutputRules.h"
 #include "ControlIds.h"
 #include "ConversionSettings.h"
 #include "RunRequest.h"
@@ -11,6 +12,11 @@
 #include "WindowFixture.h"
 
 #include <QCheckBox>
+#include <QTreeWidget>
+#include <QTimer>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -413,4 +419,43 @@ TEST_F(WindowTest, ADroppedFolderIsTheRootOfItsMirroredTree) {
     runWith(1004, untouched);
     EXPECT_TRUE(QFileInfo::exists(outputFile("Artist/Album/x.mp3")));
     EXPECT_TRUE(QFileInfo::exists(outputFile("y.mp3")));
+}
+
+// Output rules (1078, on the output row): the preview of the selected row is the name the
+// run then writes, and the rules are remembered for the next start.
+TEST_F(WindowTest, OutputRulesFromTheOutputRowNameTheRunAndAreRemembered) {
+    const QString media = QFileInfo(tone("seed.wav", 0.1)).absolutePath();
+    QDir(media).mkpath("album");
+    addThroughDialog({tone("album/a.wav", 0.5, "-metadata artist=Ann -metadata title=One"),
+                      tone("album/b.wav", 0.5, "-metadata artist=Ann")});
+    typeOutputFolder(outputFolder());
+    list()->SetItemSelected(1, true);
+    QString previewed;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+        auto* dialog = qobject_cast<COutputRules*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        controlById<QComboBox>(*dialog, 1151)->setCurrentIndex(2);
+        controlById<QComboBox>(*dialog, 1153)->setCurrentIndex(1);
+        QLineEdit* pattern = controlById<QComboBox>(*dialog, 1154)->lineEdit();
+        pattern->selectAll();
+        QTest::keyClicks(pattern, "{artist}/{title}");
+        QLineEdit* missing = controlById<QLineEdit>(*dialog, 1155);
+        missing->selectAll();
+        QTest::keyClicks(missing, "None");
+        if (QTreeWidgetItem* row = controlById<QTreeWidget>(*dialog, 1158)->currentItem())
+            previewed = row->text(1);
+        QTest::mouseClick(controlById<QPushButton>(*dialog, 1), Qt::LeftButton);
+    });
+    click(1078);
+    EXPECT_EQ(previewed, "Ann/None.mp3");
+    runWith(1004, untouched);
+    EXPECT_NEAR(fixture::decode(outputFile("Ann/One.mp3").toStdString()).seconds(), 0.5, 0.03);
+    EXPECT_NEAR(fixture::decode(outputFile(previewed).toStdString()).seconds(), 0.5, 0.03);
+
+    window = startWindow();
+    const OutputRules& rules = conversionSettings().outputRules;
+    EXPECT_EQ(rules.place, OutputPlace::sourceTree);
+    EXPECT_EQ(rules.namePattern, "{artist}/{title}");
+    EXPECT_EQ(rules.missingTag, "None");
 }

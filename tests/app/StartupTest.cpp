@@ -68,6 +68,7 @@ TEST_F(WindowTest, SkinBackgroundTooltipsAndAccessibleNames) {
                 {1004, "Start Converting"},
                 {1005, "Open output files"},
                 {1076, "Set output files"},
+                {1078, "Output rules"},
                 {1090, "Help"},
                 {1092, "Remove"},
                 {1095, "Clear All"},

@@ -53,6 +53,7 @@ const std::vector<Expected>& everyPicture() {
         {200, M::rectOf(1115).size()},
         {199, M::rectOf(1076).size()},
         {204, M::rectOf(1005).size()},
+        {320, M::rectOf(1078).size()},
         {207, M::rectOf(1097).size()},
         {208, M::rectOf(1097).size()},
         {209, M::rectOf(1096).size()},
@@ -93,7 +94,7 @@ const std::vector<Expected>& everyPicture() {
 TEST(SkinPictures, EveryPictureLoadsWithItsSize) {
     namespace M = MainWindowGeometry;
     namespace C = ClipDialogGeometry;
-    EXPECT_EQ(everyPicture().size(), 53u);
+    EXPECT_EQ(everyPicture().size(), 54u);
     for (const Expected& e : everyPicture()) {
         const QImage image = picture(e.id);
         ASSERT_FALSE(image.isNull()) << "picture " << e.id;
@@ -141,7 +142,7 @@ TEST(SkinPictures, PicturesMatchTheBackgroundAtTheirPlace) {
 }
 
 TEST(SkinPictures, ShapesArePureWhiteOutsideWithoutFringe) {
-    const int shapes[] = {177, 186, 280, 181, 229, 269, 199, 204,
+    const int shapes[] = {177, 186, 280, 181, 229, 269, 199, 204, 320,
                           207, 209, 253, 196, 261, 301, 303, 293};
     for (int id : shapes) {
         const QImage image = picture(id).convertToFormat(QImage::Format_RGB32);

@@ -260,6 +260,15 @@ void LineIcons::draw(QPainter& p, Icon icon, const QRectF& box, const QColor& co
         p.drawPath(tray);
         break;
     }
+    case Tree:
+        // A folder above two branches: outputs laid out as a tree.
+        p.drawRoundedRect(QRectF(2, 2, 7, 4.5), 1, 1);
+        p.drawLine(QPointF(5, 6.5), QPointF(5, 14));
+        p.drawLine(QPointF(5, 10), QPointF(9.5, 10));
+        p.drawLine(QPointF(5, 14), QPointF(9.5, 14));
+        p.drawRoundedRect(QRectF(9.5, 8.2, 6.5, 3.6), 1, 1);
+        p.drawRoundedRect(QRectF(9.5, 12.2, 6.5, 3.6), 1, 1);
+        break;
     }
     p.restore();
 }

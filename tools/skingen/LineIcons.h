@@ -32,6 +32,7 @@ class LineIcons {
         Note,
         Waveform,
         Drop,
+        Tree,
     };
 
     // Draws icon into box (a square) in colour; background is the colour behind the

@@ -110,6 +110,7 @@ SkinArt::SkinArt() {
     addMainButton(1090, {Kind::Tool, LineIcons::Help, QStringLiteral("Help")}, 182, 181, 0);
     addMainButton(1076, {Kind::Tool, LineIcons::Browse, QString()}, 0, 199, 0);
     addMainButton(1005, {Kind::Tool, LineIcons::OpenFolder, QString()}, 0, 204, 0);
+    addMainButton(1078, {Kind::Tool, LineIcons::Tree, QString()}, 0, 320, 0);
     addMainButton(1004, {Kind::Accent, LineIcons::Convert, QStringLiteral("Convert")}, 185, 186,
                   279);
     addMainButton(1098, {Kind::Title, LineIcons::About, QString()}, 253, 254, 0);
