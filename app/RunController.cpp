@@ -3,7 +3,10 @@
 
 #include "AVConvert.h"
 #include "CAVConvertDlg.h"
+#include "CRunSummary.h"
 #include "ConversionSettings.h"
+#include "DesktopNotifier.h"
+#include "DesktopOpener.h"
 #include "EngineObject.h"
 #include "EngineTransfer.h"
 #include "FailureReason.h"
@@ -15,14 +18,19 @@
 #include "PowerOff.h"
 #include "RuledSources.h"
 #include "PowerOffCountdown.h"
+#include "RunProgress.h"
 #include "RunRequest.h"
+#include "RunTimeTexts.h"
 #include "TaskList.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -39,6 +47,7 @@ RunController::RunController(TaskList& tasks, QWidget* window)
     connect(&progressTimer, &QTimer::timeout, this, &RunController::progressTick);
     connect(&workerWatch, &QTimer::timeout, this, &RunController::watchWorker);
     connect(progress, &CAVConvertDlg::stopPressed, this, &RunController::stop);
+    connect(progress, &CAVConvertDlg::pauseToggled, this, &RunController::setPaused);
     connect(progress, &CAVConvertDlg::shutdownToggled, this,
             [this](bool checked) { shutdown = checked; });
 }
@@ -122,35 +131,72 @@ void RunController::run(WorkerKind kind, const QString& outputFolder, const QStr
     e.progressPercent = 0;
     running = true;
     stopRequestedByUser = false;
+    paused = false;
+    idleTitle = window->windowTitle();
+    runClock.start();
+    estimate.start(0);
     e.startWorker(kind);
     progressTimer.start();
     workerWatch.start();
     if (!progress->isVisible())
         progress->exec();
     running = false;
+    paused = false;
+    window->setWindowTitle(idleTitle);
     const bool powerOff = shutdown && !stopRequestedByUser;
     shutdown = false;
+    DesktopNotifier::current().showProgress(0, false);
+    shownPercent = -1;
     emit finished();
-    // A box would keep an unattended machine on; the rows' tooltips still say why.
+    // Nobody reads a box on a machine that powers off; the rows' tooltips still say why.
     if (!powerOff)
-        reportFailures();
+        reportEnd(summaryOfRun());
     if (powerOff && PowerOffCountdown::confirm(powerOffCountdownSeconds, window))
         PowerOff::current().request();
 }
 
-// One box for the whole run: each failed file with its reason.
-void RunController::reportFailures() {
-    QStringList lines;
-    for (int row = 0; row < static_cast<int>(checkedRows.size()) && row < tasks.count(); ++row)
-        if (checkedRows[row] >= 0 && engine().taskStatus[row].load() == kTaskFailed)
-            lines.append(
+// What each task of the run came to; the outputs' folder is that of the first file written.
+RunSummary RunController::summaryOfRun() const {
+    const AVConvert& e = engine();
+    RunSummary summary;
+    summary.seconds = endedAfterSeconds;
+    summary.stoppedByUser = stopRequestedByUser;
+    for (int row = 0; row < static_cast<int>(checkedRows.size()) && row < tasks.count(); ++row) {
+        if (checkedRows[row] < 0)
+            continue;
+        const std::uint8_t status = e.taskStatus[row].load();
+        summary.completed += status == kTaskCompleted;
+        summary.stopped += status == kTaskStopped;
+        summary.skipped += status == kTaskSkipped;
+        if (status == kTaskFailed) {
+            ++summary.failed;
+            summary.failures.append(
                 tr("%1: %2").arg(fileNameOfPath(tasks.path(row)), tasks.statusReason(row)));
-    if (lines.isEmpty())
-        return;
-    showMessage(window,
-                tr("These files could not be converted:") + QStringLiteral("\n\n") +
-                    lines.join(QLatin1Char('\n')),
-                MessageIcon::Warning);
+        }
+        const bool wrote = status == kTaskCompleted || status == kTaskStopped;
+        if (wrote && summary.outputFolder.isEmpty())
+            summary.outputFolder =
+                QFileInfo(QString::fromStdString(e.outputNames[row])).absolutePath();
+    }
+    return summary;
+}
+
+// The summary box, and a notification for a user who is not looking at the window.
+void RunController::reportEnd(const RunSummary& summary) {
+    if (!attendedAtEnd)
+        DesktopNotifier::current().notify(summaryTitle(summary), summaryHeadline(summary));
+    if (!summaryBox) {
+        summaryBox = new CRunSummary(window);
+        connect(summaryBox, &CRunSummary::openFolderPressed, this, [this] {
+            if (!summaryFolder.isEmpty())
+                DesktopOpener::current().openLocalPath(summaryFolder);
+        });
+    }
+    summaryFolder = summary.outputFolder;
+    summaryBox->SetSummary(summaryHeadline(summary), summary.failures,
+                           !summaryFolder.isEmpty());
+    summaryBox->show();
+    summaryBox->activateWindow();
 }
 
 QString RunController::reasonOf(int task) const {
@@ -166,8 +212,9 @@ void RunController::progressTick() {
         finishRun();
 }
 
-// Every task that has ended shows its status in its row; completed rows are unchecked.
-// `completed` is the number of tasks that really completed.
+// Every task that has ended shows its status in its row; completed rows are unchecked; a
+// task being converted shows how far it has come. `completed` is the number of tasks that
+// really completed.
 void RunController::sweepStatuses() {
     AVConvert& e = engine();
     const int ended = std::min<int>(e.taskCount, static_cast<int>(checkedRows.size()));
@@ -189,15 +236,26 @@ void RunController::sweepStatuses() {
             ++done;
             tasks.setStatus(row, TaskState::Completed);
             tasks.setChecked(row, false);
+        } else if (const int percent = runningPercentOf(e, k); percent >= 0 && e.workerRunning()) {
+            tasks.setConverting(row, percent);
+        } else if (tasks.statusText(row) != tr(" Ready")) {
+            // A task the stop ended before it wrote any sound: not converted.
+            tasks.setStatus(row, TaskState::Ready);
         }
     }
     completed = done;
 }
 
+// The first line follows the task a pipeline took up last (with several jobs, the newest
+// of those running); the whole run's line counts the tasks.
 void RunController::showProgress() {
     const AVConvert& e = engine();
-    const int task = e.currentTask.load();
-    const int percent = e.progressPercent.load();
+    int task = e.lastStartedTask.load();
+    int percent = runningPercentOf(e, task);
+    if (percent < 0) {
+        task = e.currentTask.load();
+        percent = e.progressPercent.load();
+    }
     // Normalisation and ReplayGain tags measure every task before the first is written.
     const int measuring = e.measuringPercent.load();
     if (measuring >= 0) {
@@ -212,6 +270,43 @@ void RunController::showProgress() {
     progress->SetTotalPercent(e.totalTasks > 0 ? completed * 100 / e.totalTasks : 0);
     if (measuring < 0 && percent >= 0 && percent <= 100)
         progress->SetCurrentPercent(percent);
+    showTimes();
+}
+
+double RunController::runSeconds() const {
+    return runClock.isValid() ? runClock.elapsed() / 1000.0 : 0.0;
+}
+
+// The time line of the dialog, and the share done in the window's title, where the task
+// bar shows it.
+void RunController::showTimes() {
+    if (!running)
+        return;
+    const double now = runSeconds();
+    const RunProgress done = runProgressOf(engine());
+    estimate.update(now, done.fraction());
+    progress->SetTimeLine(runTimeText(estimate.elapsed(now), estimate.remaining(), paused));
+    const int percent = static_cast<int>(std::floor(done.fraction() * 100));
+    window->setWindowTitle(tr("%1% — Sorvanta").arg(percent));
+    if (percent != shownPercent) {
+        shownPercent = percent;
+        DesktopNotifier::current().showProgress(done.fraction(), true);
+    }
+}
+
+void RunController::setPaused(bool pause) {
+    if (!running || stopRequestedByUser || pause == paused)
+        return;
+    paused = pause;
+    if (pause) {
+        engine().pause();
+        estimate.pause(runSeconds());
+    } else {
+        engine().resume();
+        estimate.resume(runSeconds());
+    }
+    progress->SetPaused(pause);
+    showTimes();
 }
 
 // The dialog closes once the worker has stopped, with every ended task swept.
@@ -240,6 +335,9 @@ void RunController::watchWorker() {
 void RunController::finishRun() {
     progressTimer.stop();
     workerWatch.stop();
+    endedAfterSeconds = runSeconds();
+    // Whether the user looks at the program: some window of it is active.
+    attendedAtEnd = QApplication::activeWindow() != nullptr;
     engine().waitForWorker();
     sweepStatuses();
     showProgress();

@@ -4,15 +4,20 @@
 // its worker, the progress dialog shown for the whole run with its 300 ms tick, Stop, the
 // sweep of the tasks' statuses into the rows, the end of the run and the power-off after it.
 
+#include "RunEstimate.h"
+#include "RunSummary.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
+#include <optional>
 #include <vector>
 
 class AVConvert;
 class CAVConvertDlg;
+class CRunSummary;
 class QWidget;
 class TaskList;
 enum class WorkerKind;
@@ -36,10 +41,20 @@ class RunController : public QObject {
     // Stop (the progress dialog's button or its close box, closing the window during a run):
     // the worker finalises its current output and the run ends.
     void stop();
+    // Pause (true) holds every running task, Resume (false) lets them go on.
+    void setPaused(bool pause);
+    bool isPaused() const { return paused; }
     // Tasks that really completed in the current (or last) run.
     int completedCount() const { return completed; }
     bool shutdownRequested() const { return shutdown; }
     CAVConvertDlg& progressDialog() { return *progress; }
+    // The box that says how the last run ended; null before the first run has ended.
+    CRunSummary* summary() const { return summaryBox; }
+    // Seconds the run has been working (paused time left out) and the estimate of the time
+    // it still needs, as the dialog shows them.
+    double workingSeconds() const { return estimate.elapsed(runSeconds()); }
+    std::optional<double> remainingSeconds() const { return estimate.remaining(); }
+    double runSeconds() const;
     // Seconds of the countdown before powering off (0: no countdown box).
     void setPowerOffCountdown(int seconds) { powerOffCountdownSeconds = seconds; }
     // Tasks Convert converts at once; 0: one per core.
@@ -55,9 +70,11 @@ class RunController : public QObject {
     void progressTick();
     void sweepStatuses();
     void showProgress();
+    void showTimes();
     void watchWorker();
     void finishRun();
-    void reportFailures();
+    RunSummary summaryOfRun() const;
+    void reportEnd(const RunSummary& summary);
     // The translated reason task `task` failed.
     QString reasonOf(int task) const;
 
@@ -67,6 +84,14 @@ class RunController : public QObject {
     QTimer progressTimer; // timer 1 of the window
     QTimer workerWatch;   // ends the run as soon as the worker has returned
     QElapsedTimer stopWatch;
+    QElapsedTimer runClock;
+    RunEstimate estimate;
+    QString idleTitle; // the window's title between runs
+    CRunSummary* summaryBox = nullptr;
+    QString summaryFolder;
+    double endedAfterSeconds = 0;
+    bool attendedAtEnd = true;
+    int shownPercent = -1; // on the task bar entry
     // Row map of the run: entry i is i when row i was checked, -1 otherwise.
     std::vector<int> checkedRows;
     int completed = 0;
@@ -74,5 +99,6 @@ class RunController : public QObject {
     int powerOffCountdownSeconds = 10;
     bool running = false;
     bool stopRequestedByUser = false;
+    bool paused = false;
     bool shutdown = false;
 };

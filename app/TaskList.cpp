@@ -142,6 +142,11 @@ void TaskList::setStatus(int row, TaskState state, const QString& reason) {
     list->SetItemToolTip(row, TaskColumn::Status, reason);
 }
 
+void TaskList::setConverting(int row, int percent) {
+    list->SetItemText(row, TaskColumn::Status, tr("Converting %1%").arg(percent));
+    list->SetItemToolTip(row, TaskColumn::Status, QString());
+}
+
 QString TaskList::statusReason(int row) const {
     return list->GetItemToolTip(row, TaskColumn::Status);
 }

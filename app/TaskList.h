@@ -51,6 +51,8 @@ class TaskList : public QObject {
     // `reason` (why a task failed) shows as the status cell's tooltip; empty for none.
     void setStatus(int row, TaskState state, const QString& reason = {});
     QString statusReason(int row) const;
+    // A task being converted shows how far it has come: "Converting 37%".
+    void setConverting(int row, int percent);
     void setOutputFormatOfAll(const QString& format);
 
     // The clip dialog's view of a task, and the range it hands back.

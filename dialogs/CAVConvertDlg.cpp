@@ -14,9 +14,10 @@
 
 namespace {
 
-// 324 x 89 dialog units, laid out at the main window's 1.5 x 1.625 pixels per unit.
-constexpr QSize kClientSize{486, 172};
-constexpr int kLineWidth = 462;
+// 324 x 89 dialog units, laid out at the main window's 1.5 x 1.625 pixels per unit, and
+// wider by the Pause button beside Stop.
+constexpr QSize kClientSize{560, 172};
+constexpr int kLineWidth = 536;
 
 QProgressBar* makeBar(QWidget* parent, int id, int y) {
     auto* bar = placeControl(new QProgressBar(parent), id, QRect(12, y, kLineWidth, 16));
@@ -59,17 +60,26 @@ CAVConvertDlg::CAVConvertDlg(QWidget* owner) : QDialog(owner) {
     currentBar = makeBar(this, kCurrentBar, 52);
     auto* totalCaption = new QLabel(QStringLiteral("Total Progress:"), this);
     totalCaption->setGeometry(12, 78, kLineWidth, 18);
+    timeText = placeControl(new QLabel(this), kTimeLine, QRect(132, 78, kLineWidth - 120, 18));
+    timeText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     totalText = placeControl(new QLabel(this), kTotalLine, QRect(12, 98, kLineWidth, 18));
     totalBar = makeBar(this, kTotalBar, 120);
     shutdownBox = placeControl(
         new QCheckBox(QStringLiteral("Shut down computer when conversion completed"), this),
         kShutdownBox, QRect(12, 142, 370, 22));
+    pauseButton = placeControl(new QPushButton(tr("Pause"), this), kPauseButton,
+                               QRect(382, 140, 80, 26));
+    pauseButton->setAutoDefault(false);
     stopButton = placeControl(new QPushButton(QStringLiteral("Stop"), this), kStopButton,
-                              QRect(394, 140, 80, 26));
+                              QRect(468, 140, 80, 26));
     stopButton->setToolTip(QStringLiteral("Stop converting"));
     stopButton->setAutoDefault(false);
 
     connect(stopButton, &QPushButton::clicked, this, &CAVConvertDlg::stop);
+    connect(pauseButton, &QPushButton::clicked, this, [this] {
+        if (!stopping)
+            emit pauseToggled(!paused);
+    });
     connect(shutdownBox, &QCheckBox::toggled, this, &CAVConvertDlg::shutdownToggled);
 }
 
@@ -93,10 +103,25 @@ void CAVConvertDlg::SetTotalPercent(int percent) {
     totalBar->setValue(percent);
 }
 
+void CAVConvertDlg::SetTimeLine(const QString& text) {
+    timeText->setText(text);
+}
+
+void CAVConvertDlg::SetPaused(bool pause) {
+    paused = pause;
+    pauseButton->setText(pause ? tr("Resume") : tr("Pause"));
+    pauseButton->setToolTip(pause ? tr("Go on converting") : tr("Hold every file being converted"));
+}
+
 void CAVConvertDlg::ShowStopping() {
     SetCurrentLine(QStringLiteral("Stopping..."));
     stopping = true;
     stopButton->setEnabled(false);
+    pauseButton->setEnabled(false);
+}
+
+QString CAVConvertDlg::timeLine() const {
+    return timeText->text();
 }
 
 QString CAVConvertDlg::currentLine() const {
@@ -126,6 +151,9 @@ void CAVConvertDlg::showEvent(QShowEvent* event) {
     finishing = false;
     stopping = false;
     stopButton->setEnabled(true);
+    pauseButton->setEnabled(true);
+    SetPaused(false);
+    SetTimeLine(QString());
     SetCurrentLine(QStringLiteral("Converting..."));
     SetTotalLine(QStringLiteral("Converting..."));
     SetCurrentPercent(0);

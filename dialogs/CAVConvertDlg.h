@@ -9,8 +9,8 @@ class QProgressBar;
 class QPushButton;
 
 // The modal dialog of a conversion or merge run: the current file's line and bar, the
-// whole run's line and bar, Stop, and the request to power the machine off when the run
-// completes. It reads nothing from the engine: the owner's progress tick writes the lines
+// whole run's line and bar with the time elapsed and left, Pause and Stop, and the request
+// to power the machine off when the run completes. It reads nothing from the engine: the owner's progress tick writes the lines
 // and bars, handles stopPressed (Stop or the close box) and closes it with finish().
 // Escape and Enter do nothing here, so a stray key never ends a run.
 class CAVConvertDlg : public QDialog {
@@ -23,6 +23,8 @@ class CAVConvertDlg : public QDialog {
     static constexpr int kTotalBar = 1012;
     static constexpr int kShutdownBox = 1148;
     static constexpr int kStopButton = 1000;
+    static constexpr int kPauseButton = 1082;
+    static constexpr int kTimeLine = 1021;
 
     explicit CAVConvertDlg(QWidget* owner = nullptr);
 
@@ -30,6 +32,10 @@ class CAVConvertDlg : public QDialog {
     void SetTotalLine(const QString& text);
     void SetCurrentPercent(int percent);
     void SetTotalPercent(int percent);
+    // "0:42 elapsed, about 2 min left", beside the whole run's caption.
+    void SetTimeLine(const QString& text);
+    // The Pause button's face: Resume while the run is paused.
+    void SetPaused(bool paused);
     // The stop is under way but the current output is still being finalised.
     void ShowStopping();
     // Closes the dialog as with OK; the owner calls it when the run is over.
@@ -39,10 +45,14 @@ class CAVConvertDlg : public QDialog {
     QString totalLine() const;
     int currentPercent() const;
     int totalPercent() const;
+    QString timeLine() const;
+    bool isPaused() const { return paused; }
     bool isStopping() const { return stopping; }
 
   signals:
     void stopPressed();
+    // Pause (true) or Resume (false) was pressed.
+    void pauseToggled(bool pause);
     void shutdownToggled(bool checked);
 
   protected:
@@ -60,7 +70,10 @@ class CAVConvertDlg : public QDialog {
     QProgressBar* totalBar;
     QCheckBox* shutdownBox;
     QPushButton* stopButton;
+    QPushButton* pauseButton;
+    QLabel* timeText;
     QString currentFull;
     bool finishing = false;
     bool stopping = false;
+    bool paused = false;
 };

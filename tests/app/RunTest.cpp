@@ -5,6 +5,7 @@
 
 #include "AVConvert.h"
 #include "COutputRules.h"
+#include "CRunSummary.h"
 #include "ControlIds.h"
 #include "ConversionSettings.h"
 #include "RunRequest.h"
@@ -88,11 +89,14 @@ TEST_F(WindowTest, AFailingTaskInTheMiddleShowsFailureAndStaysChecked) {
     EXPECT_TRUE(list()->GetCheck(1));
     EXPECT_EQ(window->progressDialog().totalLine(), "2 Task Completed / Total 3 Task(s)");
     EXPECT_FALSE(QFileInfo::exists(outputFile("b.mp3")));
-    // Why it failed: the status cell's tooltip, and one box at the end of the run.
+    // Why it failed: the status cell's tooltip, and the summary at the end of the run.
     EXPECT_EQ(list()->GetItemToolTip(1, TaskColumn::Status), "No such file or directory");
     EXPECT_TRUE(list()->GetItemToolTip(0, TaskColumn::Status).isEmpty());
-    EXPECT_EQ(messages.texts(), QStringList({"These files could not be converted:\n\n"
-                                             "b.wav: No such file or directory"}));
+    EXPECT_TRUE(messages.texts().isEmpty());
+    ASSERT_NE(window->runs().summary(), nullptr);
+    EXPECT_TRUE(window->runs().summary()->isVisible());
+    EXPECT_EQ(window->runs().summary()->failures(),
+              QStringList({"b.wav: No such file or directory"}));
 }
 
 TEST_F(WindowTest, WmaProfileWritesWmaFiles) {

@@ -2,12 +2,13 @@
 #pragma once
 // A main window in a program folder of its own, with every outside party replaced: the
 // file dialogs answer from a script, messages are recorded, nothing is opened on the
-// desktop and the machine is never powered off.
+// desktop or told to it, and the machine is never powered off.
 
 #include "CAVConvertDlg.h"
 #include "CCheckListCtrl.h"
 #include "CControlButton.h"
 #include "CMorvaneDlg.h"
+#include "DesktopNotifier.h"
 #include "DesktopOpener.h"
 #include "FileChooser.h"
 #include "MediaFixture.h"
@@ -73,6 +74,7 @@ class WindowTest : public ::testing::Test {
     fixture::TempFolder out;
     MessageRecorder messages;
     RecordingDesktopOpener opened;
+    RecordingDesktopNotifier notifier;
     ScriptedFileChooser chooser;
     RecordingPowerOff powerOff;
     std::unique_ptr<CMorvaneDlg> window;

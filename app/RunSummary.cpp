@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "RunSummary.h"
+
+#include "RunTimeTexts.h"
+
+#include <QCoreApplication>
+
+QString summaryHeadline(const RunSummary& summary) {
+    QStringList parts;
+    parts.append(QCoreApplication::translate("RunSummary", "%1 completed").arg(summary.completed));
+    if (summary.failed > 0)
+        parts.append(QCoreApplication::translate("RunSummary", "%1 failed").arg(summary.failed));
+    if (summary.stopped > 0)
+        parts.append(QCoreApplication::translate("RunSummary", "%1 stopped").arg(summary.stopped));
+    if (summary.skipped > 0)
+        parts.append(QCoreApplication::translate("RunSummary", "%1 skipped").arg(summary.skipped));
+    return QCoreApplication::translate("RunSummary", "%1 in %2.")
+        .arg(parts.join(QStringLiteral(", ")), durationText(summary.seconds));
+}
+
+QString summaryTitle(const RunSummary& summary) {
+    return summary.stoppedByUser ? QCoreApplication::translate("RunSummary", "Conversion stopped")
+                                 : QCoreApplication::translate("RunSummary", "Conversion finished");
+}
