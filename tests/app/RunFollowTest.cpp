@@ -138,14 +138,17 @@ TEST_F(WindowTest, AParallelRunShowsEveryRowPausesWholeAndEstimatesTheTimeLeft) 
     EXPECT_TRUE(sizesSteady) << "an output grew or a row moved while paused";
     EXPECT_TRUE(timeLineWhileHeld.startsWith("Paused, ")) << timeLineWhileHeld.toStdString();
 
-    // The estimate once a tenth is done: the middle of its errors within a fifth of the real
-    // time left (one slow tick of a loaded machine does not decide it).
+    // The estimate once a tenth is done, against the real time left: the middle of its
+    // errors within a half. The machine's other work changes the run's speed as it goes, so
+    // this catches an estimate that is wrong in kind (paused time counted, the opening of
+    // the files weighed, seconds taken for minutes); how close it comes on a steady rate is
+    // the engine's RunEstimate test, on simulated time.
     ASSERT_GE(samples.size(), 3u);
     std::vector<double> errors;
     for (const Sample& s : samples)
         errors.push_back(std::fabs(s.left - (endedAt - s.at)) / (endedAt - s.at));
     std::nth_element(errors.begin(), errors.begin() + errors.size() / 2, errors.end());
-    EXPECT_LT(errors[errors.size() / 2], 0.2);
+    EXPECT_LT(errors[errors.size() / 2], 0.5);
 
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
