@@ -88,9 +88,11 @@ class ChunkEncoder {
     }
 
     void startThreads() {
-        for (int i = 1; i < instances; ++i) {
-            // Without the threads the system will not give, the task's own thread
-            // encodes the chunks.
+        // One encoder thread per instance: the task's thread only reads and joins, and
+        // a chunk it encoded itself would leave the others idle for as long once the
+        // queue ran dry. Without the threads the system will not give, it encodes the
+        // chunks itself.
+        for (int i = 0; i < instances; ++i) {
             try {
                 threads.emplace_back([this] { encodeQueued(); });
             } catch (const std::system_error&) {
@@ -354,11 +356,10 @@ int ChunkEncoder::joinNext() {
             std::unique_lock lock(mutex);
             if (chunk->done)
                 break;
-            if (queued.empty()) {
+            if (queued.empty() || !threads.empty()) {
                 finished.wait(lock, [&] { return chunk->done; });
                 break;
             }
-            // Waiting is wasted: the task's thread encodes a chunk itself meanwhile.
             mine = queued.front();
             queued.pop_front();
         }
