@@ -43,7 +43,14 @@ int failedForTheLimit(const AVConvert& engine, int task) {
     return 0;
 }
 
-// Bytes this process has read so far (all files), from /proc/self/io.
+// Bytes this process has read so far (all files), from /proc/self/io. Under
+// ThreadSanitizer the runtime itself reads megabytes of the libraries' debug information
+// to match its suppressions, so there the figure says nothing about the input.
+#ifdef __SANITIZE_THREAD__
+constexpr bool kReadsAreCounted = false;
+#else
+constexpr bool kReadsAreCounted = true;
+#endif
 long long bytesRead() {
     std::ifstream io("/proc/self/io");
     std::string key;
@@ -73,7 +80,8 @@ TEST(WriteFailure, ConvertStopsAtTheFirstWriteErrorAndLeavesNothing) {
             return code;
         // 200 KB hold about 13 s of the 120: the task ended there instead of reading on.
         if (engine.taskProgress[0] > 50 ||
-            bytesRead() - before > static_cast<long long>(fs::file_size(in.path) / 2))
+            (kReadsAreCounted &&
+             bytesRead() - before > static_cast<long long>(fs::file_size(in.path) / 2)))
             return 30;
         return fs::exists(output) ? 40 : 0;
     });
