@@ -103,6 +103,9 @@ class AVConvert {
     int channels = 0;   // 0: each input's own layout
     int audioQuality = -1; // VBR level, Vorbis quality, FLAC compression level; -1: none
     int sampleBits = 0;    // FLAC's depth (16, 24); 0: the source's
+    // The original sound copied, not encoded; each output name gets the extension of
+    // the container its codec fits.
+    bool copySound = false;
     int thumbnailMode = -1;
     bool videoOutputEnabled = false;
     // ReplayGain tags and normalisation: of each output of a Convert run; of a merge, each

@@ -7,6 +7,7 @@
 #include "OutputRules.h"
 #include "RunLedger.h"
 #include "SamplePath.h"
+#include "SoundCopy.h"
 #include "SplitEncoder.h"
 #include "TaskThreads.h"
 
@@ -25,9 +26,64 @@ struct TaskEnd {
     std::string written;
 };
 
+// Copies the sound of task `task` as it is into a file whose extension fits its codec.
+TaskEnd copyTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline& pipeline) {
+    ledger.begin(task);
+    int result =
+        pipeline.input.openForTask(engine.inputNames[task], InputNeeds::conversion(false, 1));
+    std::string& startName = engine.outputNames[task];
+    if (result >= 0) {
+        const int index = pipeline.input.info.audioStreamIndex;
+        startName += copyExtensionFor(pipeline.input.context->streams[index]->codecpar->codec_id);
+        result = prepareCopy(pipeline.output, pipeline.input, startName);
+    }
+    if (result >= 0 && engine.makeFolders)
+        result = makeFoldersFor(startName);
+    if (result >= 0)
+        result = pipeline.output.createProvisionalFile(startName);
+    if (result < 0) {
+        pipeline.fail(result);
+        return {};
+    }
+    const double start = engine.clipStart[task];
+    const double duration = engine.clipDuration[task];
+    engine.clipStart[task] = 0; // the start is consumed by the seek
+    double total = duration;
+    if (!std::isfinite(duration)) {
+        const std::int64_t length = pipeline.input.info.durationMicroseconds;
+        total = length > 0 ? length / 1e6 - start : 0;
+    }
+    CopyCursor cursor;
+    bool stopped = false;
+    result = appendCopy(
+        pipeline.output, pipeline.input, start, duration, cursor,
+        [&] { return stopped = pipeline.stopped(); },
+        [&] {
+            ledger.progress(task, percentOf(pipeline, total));
+            ledger.seconds(task, cursor.seconds, total);
+        });
+    if (result >= 0 && cursor.packets == 0) {
+        pipeline.output.discard();
+        if (stopped)
+            return {kTaskPending, {}};
+        result = start > 0 || std::isfinite(duration) ? kErrorNothingInRange : kErrorNoAudioDecoded;
+    }
+    if (result >= 0)
+        result = pipeline.output.finish();
+    if (result < 0) {
+        pipeline.fail(result);
+        pipeline.output.discard();
+        return {};
+    }
+    ledger.progress(task, 100);
+    return {stopped ? kTaskStopped : kTaskCompleted, pipeline.output.file.takeProvisional()};
+}
+
 // Converts task `task` into its own file.
 TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline& pipeline,
                     const InputNeeds& needs, const TaskLoudnessPlan& loudness, int tasksAtOnce) {
+    if (pipeline.target.copy)
+        return copyTask(engine, ledger, task, pipeline);
     ledger.begin(task);
     const std::string& startName = engine.outputNames[task];
     int result = pipeline.input.openForTask(engine.inputNames[task], needs);

@@ -25,3 +25,8 @@ inline constexpr int kErrorUnsupportedTarget = FFERRTAG('S', 'U', 'T', 'G');
 inline constexpr int kErrorUnknownLength = FFERRTAG('S', 'U', 'L', 'N');
 // The tags or the cover picture could not be written into the finished output.
 inline constexpr int kErrorTagWrite = FFERRTAG('S', 'T', 'A', 'G');
+// A merge of the original sound met an input whose codec, rate or channels differ from the
+// first input's.
+inline constexpr int kErrorCopyMismatch = FFERRTAG('S', 'C', 'P', 'M');
+// The merge of the original sound did not start: another input differs.
+inline constexpr int kErrorCopyMerge = FFERRTAG('S', 'C', 'P', 'O');

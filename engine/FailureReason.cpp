@@ -27,6 +27,14 @@ std::string failureReason(int error) {
         return QT_TRANSLATE_NOOP("FailureReason", "the output codec is not one Sorvanta writes");
     case kErrorUnknownLength:
         return QT_TRANSLATE_NOOP("FailureReason", "its length is unknown");
+    case kErrorCopyMismatch:
+        return QT_TRANSLATE_NOOP(
+            "FailureReason",
+            "its sound differs from the first input's in codec, rate or channels: the original "
+            "sound of both cannot be merged without re-encoding");
+    case kErrorCopyMerge:
+        return QT_TRANSLATE_NOOP("FailureReason",
+                                 "not merged: another input's sound differs from the first's");
     case kErrorTagWrite:
         return QT_TRANSLATE_NOOP("FailureReason", "its tags could not be written");
     case AVERROR_INVALIDDATA:

@@ -6,6 +6,7 @@
 #include "OutputRules.h"
 #include "RunLedger.h"
 #include "SamplePath.h"
+#include "SoundCopy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -238,11 +239,102 @@ class Merge {
     const std::optional<ReplayGainValues> tags;   // of the merged file
 };
 
+// A merge of the original sound: one stream of packets, so every input must have the
+// first one's codec, rate and channel count; the first that differs fails the merge
+// before any file exists.
+void copyMerge(AVConvert& engine, int count) {
+    RunLedger ledger(engine, count);
+    std::vector<int> tasks;
+    for (int task = 0; task < count; ++task)
+        if (!engine.inputNames[task].empty())
+            tasks.push_back(task);
+    if (tasks.empty())
+        return;
+    TaskPipeline first(targetFormatOf(engine), engine.stopRequested);
+    int result =
+        first.input.openForTask(engine.inputNames[tasks[0]], InputNeeds::conversion(false, 1));
+    if (result < 0) {
+        for (int task : tasks)
+            ledger.end(task, kTaskFailed, result);
+        return;
+    }
+    for (std::size_t i = 1; i < tasks.size(); ++i) {
+        TaskPipeline other(TargetFormat{}, engine.stopRequested);
+        const int opened =
+            other.input.openForTask(engine.inputNames[tasks[i]], InputNeeds::conversion(false, 1));
+        if (opened < 0 || !copyCompatible(first.input, other.input)) {
+            for (int task : tasks)
+                ledger.end(task, kTaskFailed,
+                           task == tasks[i] ? kErrorCopyMismatch : kErrorCopyMerge);
+            return;
+        }
+    }
+    std::string name = engine.outputNames[tasks[0]];
+    const int index = first.input.info.audioStreamIndex;
+    name += copyExtensionFor(first.input.context->streams[index]->codecpar->codec_id);
+    std::string finalName;
+    result = prepareCopy(first.output, first.input, name);
+    if (result >= 0 && engine.makeFolders)
+        result = makeFoldersFor(name);
+    if (result >= 0)
+        result = first.output.createFile(name, finalName);
+    if (result < 0) {
+        for (int task : tasks)
+            ledger.end(task, kTaskFailed, result);
+        return;
+    }
+    engine.outputNames[tasks[0]] = finalName;
+    engine.mergedTask = tasks[0];
+    CopyCursor cursor;
+    std::vector<int> merged;
+    for (std::size_t i = 0; i < tasks.size() && result >= 0; ++i) {
+        const int task = tasks[i];
+        if (engine.stopRequested.load())
+            break;
+        ledger.begin(task);
+        TaskPipeline reader(TargetFormat{}, engine.stopRequested);
+        TaskInput& input = i == 0 ? first.input : reader.input;
+        if (i > 0)
+            result = input.openForTask(engine.inputNames[task], InputNeeds::conversion(false, 1));
+        const std::int64_t before = cursor.packets;
+        if (result >= 0)
+            result = appendCopy(
+                first.output, input, engine.clipStart[task], engine.clipDuration[task], cursor,
+                [&] { return engine.stopRequested.load(); }, [&] { ledger.progress(task, -1); });
+        engine.clipStart[task] = 0;
+        if (result < 0)
+            break;
+        merged.push_back(task);
+        const bool stopped = engine.stopRequested.load();
+        ledger.end(task,
+                   cursor.packets > before ? (stopped ? kTaskStopped : kTaskCompleted)
+                                           : (stopped ? kTaskPending : kTaskFailed),
+                   cursor.packets > before || stopped ? 0 : kErrorNothingInRange);
+    }
+    if (result >= 0)
+        result = first.output.finish();
+    if (result < 0 || cursor.packets == 0) {
+        first.output.discard();
+        engine.mergedTask = -1;
+        for (int task : merged)
+            ledger.failAfterEnd(task, result < 0 ? result : kErrorNothingInRange);
+        for (int task : tasks)
+            if (std::find(merged.begin(), merged.end(), task) == merged.end())
+                ledger.end(task, kTaskFailed, result);
+        return;
+    }
+    engine.progressPercent = 100;
+}
+
 } // namespace
 
 void mergeWorker(AVConvert* engine) {
     const int count = std::min<int>(std::max(engine->taskCount, 0), engine->taskStatus.size());
     engine->mergedTask = -1;
+    if (engine->copySound) {
+        copyMerge(*engine, count);
+        return;
+    }
     std::vector<TaskLoudnessPlan> loudness(count);
     std::optional<ReplayGainValues> tags;
     if (engine->loudness.measureFirst() && count > 0) {

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 TargetFormat targetFormatOf(const AVConvert& engine) {
-    return {engine.audioCodecId, engine.audioBitRate, engine.sampleRate,
-            engine.channels,     engine.audioQuality, engine.sampleBits};
+    return {engine.audioCodecId, engine.audioBitRate, engine.sampleRate, engine.channels,
+            engine.audioQuality, engine.sampleBits,   engine.copySound};
 }
 
 int percentOf(const TaskPipeline& pipeline, double total) {

@@ -19,6 +19,7 @@ void transferToEngine(const ConversionSettings& settings, AVConvert& engine) {
     engine.splitLongFiles = settings.splitLongFiles;
     engine.audioQuality = settings.audioQuality;
     engine.sampleBits = sampleBitsFromText(settings.audioCodecText);
+    engine.copySound = settings.audioCodecText == "Copy";
     if (const auto codec = videoCodecFromText(settings.videoCodecText))
         engine.videoCodecId = *codec;
     if (const auto codec = audioCodecFromText(settings.audioCodecText))

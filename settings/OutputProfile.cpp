@@ -16,13 +16,14 @@ constexpr std::array<std::string_view, 1> vorbisEncoders{"Vorbis"};
 constexpr std::array<std::string_view, 3> flacEncoders{"FLAC as source", "FLAC 16 bit",
                                                        "FLAC 24 bit"};
 constexpr std::array<std::string_view, 2> wavEncoders{"WAV 16 bit", "WAV 24 bit"};
+constexpr std::array<std::string_view, 1> copyEncoders{"Copy"};
 
 constexpr std::string_view stereo = "2 Channel Stereo";
 constexpr std::string_view asSource = "Same as source";
 
 // MP3 and WMA first, as they always were; the lossless profiles keep the source's rate and
 // layout unless asked otherwise.
-constexpr std::array<OutputProfile, 7> profiles{{
+constexpr std::array<OutputProfile, 8> profiles{{
     {kProfileMp3, 0, "MP3-MPEG Layer-3 Audio(*.mp3)", ".mp3",
      QT_TRANSLATE_NOOP("OutputProfile", "MP3 - MPEG Layer-3 Audio(*.MP3)"), mp3Encoders, "MP3",
      128000, 44100, 2, -1, "128 kbps", "44100 Hz", stereo, "mp3"},
@@ -44,6 +45,11 @@ constexpr std::array<OutputProfile, 7> profiles{{
     {kProfileWav, 6, "WAV-Waveform Audio(*.wav)", ".wav",
      QT_TRANSLATE_NOOP("OutputProfile", "WAV - Waveform Audio, PCM(*.wav)"), wavEncoders,
      "WAV 16 bit", 0, 0, 0, -1, "", asSource, asSource, "wav"},
+    // No extension of its own: each output gets the one of the container its codec fits.
+    {kProfileCopy, 7, "Original sound (no re-encoding)", "",
+     QT_TRANSLATE_NOOP("OutputProfile",
+                       "Original sound, no re-encoding (a clip is cut at whole packets)"),
+     copyEncoders, "Copy", 0, 0, 0, -1, "", "", "", "copy"},
 }};
 
 } // namespace

@@ -13,6 +13,7 @@ inline constexpr int kProfileOpus = 90112;
 inline constexpr int kProfileVorbis = 90113;
 inline constexpr int kProfileFlac = 90114;
 inline constexpr int kProfileWav = 90115;
+inline constexpr int kProfileCopy = 90116;
 
 struct OutputProfile {
     int profileId;

@@ -62,13 +62,15 @@ constexpr EncoderLists opusLists{opusSampleRates, opusBitRates, sourceChannelLis
 constexpr EncoderLists vorbisLists{lossySampleRates, vorbisQualities, sourceChannelList, 3, 5, 2};
 constexpr EncoderLists flacLists{losslessSampleRates, flacLevels, sourceChannelList, 0, 5, 0};
 constexpr EncoderLists wavLists{losslessSampleRates, {}, sourceChannelList, 0, -1, 0};
+// The sound as it is: nothing to choose.
+constexpr EncoderLists copyLists{{}, {}, {}, -1, -1, -1};
 
 struct EncoderRow {
     std::string_view encoder;
     const EncoderLists* lists;
 };
 
-constexpr std::array<EncoderRow, 11> encoderRows{{
+constexpr std::array<EncoderRow, 12> encoderRows{{
     {"MP3", &mp3Lists},
     {"WMA7", &wmaLists},
     {"WMA8", &wmaLists},
@@ -80,6 +82,7 @@ constexpr std::array<EncoderRow, 11> encoderRows{{
     {"FLAC 24 bit", &flacLists},
     {"WAV 16 bit", &wavLists},
     {"WAV 24 bit", &wavLists},
+    {"Copy", &copyLists},
 }};
 
 } // namespace

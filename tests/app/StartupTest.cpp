@@ -45,7 +45,7 @@ TEST_F(WindowTest, StartsWithHiddenListAndOnlyTheAlwaysAvailableCommands) {
         EXPECT_EQ(b->shapeId(), skin.shape);
     }
     EXPECT_EQ(window->profileSelector()->currentText(), "MP3-MPEG Layer-3 Audio(*.mp3)");
-    EXPECT_EQ(window->profileSelector()->count(), 7);
+    EXPECT_EQ(window->profileSelector()->count(), 8);
     EXPECT_EQ(window->profileSelector()->itemText(1), "WMA-Windows Media Audio(*.wma)");
     EXPECT_FALSE(window->profileSelector()->isEditable());
     EXPECT_EQ(conversionSettings().profileId, 90106);

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SoundCopy.h"
+
+#include "CoverPicture.h"
+#include "Tags.h"
+
+extern "C" {
+#include <libavutil/mathematics.h>
+}
+
+#include <cmath>
+
+std::string copyExtensionFor(int codecId) {
+    switch (codecId) {
+    case AV_CODEC_ID_AAC:
+        return ".m4a";
+    case AV_CODEC_ID_MP3:
+        return ".mp3";
+    case AV_CODEC_ID_OPUS:
+        return ".opus";
+    case AV_CODEC_ID_VORBIS:
+        return ".ogg";
+    case AV_CODEC_ID_FLAC:
+        return ".flac";
+    case AV_CODEC_ID_AC3:
+        return ".ac3";
+    default:
+        return ".mka";
+    }
+}
+
+namespace {
+
+const AVStream* audioStreamOf(const TaskInput& input) {
+    const int index = input.info.audioStreamIndex;
+    return index >= 0 && input.context ? input.context->streams[index] : nullptr;
+}
+
+} // namespace
+
+bool copyCompatible(const TaskInput& a, const TaskInput& b) {
+    const AVStream* first = audioStreamOf(a);
+    const AVStream* second = audioStreamOf(b);
+    if (!first || !second)
+        return false;
+    const AVCodecParameters* x = first->codecpar;
+    const AVCodecParameters* y = second->codecpar;
+    return x->codec_id == y->codec_id && x->sample_rate == y->sample_rate &&
+           x->ch_layout.nb_channels == y->ch_layout.nb_channels;
+}
+
+int prepareCopy(TaskOutput& output, const TaskInput& input, const std::string& name) {
+    const AVStream* source = audioStreamOf(input);
+    if (!source)
+        return AVERROR_STREAM_NOT_FOUND;
+    output.format = av_guess_format(nullptr, name.c_str(), nullptr);
+    if (!output.format)
+        return AVERROR_MUXER_NOT_FOUND;
+    output.kind = outputKindOf(output.format, source->codecpar->codec_id);
+    AVFormatContext* context = nullptr;
+    int result = avformat_alloc_output_context2(&context, output.format, nullptr, nullptr);
+    if (result < 0)
+        return result;
+    output.context.reset(context);
+    output.stream = avformat_new_stream(context, nullptr);
+    if (!output.stream)
+        return AVERROR(ENOMEM);
+    result = avcodec_parameters_copy(output.stream->codecpar, source->codecpar);
+    if (result < 0)
+        return result;
+    // The source container's codec tag may mean nothing in the new one.
+    output.stream->codecpar->codec_tag = 0;
+    output.stream->time_base = source->time_base;
+    output.packet.reset(av_packet_alloc());
+    if (!output.packet)
+        return AVERROR(ENOMEM);
+    copyTags(input.context.get(), source, &context->metadata, output.kind);
+    output.fileTags.cover = findCoverPicture(input.context.get());
+    output.audioClock = 0;
+    return 0;
+}
+
+int appendCopy(TaskOutput& output, TaskInput& input, double start, double duration,
+               CopyCursor& cursor, const std::function<bool()>& stopped,
+               const std::function<void()>& progress) {
+    const AVStream* source = audioStreamOf(input);
+    if (!source)
+        return AVERROR_STREAM_NOT_FOUND;
+    const AVRational inBase = source->time_base;
+    const AVRational outBase = output.stream->time_base;
+    // Marks are counted from the stream's first sample.
+    const std::int64_t origin = source->start_time != AV_NOPTS_VALUE ? source->start_time : 0;
+    const std::int64_t first =
+        origin + av_rescale_q(static_cast<std::int64_t>(start * 1e6), AV_TIME_BASE_Q, inBase);
+    const bool toTheEnd = !std::isfinite(duration);
+    const std::int64_t last = toTheEnd
+                                  ? INT64_MAX
+                                  : first + av_rescale_q(static_cast<std::int64_t>(duration * 1e6),
+                                                         AV_TIME_BASE_Q, inBase);
+    if (start > 0)
+        av_seek_frame(input.context.get(), source->index, first, AVSEEK_FLAG_BACKWARD);
+
+    std::int64_t shift = AV_NOPTS_VALUE; // input time to output time, in the input's base
+    AVPacket* packet = input.packet.get();
+    for (;;) {
+        if (stopped())
+            return 0;
+        int result = input.readPacket();
+        if (result == AVERROR_EOF)
+            return 0;
+        if (result < 0)
+            return input.systemReadFailed() ? result : 0;
+        if (packet->stream_index != source->index) {
+            av_packet_unref(packet);
+            continue;
+        }
+        const std::int64_t time = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+        if (time == AV_NOPTS_VALUE) {
+            av_packet_unref(packet);
+            continue;
+        }
+        // The packet that holds a mark is kept: the range is cut at or outside it.
+        if (time >= last) {
+            av_packet_unref(packet);
+            return 0;
+        }
+        // Before a start mark; from the start of the file, priming packets are kept.
+        if (start > 0 && packet->duration > 0 && time + packet->duration <= first) {
+            av_packet_unref(packet);
+            continue;
+        }
+        if (shift == AV_NOPTS_VALUE) {
+            // A whole first input keeps its own timestamps: a start before 0 is how MP4
+            // and Ogg say the decoder's priming is not to be played.
+            const std::int64_t startDts = packet->dts != AV_NOPTS_VALUE ? packet->dts : time;
+            shift = cursor.packets == 0 && start <= 0
+                        ? 0
+                        : av_rescale_q(cursor.nextTimestamp, outBase, inBase) - startDts;
+        }
+        if (packet->pts != AV_NOPTS_VALUE)
+            packet->pts += shift;
+        if (packet->dts != AV_NOPTS_VALUE)
+            packet->dts += shift;
+        const std::int64_t end = time + shift + std::max<std::int64_t>(packet->duration, 0);
+        packet->stream_index = output.stream->index;
+        packet->pos = -1;
+        av_packet_rescale_ts(packet, inBase, outBase);
+        cursor.nextTimestamp = std::max(cursor.nextTimestamp, av_rescale_q(end, inBase, outBase));
+        result = av_interleaved_write_frame(output.context.get(), packet);
+        if (result < 0)
+            return result;
+        ++cursor.packets;
+        cursor.seconds = cursor.nextTimestamp * av_q2d(outBase);
+        output.audioClock = cursor.seconds;
+        progress();
+    }
+}

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The original sound copied without re-encoding: the container follows the codec, the
+// packets are the source's, a range is cut at whole packets outside its marks, and a merge
+// takes only inputs whose sound matches.
+
+#include "EngineErrors.h"
+#include "EngineRun.h"
+#include "MediaFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+using fixture::Decoded;
+
+namespace {
+
+void copyRun(AVConvert& engine, const std::vector<TaskSpec>& tasks) {
+    prepareRun(engine, tasks, Target{});
+    engine.copySound = true;
+}
+
+TEST(SoundCopy, EachCodecGoesIntoTheContainerThatFitsItWithItsTagsAndCover) {
+    const fixture::TempFolder folder;
+    const std::string cover = folder.file("cover.png");
+    ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i color=c=red:s=16x16 -frames:v 1 '" + cover + "'"));
+    const struct {
+        const char* source; // made with the ffmpeg command
+        const char* codecOptions;
+        const char* extension;
+        const char* container;
+        const char* decoder;
+    } cases[] = {
+        // The sound track of a video.
+        {"film.mp4", "-f lavfi -i testsrc=s=64x48:d=2 -c:v mpeg4 -c:a aac", ".m4a",
+         "mov,mp4,m4a,3gp,3g2,mj2", "aac"},
+        {"song.flac", "-c:a flac", ".flac", "flac", "flac"},
+        {"song.ogg", "-c:a libvorbis", ".ogg", "ogg", "vorbis"},
+        {"song.mka", "-c:a pcm_s16le", ".mka", "matroska,webm", "pcm_s16le"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const std::string source = folder.file(c.source);
+        ASSERT_TRUE(
+            fixture::runFfmpeg("-f lavfi -i sine=d=2:r=44100 " + std::string(c.codecOptions) +
+                               " -metadata title='Night Drive' -shortest '" + source + "'"));
+        AVConvert engine;
+        copyRun(engine, {{source, folder.file(std::string("copy-") + c.extension + "-out")}});
+        runAndWait(engine, WorkerKind::Convert);
+        ASSERT_EQ(engine.taskStatus[0], kTaskCompleted) << engine.taskError[0];
+        const std::string& output = engine.outputNames[0];
+        EXPECT_EQ(output.substr(output.size() - std::string(c.extension).size()), c.extension);
+        const Decoded in = fixture::decode(source);
+        const Decoded out = fixture::decode(output);
+        EXPECT_EQ(out.container, c.container);
+        EXPECT_EQ(out.codec, c.decoder);
+        EXPECT_EQ(out.sampleRate, in.sampleRate);
+        EXPECT_EQ(out.samples, in.samples);
+        EXPECT_EQ(out.mono, in.mono); // not re-encoded: the very same sound
+        EXPECT_EQ(out.tags.count("title") ? out.tags.at("title") : "", "Night Drive");
+    }
+}
+
+TEST(SoundCopy, AClipKeepsTheWholePacketsThatHoldItsMarks) {
+    const fixture::TempFolder folder;
+    const std::string source = folder.file("long.flac");
+    ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i sine=d=6:r=44100 -c:a flac '" + source + "'"));
+    AVConvert engine;
+    copyRun(engine, {{source, folder.file("clip")}});
+    engine.clipStart[0] = 2;
+    engine.clipDuration[0] = 2;
+    runAndWait(engine, WorkerKind::Convert);
+    ASSERT_EQ(engine.taskStatus[0], kTaskCompleted) << engine.taskError[0];
+    const Decoded out = fixture::decode(engine.outputNames[0]);
+    // At least the range, at most one FLAC frame (4608 samples) more on each side.
+    EXPECT_GE(out.samples, 2 * 44100);
+    EXPECT_LE(out.samples, 2 * 44100 + 2 * 4608);
+}
+
+TEST(SoundCopy, MergeJoinsMatchingInputsAndRefusesOneThatDiffers) {
+    const fixture::TempFolder folder;
+    const std::string a = folder.file("a.flac");
+    const std::string b = folder.file("b.flac");
+    const std::string odd = folder.file("odd.flac");
+    ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i sine=d=1:r=44100 -c:a flac '" + a + "'"));
+    ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i sine=d=2:r=44100 -c:a flac '" + b + "'"));
+    ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i sine=d=1:r=22050 -c:a flac '" + odd + "'"));
+    AVConvert engine;
+    copyRun(engine, {{a, folder.file("merged")}, {b, folder.file("b")}});
+    runAndWait(engine, WorkerKind::Merge);
+    ASSERT_EQ(engine.taskStatus[0], kTaskCompleted) << engine.taskError[0];
+    ASSERT_EQ(engine.taskStatus[1], kTaskCompleted) << engine.taskError[1];
+    const Decoded merged = fixture::decode(engine.outputNames[0]);
+    EXPECT_EQ(merged.samples, fixture::decode(a).samples + fixture::decode(b).samples);
+
+    AVConvert refused;
+    copyRun(refused,
+            {{a, folder.file("refused")}, {b, folder.file("b2")}, {odd, folder.file("o")}});
+    runAndWait(refused, WorkerKind::Merge);
+    for (int task = 0; task < 3; ++task)
+        EXPECT_EQ(refused.taskStatus[task], kTaskFailed);
+    EXPECT_EQ(refused.taskError[2], kErrorCopyMismatch);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("refused.flac")));
+}
+
+} // namespace
