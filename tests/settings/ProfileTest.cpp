@@ -93,6 +93,12 @@ TEST(OutputProfiles, SelectionHoldsWhatTheDialogShowsOnOpening) {
         const SettingsLists::EncoderLists* lists =
             SettingsLists::encoderLists(profile.selectionEncoder);
         ASSERT_NE(lists, nullptr);
+        // The original sound offers nothing to choose.
+        if (profile.profileId == kProfileCopy) {
+            EXPECT_TRUE(lists->sampleRates.empty() && lists->channels.empty() &&
+                        lists->bitRates.empty());
+            continue;
+        }
         EXPECT_TRUE(SettingsLists::offered(lists->sampleRates, profile.defaultSampleRate));
         EXPECT_TRUE(SettingsLists::offered(lists->channels, profile.defaultChannel));
         if (!profile.defaultBitRate.empty()) {

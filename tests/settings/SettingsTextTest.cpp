@@ -128,6 +128,10 @@ TEST(CodecTables, EveryOfferedEncoderReachesTheEngineAsAnEncodableCodec) {
             AVConvert engine;
             engine.audioCodecId = AV_CODEC_ID_NONE;
             transferToEngine(settings, engine);
+            // The original sound is copied: no encoder at all.
+            EXPECT_EQ(engine.copySound, encoder == "Copy");
+            if (encoder == "Copy")
+                continue;
             const auto codec = static_cast<AVCodecID>(engine.audioCodecId);
             EXPECT_NE(avcodec_find_encoder(codec), nullptr) << avcodec_get_name(codec);
             const auto row = std::find_if(std::begin(expected), std::end(expected),
