@@ -92,7 +92,8 @@ void RunController::prepareEngine(WorkerKind kind, const QString& outputFolder,
     completed = 0;
     const std::string extension = extensionFromSelectorText(selectorText.toStdString());
     const std::string folder = localFileName(outputFolder);
-    RunRequest request{kind, std::vector<TaskSpec>(tasks.count()), convertJobs};
+    const int jobs = convertJobs > 0 ? convertJobs : conversionSettings().jobs;
+    RunRequest request{kind, std::vector<TaskSpec>(tasks.count()), jobs};
     const OutputRules& rules = conversionSettings().outputRules;
     std::vector<int> rows;
     for (int j = 0; j < tasks.count(); ++j)
@@ -138,8 +139,13 @@ void RunController::run(WorkerKind kind, const QString& outputFolder, const QStr
     e.startWorker(kind);
     progressTimer.start();
     workerWatch.start();
-    if (!progress->isVisible())
+    if (!progress->isVisible()) {
+        // Over the lower part of the window, not its middle: the rows' progress stays in sight.
+        const QRect frame = window->geometry();
+        progress->move(frame.left() + (frame.width() - progress->width()) / 2,
+                       std::max(frame.top(), frame.bottom() - progress->height() - 8));
         progress->exec();
+    }
     running = false;
     paused = false;
     window->setWindowTitle(idleTitle);

@@ -57,7 +57,7 @@ class RunController : public QObject {
     double runSeconds() const;
     // Seconds of the countdown before powering off (0: no countdown box).
     void setPowerOffCountdown(int seconds) { powerOffCountdownSeconds = seconds; }
-    // Tasks Convert converts at once; 0: one per core.
+    // Tasks Convert converts at once, over the settings' choice; 0: the settings' choice.
     void setConvertJobs(int jobs) { convertJobs = jobs; }
 
   signals:

@@ -5,6 +5,8 @@
 #include "ControlIds.h"
 #include "ConversionSettings.h"
 #include "DialogLook.h"
+#include "EncodingSettings.h"
+#include "IniFile.h"
 #include "OutputProfile.h"
 #include "SavedDialogChoices.h"
 #include "SettingsDialogGeometry.h"
@@ -18,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <span>
 #include <string_view>
@@ -153,6 +156,12 @@ void CSettings::createControls() {
     sampleRateList = makeList(this, 1067);
     channelList = makeList(this, 1068);
 
+    jobsBox = placeControl(new QSpinBox(this), 1141, G::rectOf(1141));
+    jobsBox->setRange(0, kMostJobs);
+    jobsBox->setSpecialValueText(tr("One per core"));
+    jobsBox->setToolTip(tr("How many files are converted at the same time; 1 converts them "
+                           "one after another"));
+
     defaultButton = makeButton(this, 1072, tr("Default"));
     loudnessButton = makeButton(this, 1140, tr("Loudness..."));
     okButton = makeButton(this, 1, tr("OK"));
@@ -241,6 +250,7 @@ void CSettings::updateData(bool saveAndValidate) {
 // have no rule to run.)
 void CSettings::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    jobsBox->setValue(settings.jobs);
     encoderRule();
 }
 
@@ -301,6 +311,12 @@ void CSettings::accept() {
     shown.audioBitRateText = stdText(bitRateText);
     shown.encoderText = stdText(encoderText);
     acceptDialogChoices(shown, settings, saved);
+    // Remembered for the next start; a choice left as it was writes nothing.
+    if (jobsBox->value() != settings.jobs) {
+        settings.jobs = jobsBox->value();
+        if (!settingsFile.isEmpty())
+            writeEncodingJobs(IniFile(settingsFile.toStdString()), settings.jobs);
+    }
     QDialog::accept();
 }
 

@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QPushButton;
+class QSpinBox;
 struct ConversionSettings;
 struct SavedDialogChoices;
 
@@ -67,6 +68,7 @@ class CSettings : public QDialog {
     QComboBox* bitRateList = nullptr; // 1070
     QString bitRateText;
 
+    QSpinBox* jobsBox = nullptr;               // 1141
     QPushButton* formatPresetButton = nullptr; // 1134
     QPushButton* defaultButton = nullptr;      // 1072
     QPushButton* loudnessButton = nullptr;     // 1140

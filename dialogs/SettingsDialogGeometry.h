@@ -9,7 +9,7 @@
 
 namespace SettingsDialogGeometry {
 
-inline constexpr QSize clientSize{392, 262};
+inline constexpr QSize clientSize{392, 296};
 
 // The group frame "Audio" around the four visible lists.
 inline constexpr QRect audioGroup{12, 54, 368, 156};
@@ -20,6 +20,7 @@ inline constexpr LabelRect labels[] = {
     {QT_TRANSLATE_NOOP("CSettings", "Bit Rate:"), {28, 110, 92, 22}},
     {QT_TRANSLATE_NOOP("CSettings", "Sample Rate:"), {28, 142, 92, 22}},
     {QT_TRANSLATE_NOOP("CSettings", "Channel:"), {28, 174, 92, 22}},
+    {QT_TRANSLATE_NOOP("CSettings", "Files at once:"), {16, 220, 104, 22}},
 };
 
 inline constexpr ControlRect controls[] = {
@@ -33,10 +34,11 @@ inline constexpr ControlRect controls[] = {
     {1065, {0, 0, 120, 26}},
     {1064, {0, 0, 120, 26}},
     {1066, {0, 0, 120, 26}},
-    {1072, {12, 222, 92, 28}},  // Default
-    {1140, {108, 222, 80, 28}}, // Loudness...
-    {1, {192, 222, 92, 28}},    // OK
-    {2, {288, 222, 92, 28}},    // Cancel
+    {1141, {124, 218, 120, 26}}, // Files at once
+    {1072, {12, 256, 92, 28}},  // Default
+    {1140, {108, 256, 80, 28}}, // Loudness...
+    {1, {192, 256, 92, 28}},    // OK
+    {2, {288, 256, 92, 28}},    // Cancel
 };
 
 constexpr QRect rectOf(int id) {

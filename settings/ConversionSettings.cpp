@@ -17,6 +17,7 @@ void applyStartupDefaults(ConversionSettings& settings) {
     settings.audioQuality = -1;
     settings.audioCodecText = "MP3";
     settings.splitLongFiles = true;
+    settings.jobs = 0;
 }
 
 bool selectProfileAt(ConversionSettings& settings, int position) {

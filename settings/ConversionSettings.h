@@ -32,13 +32,16 @@ struct ConversionSettings {
     // A long task is encoded in chunks on the cores the run leaves free; off, every task
     // runs on one encoder, bit for bit what one encoder writes.
     bool splitLongFiles = true;
+    // Files a conversion converts at once (1: one after another); 0: as many as the machine
+    // has cores for (defaultJobs). The window keeps it in the settings file.
+    int jobs = 0;
 };
 
 // The one record of the process.
 ConversionSettings& conversionSettings();
 
-// MP3 at 128000 bit/s, 44100 Hz, stereo, long tasks split; the other fields keep their
-// values.
+// MP3 at 128000 bit/s, 44100 Hz, stereo, long tasks split, files converted at once as the
+// cores allow; the other fields keep their values.
 void applyStartupDefaults(ConversionSettings& settings);
 
 // The profile selector moved to `position`: the record takes that profile's audio

@@ -6,6 +6,8 @@
 //   [Encoding]
 //   SplitLongFiles=0     ; 0: every task on one encoder, bit for bit as always; 1: long
 //                        ; tasks on the cores the run leaves free (the default)
+//   Jobs=4               ; files converted at once; 0: one set of jobs per core (the
+//                        ; default); 1: one after another
 //
 // A file without the section, or with another value, leaves the record as it is.
 
@@ -13,3 +15,8 @@ class IniFile;
 struct ConversionSettings;
 
 void readEncodingSettings(const IniFile& file, ConversionSettings& settings);
+// Writes the Jobs entry; false when the file was not written (IniFile::setValue).
+bool writeEncodingJobs(const IniFile& file, int jobs);
+
+// The most files converted at once that the settings take.
+inline constexpr int kMostJobs = 64;

@@ -213,3 +213,18 @@ TEST_F(WindowTest, TheSummarySaysHowTheRunEndedAndTheDesktopHearsWhenNobodyLooks
     EXPECT_TRUE(summary->failures().isEmpty());
     EXPECT_EQ(notifier.notes.size(), 1);
 }
+
+// The settings file's number of files at once is what a run converts at once.
+TEST_F(WindowTest, TheSettingsFilesJobsAreTheRunsJobs) {
+    QDir().mkpath(programFolder() + "/bin");
+    QFile file(settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Encoding]\nJobs=1\n");
+    file.close();
+    window = startWindow();
+    addThroughDialog({tone("one.wav", 1), tone("two.wav", 1)});
+    typeOutputFolder(outputFolder());
+    runWith(1004, [](CAVConvertDlg&) { return true; });
+    EXPECT_EQ(window->engine().jobs, 1);
+    EXPECT_EQ(cell(1, TaskColumn::Status), "Completed");
+}

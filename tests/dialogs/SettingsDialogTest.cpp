@@ -2,13 +2,18 @@
 #include "CSettings.h"
 #include "ConversionSettings.h"
 #include "DialogFixture.h"
+#include "EncodingSettings.h"
+#include "IniFile.h"
+#include "MediaFixture.h"
 #include "OutputProfile.h"
 #include "SavedDialogChoices.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTranslator>
 #include <gtest/gtest.h>
@@ -349,7 +354,8 @@ TEST(SettingsDialog, TooltipsAndLabels) {
     for (const QLabel* l : d.dialog.findChildren<QLabel*>())
         labels << l->text();
     EXPECT_EQ(labels,
-              QStringList({"Format Preset:", "Encoder:", "Bit Rate:", "Sample Rate:", "Channel:"}));
+              QStringList({"Format Preset:", "Encoder:", "Bit Rate:", "Sample Rate:", "Channel:",
+                           "Files at once:"}));
     ASSERT_EQ(d.dialog.findChildren<QGroupBox*>().size(), 1);
     EXPECT_EQ(d.dialog.findChildren<QGroupBox*>().front()->title(), "Audio");
 }
@@ -426,3 +432,33 @@ TEST(SettingsDialog, TranslatedTextsShowWhileTheRecordsKeepTheirOwnTexts) {
 }
 
 } // namespace
+
+// The files converted at once: shown from the record, taken by OK and remembered in the
+// settings file; an OK that changes nothing writes nothing, Cancel keeps the record.
+TEST(SettingsDialog, FilesAtOnceAreTakenByOkAndRemembered) {
+    fixture::TempFolder folder;
+    const QString file = QString::fromStdString(folder.file("Path_Registration.ini"));
+    Records records(0);
+    {
+        ShownDialog d(records);
+        d.dialog.setSettingsFile(file);
+        auto* jobs = controlById<QSpinBox>(d.dialog, 1141);
+        ASSERT_NE(jobs, nullptr);
+        EXPECT_EQ(jobs->value(), 0);
+        EXPECT_EQ(jobs->text(), "One per core");
+        d.click(kOk);
+        EXPECT_FALSE(QFileInfo::exists(file));
+    }
+    for (const bool ok : {false, true}) {
+        ShownDialog d(records);
+        d.dialog.setSettingsFile(file);
+        controlById<QSpinBox>(d.dialog, 1141)->setValue(3);
+        d.click(ok ? kOk : kCancel);
+        EXPECT_EQ(records.settings.jobs, ok ? 3 : 0);
+    }
+    ConversionSettings read;
+    readEncodingSettings(IniFile(file.toStdString()), read);
+    EXPECT_EQ(read.jobs, 3);
+    ShownDialog again(records);
+    EXPECT_EQ(controlById<QSpinBox>(again.dialog, 1141)->value(), 3);
+}
