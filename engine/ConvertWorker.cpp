@@ -57,7 +57,10 @@ TaskEnd copyTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline& p
     bool stopped = false;
     result = appendCopy(
         pipeline.output, pipeline.input, start, duration, cursor,
-        [&] { return stopped = pipeline.stopped(); },
+        [&] {
+            pipeline.holdWhilePaused();
+            return stopped = pipeline.stopped();
+        },
         [&] {
             ledger.progress(task, percentOf(pipeline, total));
             ledger.seconds(task, cursor.seconds, total);

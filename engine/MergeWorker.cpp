@@ -300,7 +300,11 @@ void copyMerge(AVConvert& engine, int count) {
         if (result >= 0)
             result = appendCopy(
                 first.output, input, engine.clipStart[task], engine.clipDuration[task], cursor,
-                [&] { return engine.stopRequested.load(); }, [&] { ledger.progress(task, -1); });
+                [&] {
+                    engine.pauseGate.hold(engine.stopRequested);
+                    return engine.stopRequested.load();
+                },
+                [&] { ledger.progress(task, -1); });
         engine.clipStart[task] = 0;
         if (result < 0)
             break;
