@@ -13,8 +13,8 @@ struct Face {
 struct ButtonSkin {
     int id;
     const char* name; // for the skin gallery
-    const char* tip;
-    int shape; // 0: the button keeps its rectangle
+    const char* tip;  // translated in the context CMorvaneDlg
+    int shape;        // 0: the button keeps its rectangle
     bool enabledAtStart;
     Face enabled;
     Face disabled; // equal to `enabled` for buttons that are never disabled

@@ -9,6 +9,7 @@
 #include "Translations.h"
 
 #include <QScreen>
+#include <QSessionManager>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -35,6 +36,20 @@ int CMorvaneApp::run() {
     // The window is the program's only top-level window, shown as an ordinary one (a modal
     // one would ask the desktop to treat it as a dialog); its Close ends the program.
     connect(&window, &QDialog::finished, this, &QCoreApplication::quit);
+    // The session ending acts as Close: a run is stopped (after asking, where the session
+    // manager allows it) and its outputs finalised; a user who keeps the run cancels it.
+    connect(this, &QGuiApplication::commitDataRequest, &window,
+            [&window](QSessionManager& manager) {
+                bool asked = false;
+                const bool ends = window.endSession([&] {
+                    asked = true;
+                    return manager.allowsInteraction();
+                });
+                if (asked)
+                    manager.release();
+                if (!ends)
+                    manager.cancel();
+            });
     window.show();
     exec();
     return 0;

@@ -131,6 +131,35 @@ void CMorvaneDlg::initialiseWindow() {
     }
     preview->RebindToMainWindow();
     outputBox->updateData(false);
+    setUpKeyboardOrder();
+}
+
+// Tab walks the controls in the order they appear: the title band, the tool row, the list,
+// the preview, the profile, the output folder and the two run commands. The volume icon
+// does nothing, so it takes no focus.
+void CMorvaneDlg::setUpKeyboardOrder() {
+    // clang-format off
+    static constexpr int order[] = {
+        1098, 1097, 1096,                                   // title band
+        1000, 1001, 1092, 1095, 1102, 1115, 1090,           // tool row
+        kTaskList,
+        CPreviewPanel::kPlayButton, CPreviewPanel::kStopButton,
+        CPreviewPanel::kPositionSlider, CPreviewPanel::kVolumeSlider,
+        kProfileSelector, kOutputFolderBox, 1076, 1005, 1078, // output row
+        1004, 1099};                                        // Convert, Merge
+    // clang-format on
+    controlById(this, CPreviewPanel::kVolumeIcon, Qt::FindDirectChildrenOnly)
+        ->setFocusPolicy(Qt::NoFocus);
+    QWidget* previous = nullptr;
+    for (const int id : order) {
+        QWidget* control = controlById(this, id, Qt::FindDirectChildrenOnly);
+        if (previous)
+            setTabOrder(previous, control);
+        previous = control;
+    }
+    tasks->control()->setAccessibleName(tr("Tasks"));
+    profileBox->setAccessibleName(tr("Profile"));
+    outputBox->box()->setAccessibleName(tr("Output folder"));
 }
 
 void CMorvaneDlg::skinButtons() {
@@ -233,6 +262,17 @@ void CMorvaneDlg::closeEvent(QCloseEvent* event) {
         closeAfterRun = true;
         runControl->stop();
     }
+}
+
+bool CMorvaneDlg::endSession(const std::function<bool()>& mayAsk) {
+    if (!runControl->isRunning())
+        return true;
+    if (!closeAfterRun && mayAsk() &&
+        !askQuestion(this, tr("A conversion is running. Stop it and close Sorvanta?")))
+        return false;
+    closeAfterRun = true;
+    runControl->stopAndWait();
+    return true;
 }
 
 void CMorvaneDlg::closeWindow() {

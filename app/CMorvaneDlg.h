@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPoint>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -74,6 +75,12 @@ class CMorvaneDlg : public QDialog {
     const QString& helpFile() const { return helpFilePath; }
     void setHelpFile(const QString& path) { helpFilePath = path; }
 
+    // The desktop session is ending (the session manager asks the program to save its
+    // work). A run is stopped and the window waits until its outputs are finalised; when
+    // `mayAsk` grants it (the session manager lets the program talk to the user), the user
+    // is asked first. False: the user keeps the run going, so the session should not end.
+    bool endSession(const std::function<bool()>& mayAsk);
+
     // True while the window shows the hand cursor (the pointer is over a command button).
     bool showsHandCursor() const { return handShown; }
 
@@ -97,6 +104,7 @@ class CMorvaneDlg : public QDialog {
     void initialiseWindow();
     void skinButtons();
     void setUpTooltipsAndCursor();
+    void setUpKeyboardOrder();
 
     // Window commands.
     void closeWindow();

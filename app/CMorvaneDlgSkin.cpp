@@ -30,14 +30,44 @@ QCursor handCursor() {
     return QCursor(Qt::PointingHandCursor);
 }
 
+// The captions painted into the button faces, for screen readers.
+const char* captionOf(int id) {
+    switch (id) {
+    case 1000:
+        return QT_TRANSLATE_NOOP("CMorvaneDlg", "Add");
+    case 1001:
+        return QT_TRANSLATE_NOOP("CMorvaneDlg", "Clip");
+    case 1092:
+        return QT_TRANSLATE_NOOP("CMorvaneDlg", "Remove");
+    case 1095:
+        return QT_TRANSLATE_NOOP("CMorvaneDlg", "Clear");
+    case 1102:
+        return QT_TRANSLATE_NOOP("CMorvaneDlg", "File Info");
+    case 1115:
+        return QT_TRANSLATE_NOOP("CMorvaneDlg", "Settings");
+    case 1090:
+        return QT_TRANSLATE_NOOP("CMorvaneDlg", "Help");
+    case 1004:
+        return QT_TRANSLATE_NOOP("CMorvaneDlg", "Convert");
+    case 1099:
+        return QT_TRANSLATE_NOOP("CMorvaneDlg", "Merge");
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 void CMorvaneDlg::setUpTooltipsAndCursor() {
     for (const ButtonSkin& skin : kMainButtonSkins) {
         CControlButton* b = button(skin.id);
-        b->setToolTip(QString::fromLatin1(skin.tip));
-        // Screen readers name the picture-only buttons by what their tooltip says.
-        b->setAccessibleName(QString::fromLatin1(skin.tip).trimmed());
+        const QString tip = tr(skin.tip);
+        b->setToolTip(tip);
+        // Screen readers name a button by its caption (by its tooltip where it has none) and
+        // describe it by its tooltip.
+        const char* caption = captionOf(skin.id);
+        b->setAccessibleName(caption ? tr(caption) : tip.trimmed());
+        b->setAccessibleDescription(tip.trimmed());
         handButtons.push_back(b);
     }
     setMouseTracking(true);
@@ -88,10 +118,10 @@ void CMorvaneDlg::mousePressEvent(QMouseEvent* event) {
 void CMorvaneDlg::showSystemMenu(const QPoint& globalPos) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("systemMenu"));
-    QAction* minimize = menu.addAction(QStringLiteral("Minimize"));
+    QAction* minimize = menu.addAction(tr("Minimize"));
     QAction* closing = menu.addAction(tr("Close"));
     menu.addSeparator();
-    QAction* about = menu.addAction(QStringLiteral("Sorvanta..."));
+    QAction* about = menu.addAction(tr("Sorvanta..."));
     about->setData(16);
     const QAction* chosen = menu.exec(globalPos);
     if (chosen == about)

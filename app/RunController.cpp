@@ -325,6 +325,12 @@ void RunController::stop() {
     stopWatch.start();
 }
 
+void RunController::stopAndWait() {
+    stop();
+    if (running)
+        engine().waitForWorker();
+}
+
 // Between ticks: the run ends as soon as the worker has returned, and a stop that takes
 // longer than a moment says so.
 void RunController::watchWorker() {

@@ -44,6 +44,9 @@ class RunController : public QObject {
     // Pause (true) holds every running task, Resume (false) lets them go on.
     void setPaused(bool pause);
     bool isPaused() const { return paused; }
+    // Stop, and wait here until the worker has finalised its outputs (the session is ending
+    // and may not wait for the event loop); the run then ends at its next tick.
+    void stopAndWait();
     // Tasks that really completed in the current (or last) run.
     int completedCount() const { return completed; }
     bool shutdownRequested() const { return shutdown; }

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CBitmapSlider.h"
 
+#include "CBitmapSliderAccessible.h"
 #include "CMemDC.h"
+#include "FocusRing.h"
 #include "SkinImage.h"
+
+#include <QAccessible>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -43,6 +47,7 @@ QPixmap maskedPicture(QImage picture, const QImage& mask) {
 CBitmapSlider::CBitmapSlider(int controlId, QWidget* parent) : QWidget(parent) {
     setProperty("controlId", controlId);
     setFocusPolicy(Qt::StrongFocus);
+    CBitmapSliderAccessible::install();
     // Every paint covers the whole control, so Qt need not erase anything first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -120,8 +125,24 @@ void CBitmapSlider::SetRangeMax(int maximum) {
 }
 
 void CBitmapSlider::SetPos(int value) {
+    const int before = position;
     position = clamped(value);
     update();
+    if (position != before)
+        reportValue();
+}
+
+void CBitmapSlider::MoveTo(int value) {
+    SetPos(value);
+    postNotification(kMovingNotification);
+}
+
+// Screen readers hear the new value when one of them is listening.
+void CBitmapSlider::reportValue() {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent event(this, position);
+    QAccessible::updateAccessibility(&event);
 }
 
 void CBitmapSlider::SetMargins(int left, int right, int top, int bottom) {
@@ -222,6 +243,8 @@ void CBitmapSlider::paintEvent(QPaintEvent*) {
         dc.setBrush(Qt::NoBrush);
         dc.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+    if (showsFocusRing())
+        drawFocusRing(dc, QRegion(rect()), palette());
 }
 
 void CBitmapSlider::mousePressEvent(QMouseEvent* event) {
@@ -260,6 +283,7 @@ void CBitmapSlider::dragTo(int pointerX) {
         return;
     position = clamped(valueOfPixel(x));
     update();
+    reportValue();
     postNotification(kMovingNotification);
 }
 
@@ -306,17 +330,24 @@ void CBitmapSlider::keyPressEvent(QKeyEvent* event) {
         return;
     }
     postNotification(kReleasedNotification);
+    const int id = property("controlId").toInt();
+    const int value = position;
+    QMetaObject::invokeMethod(
+        this, [this, id, value] { emit steppedByKey(id, value); }, Qt::QueuedConnection);
     event->accept();
 }
 
 void CBitmapSlider::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    keyboardFocus = focusRingShownFor(event->reason(), keyboardFocus);
     focused = true;
     update();
 }
 
 void CBitmapSlider::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        keyboardFocus = false;
     focused = false;
     update();
 }

@@ -10,6 +10,7 @@
 // Notifications: moving(id, position) during a drag whenever the position changes, and
 // released(id, position) on button release and after each key; both are queued, so they
 // arrive from the event loop after the input that caused them, like posted messages.
+// Screen readers see a slider with its value (CBitmapSliderAccessible).
 class CBitmapSlider : public QWidget {
     Q_OBJECT
 
@@ -55,6 +56,12 @@ class CBitmapSlider : public QWidget {
     int GetMarkMode() const { return markMode; }
 
     bool isDragging() const { return dragging; }
+    // The keyboard focus ring shows (independent of the dotted focus frame, which the
+    // owners turn off).
+    bool showsFocusRing() const { return focused && keyboardFocus; }
+    // A move made by the user other than by dragging (an assistive technology setting the
+    // value): the position is set and reported as a drag would report it.
+    void MoveTo(int value);
     int GetThumbWidth() const { return thumbWidth; }
     int GetThumbHeight() const { return thumbHeight; }
 
@@ -67,6 +74,9 @@ class CBitmapSlider : public QWidget {
   signals:
     void moving(int controlId, int position);
     void released(int controlId, int position);
+    // After a key has moved the position (queued, after `released`): the owners act on it as
+    // on a drag, so the keyboard can seek and set the volume.
+    void steppedByKey(int controlId, int position);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -83,6 +93,7 @@ class CBitmapSlider : public QWidget {
     int usableLength() const;
     void dragTo(int pointerX);
     void postNotification(int message);
+    void reportValue();
     void drawChannel(QPainter& painter) const;
 
     int maximum = 100;
@@ -104,6 +115,7 @@ class CBitmapSlider : public QWidget {
     int markMode = 0;
     bool dragging = false;
     bool focused = false;
+    bool keyboardFocus = false;
     bool focusFrame = true;
     QPixmap channelPicture;
     QPixmap markedChannelPicture;

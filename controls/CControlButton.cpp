@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CControlButton.h"
 
+#include "FocusRing.h"
 #include "SkinImage.h"
 
 #include <QEnterEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -120,6 +123,33 @@ void CControlButton::paintEvent(QPaintEvent*) {
     painter.drawPixmap(QPoint(0, 0), hovering ? hoverImage : normalImage, source);
     if (isDown())
         painter.drawPixmap(QPoint(0, 0), pressedImage, source);
+    if (showsFocusRing())
+        drawFocusRing(painter, mask().isEmpty() ? QRegion(rect()) : mask(), palette());
+}
+
+// Enter presses the focused button as Space does (a dialog's Enter would otherwise go to its
+// default button, or to nothing in the main window).
+void CControlButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        animateClick();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void CControlButton::focusInEvent(QFocusEvent* event) {
+    keyboardFocus = focusRingShownFor(event->reason(), keyboardFocus);
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void CControlButton::focusOutEvent(QFocusEvent* event) {
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
+    update();
 }
 
 void CControlButton::mouseMoveEvent(QMouseEvent* event) {

@@ -9,7 +9,8 @@
 #include <optional>
 
 // Push button drawn only from skin pictures: the normal image, the hover image while the
-// pointer rests on it, and the pressed image laid over either while it is held down.
+// pointer rests on it, and the pressed image laid over either while it is held down; a
+// focus ring along its shape while it has the keyboard focus, and Space or Enter press it.
 // Optionally the window is cut to the non-white pixels of a picture (SetShape). Clicks
 // reach the owner as the ordinary QAbstractButton::clicked signal.
 class CControlButton : public QAbstractButton {
@@ -33,6 +34,8 @@ class CControlButton : public QAbstractButton {
     int shownImageId() const { return hovering ? hoverId : normalId; }
     bool isHovering() const { return hovering; }
     bool isTracking() const { return tracking; }
+    // The focus ring shows (the button has the focus and it came from the keyboard).
+    bool showsFocusRing() const { return hasFocus() && keyboardFocus; }
 
     QSize sizeHint() const override;
 
@@ -47,6 +50,9 @@ class CControlButton : public QAbstractButton {
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     void requestHover();
@@ -57,6 +63,7 @@ class CControlButton : public QAbstractButton {
     QPixmap hoverImage;
     bool hovering = false;
     bool tracking = false;
+    bool keyboardFocus = false;
     QTimer hoverTimer;
     int hoverId = 0;
     int normalId = 0;

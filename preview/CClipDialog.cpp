@@ -68,15 +68,16 @@ void CClipDialog::createControls() {
 
     positionSlider = new CBitmapSlider(kPositionSlider, this);
     positionSlider->setAccessibleName(tr("Position"));
+    positionSlider->setAccessibleDescription(tr("Where the preview plays; move it to seek"));
     positionSlider->move(G::rectOf(kPositionSlider).topLeft());
 
     playButton = new CControlButton(kPlayButton, this);
     playButton->setGeometry(G::rectOf(kPlayButton));
-    playButton->setAccessibleName(QStringLiteral("&Play"));
     stopButton = new CControlButton(kStopButton, this);
     stopButton->setGeometry(G::rectOf(kStopButton));
-    stopButton->setAccessibleName(QStringLiteral("&Stop"));
-    stopButton->setToolTip(QStringLiteral("Stop"));
+    stopButton->setAccessibleName(tr("Stop"));
+    stopButton->setAccessibleDescription(tr("Stop"));
+    stopButton->setToolTip(tr("Stop"));
 
     const struct {
         int id;
@@ -116,6 +117,7 @@ void CClipDialog::connectControls() {
     connect(button(kOkButton), &QPushButton::clicked, this, &CClipDialog::accept);
     connect(button(kCancelButton), &QPushButton::clicked, this, &CClipDialog::reject);
     connect(positionSlider, &CBitmapSlider::moving, this, &CClipDialog::sliderMoving);
+    connect(positionSlider, &CBitmapSlider::steppedByKey, this, &CClipDialog::sliderMoving);
     connect(&transport->positionTimer, &QTimer::timeout, this, &CClipDialog::positionTick);
     connect(&transport->pictureTimer, &QTimer::timeout, this, &CClipDialog::pictureTick);
 }

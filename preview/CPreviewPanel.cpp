@@ -35,6 +35,7 @@ CControlButton* makeButton(QWidget* window, int id, int shape, const QString& na
     button->SetShape(shape);
     button->SetImages(shape, shape, shape);
     button->setAccessibleName(name);
+    button->setAccessibleDescription(name);
     return button;
 }
 
@@ -68,12 +69,12 @@ bool CPreviewPanel::panelPreviewOpened() {
 }
 
 void CPreviewPanel::createControls(QWidget* window) {
-    playButton = makeButton(window, kPlayButton, 301, QStringLiteral("Play"));
+    playButton = makeButton(window, kPlayButton, 301, tr("Play"));
     playButton->setEnabled(false);
-    stopButton = makeButton(window, kStopButton, 303, QStringLiteral("Stop"));
+    stopButton = makeButton(window, kStopButton, 303, tr("Stop"));
     stopButton->setEnabled(false);
-    stopButton->setToolTip(QStringLiteral("Stop"));
-    makeButton(window, kVolumeIcon, 293, QStringLiteral("Check Volume"));
+    stopButton->setToolTip(tr("Stop"));
+    makeButton(window, kVolumeIcon, 293, tr("Check Volume"));
 
     // The background paints the screen; the area draws a video's pictures over it.
     pictureArea = placeControl(new CClipPictureArea(kPictureArea, window), kPictureArea,
@@ -85,8 +86,10 @@ void CPreviewPanel::createControls(QWidget* window) {
     positionSlider = makeSlider(window, kPositionSlider, 306, 307, 10000, 0);
     positionSlider->setEnabled(false);
     positionSlider->setAccessibleName(tr("Position"));
+    positionSlider->setAccessibleDescription(tr("Where the preview plays; move it to seek"));
     volumeSlider = makeSlider(window, kVolumeSlider, 300, 299, 100000, 30000);
     volumeSlider->setAccessibleName(tr("Volume"));
+    volumeSlider->setAccessibleDescription(tr("The preview's volume"));
 }
 
 // Message map.
@@ -95,6 +98,8 @@ void CPreviewPanel::connectControls() {
     connect(stopButton, &CControlButton::clicked, this, &CPreviewPanel::Stop);
     connect(positionSlider, &CBitmapSlider::moving, this, &CPreviewPanel::sliderMoving);
     connect(volumeSlider, &CBitmapSlider::moving, this, &CPreviewPanel::sliderMoving);
+    connect(positionSlider, &CBitmapSlider::steppedByKey, this, &CPreviewPanel::sliderMoving);
+    connect(volumeSlider, &CBitmapSlider::steppedByKey, this, &CPreviewPanel::sliderMoving);
     connect(&transport->positionTimer, &QTimer::timeout, this, &CPreviewPanel::positionTick);
     connect(&transport->pictureTimer, &QTimer::timeout, this, &CPreviewPanel::pictureTick);
 }

@@ -5,6 +5,8 @@
 #include "CControlButton.h"
 #include "PlayerModule.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 const QString kPlay = QStringLiteral("PLAY");
@@ -98,9 +100,14 @@ void PreviewTransport::closed() {
     isOpen = false;
 }
 
+// The button's tooltip, and what a screen reader calls it, name what it does now.
 void PreviewTransport::setPlayState(const QString& newState) {
     state = newState;
-    playButton->setToolTip(state == kPlay ? QStringLiteral("Play") : QStringLiteral("Pause"));
+    const QString tip = state == kPlay ? QCoreApplication::translate("PreviewTransport", "Play")
+                                       : QCoreApplication::translate("PreviewTransport", "Pause");
+    playButton->setToolTip(tip);
+    playButton->setAccessibleName(tip);
+    playButton->setAccessibleDescription(tip);
 }
 
 bool PreviewTransport::playing() const {

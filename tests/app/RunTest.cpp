@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QTest>
 
-
 namespace {
 
 QString settingsText(const QString& path) {
@@ -119,8 +118,8 @@ TEST_F(WindowTest, EveryOtherProfileWritesItsFormatAndExtension) {
         const char* codec;
         int rate;
     } cases[] = {
-        {2, "song.m4a", "aac", 44100},  {3, "song.opus", "opus", 48000},
-        {4, "song.ogg", "vorbis", 44100}, {5, "song.flac", "flac", 44100},
+        {2, "song.m4a", "aac", 44100},       {3, "song.opus", "opus", 48000},
+        {4, "song.ogg", "vorbis", 44100},    {5, "song.flac", "flac", 44100},
         {6, "song.wav", "pcm_s16le", 44100},
     };
     for (const auto& c : cases) {
@@ -338,6 +337,53 @@ TEST_F(WindowTest, ClosingDuringARunAsksAndClosesOnceTheStoppedRunHasEnded) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), QDialog::Accepted);
     EXPECT_FALSE(window->engine().workerRunning());
+}
+
+TEST_F(WindowTest, SessionEndingStopsARunAndWaitsForItsOutputs) {
+    // Without a run there is nothing to ask or wait for.
+    bool asked = false;
+    EXPECT_TRUE(window->endSession([&] { return asked = true; }));
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(window->isVisible());
+
+    addThroughDialog({tone("long.wav", 240)});
+    typeOutputFolder(outputFolder());
+    // On one encoder the task takes long enough to be stopped.
+    conversionSettings().splitLongFiles = false;
+    // The user may be asked and keeps the run: the session is not to end.
+    messages.answer = false;
+    bool ends = true;
+    runWith(1004, [&](CAVConvertDlg&) {
+        ends = window->endSession([] { return true; });
+        return true;
+    });
+    EXPECT_FALSE(ends);
+    EXPECT_EQ(messages.questions.size(), 1);
+    EXPECT_EQ(cell(0, TaskColumn::Status), "Completed");
+    EXPECT_TRUE(window->isVisible());
+
+    // No one may be asked: the run stops and its output is finalised before the answer.
+    list()->SetCheck(0, true);
+    bool workerEnded = false;
+    fixture::Decoded partial;
+    runWith(1004, [&](CAVConvertDlg&) {
+        // Some sound written first, so the stopped task keeps a file.
+        if (window->engine().progressPercent.load() < 3)
+            return false;
+        ends = window->endSession([] { return false; });
+        workerEnded = !window->engine().workerRunning();
+        const QStringList outputs = QDir(outputFolder()).entryList({"long(*).mp3"}, QDir::Files);
+        if (outputs.size() == 1)
+            partial = fixture::decode(outputFile(outputs.first()).toStdString());
+        return true;
+    });
+    EXPECT_TRUE(ends);
+    EXPECT_EQ(messages.questions.size(), 1);
+    EXPECT_TRUE(workerEnded);
+    ASSERT_TRUE(partial.ok);
+    EXPECT_LT(partial.seconds(), 239.0);
+    EXPECT_EQ(cell(0, TaskColumn::Status), "Stopped");
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(WindowTest, ACompletedRunWithThePowerOffBoxAsksOnceAndTheNextRunDoesNot) {

@@ -3,11 +3,13 @@
 // settings file; and the keys that must not end the program.
 
 #include "ButtonFaces.h"
+#include "ControlIds.h"
 #include "ConversionSettings.h"
 #include "MainWindowGeometry.h"
 #include "SkinImage.h"
 #include "WindowFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -60,29 +62,67 @@ TEST_F(WindowTest, SkinBackgroundTooltipsAndAccessibleNames) {
     const QImage background = skinImage(290);
     for (const QPoint p : {QPoint(5, 5), QPoint(400, 335), QPoint(750, 495), QPoint(360, 420)})
         EXPECT_EQ(shot.pixel(p), background.pixel(p)) << p.x() << "," << p.y();
+    // Screen readers name a button by its caption (its tooltip where it has none) and
+    // describe it by its tooltip.
     const struct {
         int id;
         const char* tip;
-    } tips[] = {{1000, "Add File"},
-                {1001, "Clip Video"},
-                {1004, "Start Converting"},
-                {1005, "Open output files"},
-                {1076, "Set output files"},
-                {1078, "Output rules"},
-                {1090, "Help"},
-                {1092, "Remove"},
-                {1095, "Clear All"},
-                {1096, "Close"},
-                {1097, "Minimize"},
-                {1098, "About"},
-                {1099, " Merge into a file"},
-                {1102, "File Information"},
-                {1115, "Conversion Settings"}};
+        const char* name;
+    } tips[] = {{1000, "Add File", "Add"},
+                {1001, "Clip Video", "Clip"},
+                {1004, "Start Converting", "Convert"},
+                {1005, "Open output files", "Open output files"},
+                {1076, "Set output files", "Set output files"},
+                {1078, "Output rules", "Output rules"},
+                {1090, "Help", "Help"},
+                {1092, "Remove", "Remove"},
+                {1095, "Clear All", "Clear"},
+                {1096, "Close", "Close"},
+                {1097, "Minimize", "Minimize"},
+                {1098, "About", "About"},
+                {1099, " Merge into a file", "Merge"},
+                {1102, "File Information", "File Info"},
+                {1115, "Conversion Settings", "Settings"}};
     for (const auto& t : tips) {
         EXPECT_EQ(button(t.id)->toolTip(), t.tip) << t.id;
-        // Screen readers name the picture-only buttons by their tooltips.
-        EXPECT_EQ(button(t.id)->accessibleName(), QString(t.tip).trimmed()) << t.id;
+        EXPECT_EQ(button(t.id)->accessibleName(), t.name) << t.id;
+        EXPECT_EQ(button(t.id)->accessibleDescription(), QString(t.tip).trimmed()) << t.id;
     }
+    for (int id : {1003, 1135, 1140, 1141}) {
+        QWidget* control = controlById(window.get(), id);
+        EXPECT_FALSE(control->accessibleName().isEmpty()) << id;
+        EXPECT_FALSE(control->accessibleDescription().isEmpty()) << id;
+    }
+    EXPECT_FALSE(list()->accessibleName().isEmpty());
+}
+
+// Tab walks the window in the order its controls appear, passing over disabled ones and the
+// volume icon, which does nothing; Shift+Tab walks back.
+TEST_F(WindowTest, TabFollowsTheScreenOrder) {
+    addThroughDialog({tone("a.wav", 1), tone("b.wav", 1)});
+    list()->SetItemSelected(0, true);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    button(1098)->setFocus(Qt::TabFocusReason);
+    const auto focusedId = [this] {
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (w->property("controlId").isValid())
+                return w->property("controlId").toInt();
+        return 0;
+    };
+    QList<int> forward{focusedId()};
+    for (int step = 0; step < 20; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward.append(focusedId());
+    }
+    // The position slider waits for playback.
+    const QList<int> expected{1098, 1097, 1096, 1000, 1001, 1092, 1095, 1102, 1115,
+                              1090, 1114, 1003, 1135, 1141, 1105, 1077, 1076, 1005,
+                              1078, 1004, 1099};
+    EXPECT_EQ(forward, expected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(focusedId(), 1004);
+    EXPECT_TRUE(button(1004)->showsFocusRing());
 }
 
 TEST_F(WindowTest, EveryControlCarriesItsId) {

@@ -2,6 +2,8 @@
 #include "CBitmapSlider.h"
 #include "SkinFixture.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -345,3 +347,65 @@ TEST_F(BitmapSliderTest, WithoutPicturesOnlyTheBackgroundShows) {
     for (const QPoint& point : {QPoint(0, 0), QPoint(20, 6), QPoint(39, 11)})
         EXPECT_EQ(image.pixelColor(point), QColor(12, 34, 56));
 }
+
+namespace {
+
+// Screen readers see a slider with its range and value, follow its changes and may set it,
+// which reaches the owner as a move of the thumb would.
+TEST_F(BitmapSliderTest, ReportsItsValueToScreenReadersAndTakesOneFromThem) {
+    CBitmapSlider slider(1140);
+    setUp(slider, 9306, 9307, 1000, 250);
+    slider.setAccessibleName(QStringLiteral("Position"));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&slider);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::Slider);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Position"));
+    QAccessibleValueInterface* value = face->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toInt(), 250);
+    EXPECT_EQ(value->minimumValue().toInt(), 0);
+    EXPECT_EQ(value->maximumValue().toInt(), 1000);
+    slider.SetPos(400);
+    EXPECT_EQ(value->currentValue().toInt(), 400);
+    EXPECT_EQ(face->text(QAccessible::Value), QStringLiteral("400"));
+
+    QSignalSpy moving(&slider, &CBitmapSlider::moving);
+    value->setCurrentValue(1200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(slider.GetPos(), 1000);
+    ASSERT_EQ(moving.count(), 1);
+    EXPECT_EQ(moving.at(0).at(0).toInt(), 1140);
+    EXPECT_EQ(moving.at(0).at(1).toInt(), 1000);
+    // A disabled slider takes nothing.
+    slider.setEnabled(false);
+    value->setCurrentValue(100);
+    EXPECT_EQ(slider.GetPos(), 1000);
+}
+
+TEST_F(BitmapSliderTest, KeyboardFocusShowsARingAndAClickDoesNot) {
+    QWidget window;
+    auto* slider = new CBitmapSlider(0, &window);
+    setUp(*slider, 9306, 9307, 10000, 0);
+    auto* other = new CBitmapSlider(0, &window);
+    other->move(0, 40);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus(Qt::MouseFocusReason);
+    const QImage plain = render(*slider);
+    slider->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(slider->showsFocusRing());
+    const QImage ringed = render(*slider);
+    const QColor ring = slider->palette().color(QPalette::Active, QPalette::Highlight);
+    EXPECT_EQ(ringed.pixelColor(150, 0), ring);
+    EXPECT_EQ(ringed.pixelColor(150, 16), ring);
+    // Only the edge changes; the channel inside shows as before.
+    EXPECT_EQ(ringed.copy(3, 3, 100, 11), plain.copy(3, 3, 100, 11));
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(render(*slider), plain);
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(5, 8));
+    EXPECT_TRUE(slider->hasFocus());
+    EXPECT_FALSE(slider->showsFocusRing());
+}
+
+} // namespace

@@ -247,3 +247,53 @@ TEST(ControlButtonFace, NewImagesWaitForTheNextRepaint) {
     EXPECT_TRUE(waitFor([&] { return counter.paints > paintsBefore; }));
     EXPECT_EQ(pixelAt(w.window, QPoint(30, 30)), kHover);
 }
+
+namespace {
+
+// The keyboard's focus shows as a ring in the palette's highlight colour along the shape; a
+// click gives the focus without the ring. Space and Enter press the focused button.
+TEST(ControlButtonKeyboard, FocusRingFollowsTheShapeAndKeysPressTheButton) {
+    // A 20 x 20 shape whose left half is white: the ring runs along the right half only.
+    QImage halfShape = solidImage(20, 20, Qt::white);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 10; x < 20; ++x)
+            halfShape.setPixelColor(x, y, Qt::black);
+    SkinFixture skin;
+    skin.add(9050, halfShape).add(9051, solidImage(20, 20, kNormal));
+    ASSERT_EQ(skin.install(), QString());
+    ButtonWindow w;
+    w.button->SetImages(9051, 9051, 9051);
+    w.button->SetShape(9050);
+    auto* other = new CControlButton(1005, &w.window);
+    other->setGeometry(60, 20, 20, 20);
+    ASSERT_TRUE(w.show());
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    const QColor ring = w.button->palette().color(QPalette::Active, QPalette::Highlight);
+
+    other->setFocus(Qt::MouseFocusReason);
+    w.button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(w.button->hasFocus());
+    EXPECT_TRUE(w.button->showsFocusRing());
+    EXPECT_EQ(pixelAt(w.window, QPoint(30, 21)), ring);        // the shape's top edge
+    EXPECT_EQ(pixelAt(w.window, QPoint(38, 30)), ring);        // its right edge
+    EXPECT_EQ(pixelAt(w.window, QPoint(35, 30)), kNormal);     // the face inside
+    EXPECT_EQ(pixelAt(w.window, QPoint(24, 21)), kBackground); // outside the shape
+
+    QSignalSpy clicks(w.button, &QAbstractButton::clicked);
+    QTest::keyClick(w.button, Qt::Key_Space);
+    EXPECT_EQ(clicks.count(), 1);
+    QTest::keyClick(w.button, Qt::Key_Return);
+    EXPECT_TRUE(clicks.wait(2000) || clicks.count() == 2);
+    EXPECT_EQ(clicks.count(), 2);
+
+    // Focus moves on: the ring goes with it; a click gives the focus but no ring.
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(w.button->showsFocusRing());
+    EXPECT_EQ(pixelAt(w.window, QPoint(30, 21)), kNormal);
+    QTest::mouseClick(w.window.windowHandle(), Qt::LeftButton, {}, QPoint(35, 30));
+    EXPECT_TRUE(w.button->hasFocus());
+    EXPECT_FALSE(w.button->showsFocusRing());
+}
+
+} // namespace

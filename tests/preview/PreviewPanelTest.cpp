@@ -172,8 +172,7 @@ TEST_F(PreviewPanelTest, SliderAndTimeTextFollowThePlayingPosition) {
     EXPECT_EQ(position->GetMarkMode(), 2);
     EXPECT_EQ(position->GetMarkBegin(), 0);
     EXPECT_EQ(position->GetMarkEnd(), at);
-    EXPECT_EQ(time->text(),
-              QStringLiteral("00:00:0%1 / 00:00:04").arg(int(at * 4 / 1000.0)));
+    EXPECT_EQ(time->text(), QStringLiteral("00:00:0%1 / 00:00:04").arg(int(at * 4 / 1000.0)));
     const QImage shot = position->grab().toImage();
     const auto accent = [&](int x) {
         const QColor c = shot.pixelColor(x, position->height() / 2);
@@ -186,6 +185,13 @@ TEST_F(PreviewPanelTest, SliderAndTimeTextFollowThePlayingPosition) {
     clickSlider(position, 800);
     EXPECT_EQ(position->GetMarkEnd(), position->GetPos());
     EXPECT_EQ(time->text(), QStringLiteral("00:00:03 / 00:00:04"));
+    // The keys seek as well.
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(position, Qt::Key_PageUp);
+    settle();
+    EXPECT_NEAR(position->GetPos(), 600, 5);
+    EXPECT_NEAR(playerPosition(), position->GetPos() / 1000.0, 0.02);
+    EXPECT_EQ(time->text(), QStringLiteral("00:00:02 / 00:00:04"));
     click(stop);
     EXPECT_EQ(position->GetPos(), 0);
     EXPECT_EQ(position->GetMarkEnd(), 0);
@@ -349,9 +355,12 @@ TEST_F(PreviewPanelTest, VolumeIsCappedAtTheFullLevel) {
         PlayerModule::GetVolume(&level);
         EXPECT_EQ(level, c.level) << c.slider;
     }
-    // A real drag to the far end.
+    // A real drag to the far end; a key.
     clickSlider(volume, 100000);
     EXPECT_EQ(panel->volumeLevel(), 65535);
+    QTest::keyClick(volume, Qt::Key_Home);
+    settle();
+    EXPECT_EQ(panel->volumeLevel(), 0);
 }
 
 TEST(PreviewPanelWithoutPlayer, StaysInertWithoutTheLibrary) {
