@@ -1,23 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DialogLook.h"
 
+#include "SkinLook.h"
 #include "SkinPalette.h"
 
 #include <QPalette>
 #include <QWidget>
 
+// Every role from the skin: none is left to the desktop's theme.
 void applyDialogLook(QWidget* dialog) {
-    QPalette colours = dialog->palette();
-    colours.setColor(QPalette::Window, SkinPalette::baseTop);
-    colours.setColor(QPalette::WindowText, SkinPalette::text);
-    colours.setColor(QPalette::ButtonText, SkinPalette::text);
-    colours.setColor(QPalette::Highlight, SkinPalette::deep);
-    colours.setColor(QPalette::Link, SkinPalette::ink);
-    colours.setColor(QPalette::LinkVisited, SkinPalette::ink);
-    dialog->setPalette(colours);
+    dialog->setPalette(skinPalette());
     dialog->setAutoFillBackground(true);
 }
 
+// The accent's darkest shade, a little darker still, keeps 4.5:1 on the lightest and the
+// disabled button faces.
 QColor accentTextColour() {
-    return SkinPalette::accentBorder;
+    return SkinPalette::accentBorder.darker(118);
 }

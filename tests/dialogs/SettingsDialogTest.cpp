@@ -18,6 +18,8 @@
 #include <QTranslator>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace {
@@ -375,6 +377,54 @@ TEST(SettingsDialog, FormatPresetIsDrawnInTheAccentColour) {
         }
     EXPECT_GT(accent, 20);
     EXPECT_EQ(pureRed, 0);
+}
+
+double luminance(const QColor& c) {
+    const auto linear = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A dark desktop theme gives the program its dark roles (the disabled button face among
+// them); the dialog sets every role it draws with, so it looks as on a light desktop and the
+// Format Preset text keeps the contrast of ordinary text.
+TEST(SettingsDialog, ReadsTheSameOnADarkDesktop) {
+    const QPalette desktop = QApplication::palette();
+    QPalette dark(QColor(60, 60, 60), QColor(45, 45, 45));
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        dark.setColor(group, QPalette::WindowText, Qt::white);
+        dark.setColor(group, QPalette::ButtonText, Qt::white);
+        dark.setColor(group, QPalette::Text, Qt::white);
+        dark.setColor(group, QPalette::Base, QColor(30, 30, 30));
+    }
+    QImage onLight, onDark;
+    for (QImage* shot : {&onLight, &onDark}) {
+        QApplication::setPalette(shot == &onLight ? desktop : dark);
+        Records records(0);
+        ShownDialog d(records);
+        *shot = d.dialog.grab().toImage();
+        if (shot == &onLight)
+            continue;
+        const QImage face = d.button(kFormatPreset)->grab().toImage();
+        // The face beside the centred text, and the text's core: its darkest pixel.
+        const QColor background = face.pixelColor(6, face.height() / 2);
+        QColor darkest = Qt::white;
+        for (int y = 0; y < face.height(); ++y)
+            for (int x = 6; x < face.width() - 6; ++x)
+                if (luminance(face.pixelColor(x, y)) < luminance(darkest))
+                    darkest = face.pixelColor(x, y);
+        EXPECT_GT(luminance(background), 0.5);
+        EXPECT_GE(contrast(darkest, background), 4.5);
+    }
+    QApplication::setPalette(desktop);
+    EXPECT_EQ(onDark, onLight);
 }
 
 TEST(SettingsDialog, DraggingTheFreeSurfaceMovesTheDialog) {
