@@ -21,6 +21,7 @@ class CPreviewPanel;
 class FileAdder;
 class OutputFolderBox;
 class QComboBox;
+class QPainter;
 class QPushButton;
 class RunController;
 class TaskList;
@@ -134,6 +135,7 @@ class CMorvaneDlg : public QDialog {
     bool onTitleBand(const QPoint& pos) const;
     void updateCursor(const QPoint& globalPos);
     void showSystemMenu(const QPoint& globalPos);
+    void paintTexts(QPainter& painter) const;
 
     // The preview panel's operations at the points the commands name.
     void previewStop();

@@ -8,6 +8,10 @@
 #include "CMorvaneDlg.h"
 #include "MainWindowGeometry.h"
 #include "SkinImage.h"
+#include "SkinPalette.h"
+#include "SkinText.h"
+
+#include <QFontMetricsF>
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -97,6 +101,35 @@ void CMorvaneDlg::paintEvent(QPaintEvent*) {
     if (background.isNull())
         background = skinPixmap(kBackground);
     painter.drawPixmap(rect(), background);
+    paintTexts(painter);
+}
+
+// The background's texts, in the user's language: the title band's subtitle after the
+// product name, the invitation under the list (covered by the list once it has rows), and
+// the captions of the profile selector and the output folder box.
+void CMorvaneDlg::paintTexts(QPainter& painter) const {
+    namespace M = MainWindowGeometry;
+    using namespace SkinPalette;
+    const QRect band = M::titleBand;
+    const qreal nameWidth =
+        QFontMetricsF(skinFont(17, QFont::Bold)).horizontalAdvance(QStringLiteral("Sorvanta"));
+    drawSkinText(painter, QRect(44 + int(nameWidth) + 10, band.top() + 2, 400, band.height()),
+                 Qt::AlignLeft | Qt::AlignVCenter, tr("audio converter"), skinFont(11),
+                 titleSubText);
+    const QRect list = M::rectOf(1114);
+    drawSkinText(painter, QRect(list.left(), list.top() + 104, list.width(), 24), Qt::AlignCenter,
+                 tr("Drop audio or video files here"), skinFont(15, QFont::DemiBold), softText);
+    drawSkinText(painter, QRect(list.left(), list.top() + 130, list.width(), 20), Qt::AlignCenter,
+                 tr("or click Add to choose them"), skinFont(12), QColor(118, 140, 116));
+    const auto caption = [&](int id, const QString& text) {
+        const QRect control = M::rectOf(id);
+        const int left = M::outputPanel.left() + 14;
+        drawSkinText(painter, QRect(left, control.y(), control.x() - left, control.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, text, skinFont(12, QFont::Bold),
+                     SkinPalette::text);
+    };
+    caption(1105, tr("Profile:"));
+    caption(1077, tr("Output:"));
 }
 
 bool CMorvaneDlg::onTitleBand(const QPoint& pos) const {

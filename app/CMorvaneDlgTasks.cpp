@@ -165,8 +165,7 @@ void CMorvaneDlg::listClicked() {
     const QString path = tasks->path(row);
     const std::optional<FileInfoTexts> texts = probeFileInfo(engine(), path, tasks->endText(row));
     if (!texts) {
-        showMessage(this, QStringLiteral("File:") + path + QStringLiteral(" invalid!"),
-                    MessageIcon::Warning);
+        showMessage(this, tr("File:%1 invalid!").arg(path), MessageIcon::Warning);
         return;
     }
     fileInfoTexts() = *texts;
@@ -188,14 +187,14 @@ void CMorvaneDlg::showListMenu(const QPoint& globalPos) {
         action->setData(command);
         action->setEnabled(enabled);
     };
-    item(QStringLiteral("Add Files.."), kAddFilesCommand, true);
+    item(tr("Add Files.."), kAddFilesCommand, true);
     menu.addSeparator();
-    item(QStringLiteral("Remove"), kRemoveCommand, selected);
-    item(QStringLiteral("Clear All"), kClearAllCommand, true);
+    item(tr("Remove"), kRemoveCommand, selected);
+    item(tr("Clear All"), kClearAllCommand, true);
     menu.addSeparator();
-    item(QStringLiteral("Clip..."), kClipCommand, selected);
+    item(tr("Clip..."), kClipCommand, selected);
     menu.addSeparator();
-    item(QStringLiteral("File Information..."), kFileInformationCommand, selected);
+    item(tr("File Information..."), kFileInformationCommand, selected);
     const QAction* chosen = menu.exec(globalPos);
     switch (chosen ? chosen->data().toInt() : 0) {
     case kAddFilesCommand:

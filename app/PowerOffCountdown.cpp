@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PowerOffCountdown.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -21,7 +22,9 @@ PowerOffCountdown::PowerOffCountdown(int seconds, QWidget* parent)
 }
 
 QString PowerOffCountdown::text(int seconds) {
-    return QStringLiteral("The computer will power off in %1 seconds.").arg(seconds);
+    return QCoreApplication::translate("PowerOffCountdown",
+                                       "The computer will power off in %1 seconds.")
+        .arg(seconds);
 }
 
 void PowerOffCountdown::tick() {

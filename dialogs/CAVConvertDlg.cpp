@@ -54,25 +54,25 @@ CAVConvertDlg::CAVConvertDlg(QWidget* owner) : QDialog(owner) {
     setFixedSize(kClientSize);
     setStyleSheet(progressStyleSheet());
 
-    auto* currentCaption = new QLabel(QStringLiteral("Current File Converting:"), this);
+    auto* currentCaption = new QLabel(tr("Current File Converting:"), this);
     currentCaption->setGeometry(12, 10, kLineWidth, 18);
     currentText = placeControl(new QLabel(this), kCurrentLine, QRect(12, 30, kLineWidth, 18));
     currentBar = makeBar(this, kCurrentBar, 52);
-    auto* totalCaption = new QLabel(QStringLiteral("Total Progress:"), this);
+    auto* totalCaption = new QLabel(tr("Total Progress:"), this);
     totalCaption->setGeometry(12, 78, kLineWidth, 18);
     timeText = placeControl(new QLabel(this), kTimeLine, QRect(132, 78, kLineWidth - 120, 18));
     timeText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     totalText = placeControl(new QLabel(this), kTotalLine, QRect(12, 98, kLineWidth, 18));
     totalBar = makeBar(this, kTotalBar, 120);
     shutdownBox = placeControl(
-        new QCheckBox(QStringLiteral("Shut down computer when conversion completed"), this),
+        new QCheckBox(tr("Shut down computer when conversion completed"), this),
         kShutdownBox, QRect(12, 142, 370, 22));
     pauseButton = placeControl(new QPushButton(tr("Pause"), this), kPauseButton,
                                QRect(382, 140, 80, 26));
     pauseButton->setAutoDefault(false);
-    stopButton = placeControl(new QPushButton(QStringLiteral("Stop"), this), kStopButton,
+    stopButton = placeControl(new QPushButton(tr("Stop"), this), kStopButton,
                               QRect(468, 140, 80, 26));
-    stopButton->setToolTip(QStringLiteral("Stop converting"));
+    stopButton->setToolTip(tr("Stop converting"));
     stopButton->setAutoDefault(false);
 
     connect(stopButton, &QPushButton::clicked, this, &CAVConvertDlg::stop);
@@ -114,7 +114,7 @@ void CAVConvertDlg::SetPaused(bool pause) {
 }
 
 void CAVConvertDlg::ShowStopping() {
-    SetCurrentLine(QStringLiteral("Stopping..."));
+    SetCurrentLine(tr("Stopping..."));
     stopping = true;
     stopButton->setEnabled(false);
     pauseButton->setEnabled(false);
@@ -154,8 +154,8 @@ void CAVConvertDlg::showEvent(QShowEvent* event) {
     pauseButton->setEnabled(true);
     SetPaused(false);
     SetTimeLine(QString());
-    SetCurrentLine(QStringLiteral("Converting..."));
-    SetTotalLine(QStringLiteral("Converting..."));
+    SetCurrentLine(tr("Converting..."));
+    SetTotalLine(tr("Converting..."));
     SetCurrentPercent(0);
     SetTotalPercent(0);
     shutdownBox->setChecked(false);

@@ -19,7 +19,7 @@ CAbout::CAbout(PageOpener openPage, QWidget* parent)
 CAbout::CAbout(PageOpener openPage, const QString& supportPage, const QString& homePage,
                QWidget* parent)
     : QDialog(parent), openPage(std::move(openPage)) {
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     setFixedSize(G::clientSize);
     applyDialogLook(this);
     createControls();
@@ -32,11 +32,11 @@ void CAbout::createControls() {
     picture->setGeometry(G::picture);
     picture->setPixmap(skinPixmap(249));
 
-    placeControl(new QLabel(QStringLiteral("Version " SORVANTA_VERSION), this), 1103,
+    placeControl(new QLabel(tr("Version %1").arg(QStringLiteral(SORVANTA_VERSION)), this), 1103,
                  G::rectOf(1103));
 
-    (new QLabel(QStringLiteral("Support:"), this))->setGeometry(G::supportLabel);
-    (new QLabel(QStringLiteral("Homepage:"), this))->setGeometry(G::homeLabel);
+    (new QLabel(tr("Support:"), this))->setGeometry(G::supportLabel);
+    (new QLabel(tr("Homepage:"), this))->setGeometry(G::homeLabel);
 
     supportLink = placeControl(new QLabel(this), 1101, G::rectOf(1101));
     homeLink = placeControl(new QLabel(this), 1102, G::rectOf(1102));
@@ -45,7 +45,7 @@ void CAbout::createControls() {
     supportLink->setFont(linkFont);
     homeLink->setFont(linkFont);
 
-    okButton = placeControl(new QPushButton(QStringLiteral("OK"), this), 1, G::rectOf(1));
+    okButton = placeControl(new QPushButton(tr("OK"), this), 1, G::rectOf(1));
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 }

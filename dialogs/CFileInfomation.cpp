@@ -43,7 +43,7 @@ QString loudnessText(const Loudness& sound) {
 CFileInfomation::CFileInfomation(QWidget* parent) : CFileInfomation(fileInfoTexts(), parent) {}
 
 CFileInfomation::CFileInfomation(const FileInfoTexts& texts, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("File Information"));
+    setWindowTitle(tr("File Information"));
     setFixedSize(G::clientSize);
     applyDialogLook(this);
     createControls();
@@ -51,10 +51,10 @@ CFileInfomation::CFileInfomation(const FileInfoTexts& texts, QWidget* parent) : 
 }
 
 void CFileInfomation::createControls() {
-    (new QGroupBox(QStringLiteral("Video"), this))->setGeometry(G::videoGroup);
-    (new QGroupBox(QStringLiteral("Audio"), this))->setGeometry(G::audioGroup);
+    (new QGroupBox(tr("Video"), this))->setGeometry(G::videoGroup);
+    (new QGroupBox(tr("Audio"), this))->setGeometry(G::audioGroup);
     for (const LabelRect& label : G::labels)
-        (new QLabel(QString::fromLatin1(label.text), this))->setGeometry(label.rect);
+        (new QLabel(tr(label.text), this))->setGeometry(label.rect);
 
     fileNameBox = makeBox(this, 1075);
     lengthBox = makeBox(this, 1004);
@@ -67,7 +67,7 @@ void CFileInfomation::createControls() {
     (new QLabel(tr("Loudness:"), this))->setGeometry(G::loudnessLabel);
     loudnessBox = makeBox(this, 1125);
 
-    okButton = placeControl(new QPushButton(QStringLiteral("OK"), this), 1106, G::rectOf(1106));
+    okButton = placeControl(new QPushButton(tr("OK"), this), 1106, G::rectOf(1106));
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -5,6 +5,8 @@
 
 #include "ControlGeometry.h"
 
+#include <QtGlobal>
+
 #include <QSize>
 
 namespace FileInfoDialogGeometry {
@@ -15,12 +17,16 @@ inline constexpr QRect videoGroup{12, 82, 314, 112};
 inline constexpr QRect audioGroup{12, 204, 314, 112};
 
 inline constexpr LabelRect labels[] = {
-    {"File Name:", {16, 16, 96, 24}},   {"Media Length:", {16, 48, 96, 24}},
-    {"Resolution:", {28, 104, 84, 24}}, {"Frame Rate:", {28, 134, 84, 24}},
-    {"Bit Rate:", {28, 164, 84, 24}},   {"Bit Rate:", {28, 226, 84, 24}},
-    {"Samples:", {28, 256, 84, 24}},    {"Channel:", {28, 286, 84, 24}},
+    {QT_TRANSLATE_NOOP("CFileInfomation", "File Name:"), {16, 16, 96, 24}},
+    {QT_TRANSLATE_NOOP("CFileInfomation", "Media Length:"), {16, 48, 96, 24}},
+    {QT_TRANSLATE_NOOP("CFileInfomation", "Resolution:"), {28, 104, 84, 24}},
+    {QT_TRANSLATE_NOOP("CFileInfomation", "Frame Rate:"), {28, 134, 84, 24}},
+    {QT_TRANSLATE_NOOP("CFileInfomation", "Bit Rate:"), {28, 164, 84, 24}},
+    {QT_TRANSLATE_NOOP("CFileInfomation", "Bit Rate:"), {28, 226, 84, 24}},
+    {QT_TRANSLATE_NOOP("CFileInfomation", "Samples:"), {28, 256, 84, 24}},
+    {QT_TRANSLATE_NOOP("CFileInfomation", "Channel:"), {28, 286, 84, 24}},
 };
-// Below the audio group; its text is translated, so it is not among the labels above.
+// Below the audio group; its text has a line of its own (CFileInfomation), not among the labels.
 inline constexpr QRect loudnessLabel{16, 326, 96, 24};
 
 inline constexpr ControlRect controls[] = {

@@ -5,6 +5,8 @@
 
 #include "ControlGeometry.h"
 
+#include <QtGlobal>
+
 #include <QSize>
 
 namespace SettingsDialogGeometry {

@@ -11,6 +11,8 @@
 #include "PlayerModule.h"
 #include "PreviewBinding.h"
 #include "SkinImage.h"
+#include "SkinPalette.h"
+#include "SkinText.h"
 #include "TimeText.h"
 
 #include <QLabel>
@@ -162,6 +164,17 @@ void CClipDialog::paintEvent(QPaintEvent*) {
     if (background.isNull())
         background = skinPixmap(311);
     painter.drawPixmap(rect(), background);
+    // The boxes' titles, in the user's language.
+    const struct {
+        QRect box;
+        QString title;
+    } boxes[] = {{G::startTimeBox, tr("Start time")},
+                 {G::endTimeBox, tr("End time")},
+                 {G::cutTimeBox, tr("Cut time")}};
+    for (const auto& b : boxes)
+        drawSkinText(painter, QRect(b.box.left() + 12, b.box.top() + 5, b.box.width() - 24, 18),
+                     Qt::AlignLeft | Qt::AlignVCenter, b.title, skinFont(11, QFont::Bold),
+                     SkinPalette::softText);
 }
 
 // Playback starts at once; the texts and marks come from the task as given.

@@ -2,6 +2,60 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>CAVConvertDlg</name>
+    <message>
+        <source>Current File Converting:</source>
+        <translation>Aktuelle Datei:</translation>
+    </message>
+    <message>
+        <source>Total Progress:</source>
+        <translation>Gesamtfortschritt:</translation>
+    </message>
+    <message>
+        <source>Shut down computer when conversion completed</source>
+        <translation>Computer nach der Umwandlung ausschalten</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Stop converting</source>
+        <translation>Umwandlung anhalten</translation>
+    </message>
+    <message>
+        <source>Stopping...</source>
+        <translation>Wird angehalten …</translation>
+    </message>
+    <message>
+        <source>Converting...</source>
+        <translation>Wird umgewandelt …</translation>
+    </message>
+</context>
+<context>
+    <name>CAbout</name>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Support:</source>
+        <translation>Hilfe:</translation>
+    </message>
+    <message>
+        <source>Homepage:</source>
+        <translation>Webseite:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>CClipDialog</name>
     <message>
         <source>Clip — %1</source>
@@ -49,14 +103,34 @@
     </message>
     <message>
         <source>Position</source>
-        <translation type="unfinished"></translation>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Where the preview plays; move it to seek</source>
+        <translation>Wo die Vorschau spielt; verschieben, um zu springen</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Start time</source>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <source>End time</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Cut time</source>
+        <translation>Länge</translation>
     </message>
 </context>
 <context>
     <name>CClipPictureArea</name>
     <message>
         <source>Reading the sound...</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Ton wird gelesen …</translation>
     </message>
 </context>
 <context>
@@ -76,6 +150,50 @@
     <message>
         <source>measuring...</source>
         <translation>wird gemessen …</translation>
+    </message>
+    <message>
+        <source>File Information</source>
+        <translation>Dateiinformationen</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>File Name:</source>
+        <translation>Dateiname:</translation>
+    </message>
+    <message>
+        <source>Media Length:</source>
+        <translation>Länge:</translation>
+    </message>
+    <message>
+        <source>Resolution:</source>
+        <translation>Auflösung:</translation>
+    </message>
+    <message>
+        <source>Frame Rate:</source>
+        <translation>Bildrate:</translation>
+    </message>
+    <message>
+        <source>Bit Rate:</source>
+        <translation>Bitrate:</translation>
+    </message>
+    <message>
+        <source>Samples:</source>
+        <translation>Abtastrate:</translation>
+    </message>
+    <message>
+        <source>Channel:</source>
+        <translation>Kanäle:</translation>
     </message>
 </context>
 <context>
@@ -157,30 +275,182 @@
     </message>
     <message>
         <source>A conversion is running. Stop it and close Sorvanta?</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Umwandlung läuft. Anhalten und Sorvanta schließen?</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Start Converting</source>
+        <translation>Umwandlung starten</translation>
+    </message>
+    <message>
+        <source>Add File</source>
+        <translation>Datei hinzufügen</translation>
+    </message>
+    <message>
+        <source>Clip Video</source>
+        <translation>Ausschnitt wählen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Alle entfernen</translation>
+    </message>
+    <message>
+        <source>Set output files</source>
+        <translation>Ausgabeordner wählen</translation>
+    </message>
+    <message>
+        <source>Open output files</source>
+        <translation>Ausgabeordner öffnen</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Conversion Settings</source>
+        <translation>Einstellungen der Umwandlung</translation>
+    </message>
+    <message>
+        <source> Merge into a file</source>
+        <translation> In eine Datei zusammenfügen</translation>
+    </message>
+    <message>
+        <source>File Information</source>
+        <translation>Dateiinformationen</translation>
+    </message>
+    <message>
+        <source>Tasks</source>
+        <translation>Aufgaben</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Output folder</source>
+        <translation>Ausgabeordner</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Clip</source>
+        <translation>Ausschnitt</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>File Info</source>
+        <translation>Dateiinfo</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Umwandeln</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>Zusammenfügen</translation>
+    </message>
+    <message>
+        <source>audio converter</source>
+        <translation>Audio-Umwandler</translation>
+    </message>
+    <message>
+        <source>Drop audio or video files here</source>
+        <translation>Audio- oder Videodateien hier ablegen</translation>
+    </message>
+    <message>
+        <source>or click Add to choose them</source>
+        <translation>oder mit Hinzufügen auswählen</translation>
+    </message>
+    <message>
+        <source>Profile:</source>
+        <translation>Profil:</translation>
+    </message>
+    <message>
+        <source>Output:</source>
+        <translation>Ziel:</translation>
+    </message>
+    <message>
+        <source>Sorvanta...</source>
+        <translation>Sorvanta …</translation>
+    </message>
+    <message>
+        <source>File:%1 invalid!</source>
+        <translation>Datei:%1 ungültig!</translation>
+    </message>
+    <message>
+        <source>Add Files..</source>
+        <translation>Dateien hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Clip...</source>
+        <translation>Ausschnitt …</translation>
+    </message>
+    <message>
+        <source>File Information...</source>
+        <translation>Dateiinformationen …</translation>
     </message>
 </context>
 <context>
     <name>CPreviewPanel</name>
     <message>
         <source>Playing time</source>
-        <translation type="unfinished"></translation>
+        <translation>Spielzeit</translation>
     </message>
     <message>
         <source>Position</source>
-        <translation type="unfinished"></translation>
+        <translation>Position</translation>
     </message>
     <message>
         <source>Volume</source>
-        <translation type="unfinished"></translation>
+        <translation>Lautstärke</translation>
     </message>
     <message>
         <source>%1 / %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 / %2</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Check Volume</source>
+        <translation>Lautstärke</translation>
+    </message>
+    <message>
+        <source>Where the preview plays; move it to seek</source>
+        <translation>Wo die Vorschau spielt; verschieben, um zu springen</translation>
+    </message>
+    <message>
+        <source>The preview&apos;s volume</source>
+        <translation>Lautstärke der Vorschau</translation>
     </message>
 </context>
 <context>
@@ -290,11 +560,11 @@
     </message>
     <message>
         <source>the output codec is not one Sorvanta writes</source>
-        <translation type="unfinished"></translation>
+        <translation>Sorvanta schreibt diesen Ausgabecodec nicht</translation>
     </message>
     <message>
         <source>its tags could not be written</source>
-        <translation type="unfinished"></translation>
+        <translation>ihre Tags konnten nicht geschrieben werden</translation>
     </message>
 </context>
 <context>
@@ -459,31 +729,49 @@
     <name>OutputProfile</name>
     <message>
         <source>MP3 - MPEG Layer-3 Audio(*.MP3)</source>
-        <translation type="unfinished"></translation>
+        <translation>MP3 - MPEG Layer-3 Audio(*.MP3)</translation>
     </message>
     <message>
         <source>WMA -Windows Media Audio(*.wma)</source>
-        <translation type="unfinished"></translation>
+        <translation>WMA - Windows Media Audio(*.wma)</translation>
     </message>
     <message>
         <source>AAC - Advanced Audio Coding(*.m4a)</source>
-        <translation type="unfinished"></translation>
+        <translation>AAC - Advanced Audio Coding(*.m4a)</translation>
     </message>
     <message>
         <source>Opus - Opus Audio(*.opus)</source>
-        <translation type="unfinished"></translation>
+        <translation>Opus - Opus Audio(*.opus)</translation>
     </message>
     <message>
         <source>OGG - Ogg Vorbis Audio(*.ogg)</source>
-        <translation type="unfinished"></translation>
+        <translation>OGG - Ogg Vorbis Audio(*.ogg)</translation>
     </message>
     <message>
         <source>FLAC - Free Lossless Audio Codec(*.flac)</source>
-        <translation type="unfinished"></translation>
+        <translation>FLAC - Free Lossless Audio Codec(*.flac)</translation>
     </message>
     <message>
         <source>WAV - Waveform Audio, PCM(*.wav)</source>
-        <translation type="unfinished"></translation>
+        <translation>WAV - Waveform-Audio, PCM(*.wav)</translation>
+    </message>
+</context>
+<context>
+    <name>PowerOffCountdown</name>
+    <message>
+        <source>The computer will power off in %1 seconds.</source>
+        <translation>Der Computer schaltet sich in %1 Sekunden aus.</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewTransport</name>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
     </message>
 </context>
 <context>
@@ -586,7 +874,7 @@ Wandelt den Ton von Audio- und Videodateien in MP3 oder WMA um. Jede DATEI wird 
     </message>
     <message>
         <source>Tree root</source>
-        <translation type="unfinished"></translation>
+        <translation>Wurzel des Baums</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,60 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>CAVConvertDlg</name>
+    <message>
+        <source>Current File Converting:</source>
+        <translation>Fichier en cours :</translation>
+    </message>
+    <message>
+        <source>Total Progress:</source>
+        <translation>Progression totale :</translation>
+    </message>
+    <message>
+        <source>Shut down computer when conversion completed</source>
+        <translation>Éteindre l’ordinateur à la fin de la conversion</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêt</translation>
+    </message>
+    <message>
+        <source>Stop converting</source>
+        <translation>Arrêter la conversion</translation>
+    </message>
+    <message>
+        <source>Stopping...</source>
+        <translation>Arrêt en cours…</translation>
+    </message>
+    <message>
+        <source>Converting...</source>
+        <translation>Conversion en cours…</translation>
+    </message>
+</context>
+<context>
+    <name>CAbout</name>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Support:</source>
+        <translation>Assistance :</translation>
+    </message>
+    <message>
+        <source>Homepage:</source>
+        <translation>Site web :</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>CClipDialog</name>
     <message>
         <source>Clip — %1</source>
@@ -49,14 +103,34 @@
     </message>
     <message>
         <source>Position</source>
-        <translation type="unfinished"></translation>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Where the preview plays; move it to seek</source>
+        <translation>Endroit de la lecture ; le déplacer pour y aller</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêt</translation>
+    </message>
+    <message>
+        <source>Start time</source>
+        <translation>Début</translation>
+    </message>
+    <message>
+        <source>End time</source>
+        <translation>Fin</translation>
+    </message>
+    <message>
+        <source>Cut time</source>
+        <translation>Durée</translation>
     </message>
 </context>
 <context>
     <name>CClipPictureArea</name>
     <message>
         <source>Reading the sound...</source>
-        <translation type="unfinished"></translation>
+        <translation>Lecture du son…</translation>
     </message>
 </context>
 <context>
@@ -76,6 +150,50 @@
     <message>
         <source>measuring...</source>
         <translation>mesure en cours…</translation>
+    </message>
+    <message>
+        <source>File Information</source>
+        <translation>Informations sur le fichier</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Vidéo</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>File Name:</source>
+        <translation>Nom :</translation>
+    </message>
+    <message>
+        <source>Media Length:</source>
+        <translation>Durée :</translation>
+    </message>
+    <message>
+        <source>Resolution:</source>
+        <translation>Résolution :</translation>
+    </message>
+    <message>
+        <source>Frame Rate:</source>
+        <translation>Images/s :</translation>
+    </message>
+    <message>
+        <source>Bit Rate:</source>
+        <translation>Débit :</translation>
+    </message>
+    <message>
+        <source>Samples:</source>
+        <translation>Fréquence :</translation>
+    </message>
+    <message>
+        <source>Channel:</source>
+        <translation>Canaux :</translation>
     </message>
 </context>
 <context>
@@ -157,30 +275,182 @@
     </message>
     <message>
         <source>A conversion is running. Stop it and close Sorvanta?</source>
-        <translation type="unfinished"></translation>
+        <translation>Une conversion est en cours. L’arrêter et fermer Sorvanta ?</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Start Converting</source>
+        <translation>Lancer la conversion</translation>
+    </message>
+    <message>
+        <source>Add File</source>
+        <translation>Ajouter un fichier</translation>
+    </message>
+    <message>
+        <source>Clip Video</source>
+        <translation>Choisir un extrait</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Tout retirer</translation>
+    </message>
+    <message>
+        <source>Set output files</source>
+        <translation>Choisir le dossier de sortie</translation>
+    </message>
+    <message>
+        <source>Open output files</source>
+        <translation>Ouvrir le dossier de sortie</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Réduire</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>Conversion Settings</source>
+        <translation>Réglages de conversion</translation>
+    </message>
+    <message>
+        <source> Merge into a file</source>
+        <translation> Réunir en un seul fichier</translation>
+    </message>
+    <message>
+        <source>File Information</source>
+        <translation>Informations sur le fichier</translation>
+    </message>
+    <message>
+        <source>Tasks</source>
+        <translation>Tâches</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Output folder</source>
+        <translation>Dossier de sortie</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Clip</source>
+        <translation>Extrait</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Vider</translation>
+    </message>
+    <message>
+        <source>File Info</source>
+        <translation>Infos fichier</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Réglages</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Convertir</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>Réunir</translation>
+    </message>
+    <message>
+        <source>audio converter</source>
+        <translation>convertisseur audio</translation>
+    </message>
+    <message>
+        <source>Drop audio or video files here</source>
+        <translation>Déposez ici des fichiers audio ou vidéo</translation>
+    </message>
+    <message>
+        <source>or click Add to choose them</source>
+        <translation>ou cliquez sur Ajouter pour les choisir</translation>
+    </message>
+    <message>
+        <source>Profile:</source>
+        <translation>Profil :</translation>
+    </message>
+    <message>
+        <source>Output:</source>
+        <translation>Sortie :</translation>
+    </message>
+    <message>
+        <source>Sorvanta...</source>
+        <translation>Sorvanta…</translation>
+    </message>
+    <message>
+        <source>File:%1 invalid!</source>
+        <translation>Fichier : %1 non valide !</translation>
+    </message>
+    <message>
+        <source>Add Files..</source>
+        <translation>Ajouter des fichiers…</translation>
+    </message>
+    <message>
+        <source>Clip...</source>
+        <translation>Extrait…</translation>
+    </message>
+    <message>
+        <source>File Information...</source>
+        <translation>Informations sur le fichier…</translation>
     </message>
 </context>
 <context>
     <name>CPreviewPanel</name>
     <message>
         <source>Playing time</source>
-        <translation type="unfinished"></translation>
+        <translation>Temps de lecture</translation>
     </message>
     <message>
         <source>Position</source>
-        <translation type="unfinished"></translation>
+        <translation>Position</translation>
     </message>
     <message>
         <source>Volume</source>
-        <translation type="unfinished"></translation>
+        <translation>Volume</translation>
     </message>
     <message>
         <source>%1 / %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 / %2</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Lire</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêt</translation>
+    </message>
+    <message>
+        <source>Check Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Where the preview plays; move it to seek</source>
+        <translation>Endroit de la lecture ; le déplacer pour y aller</translation>
+    </message>
+    <message>
+        <source>The preview&apos;s volume</source>
+        <translation>Volume de l’aperçu</translation>
     </message>
 </context>
 <context>
@@ -290,11 +560,11 @@
     </message>
     <message>
         <source>the output codec is not one Sorvanta writes</source>
-        <translation type="unfinished"></translation>
+        <translation>Sorvanta n’écrit pas ce codec de sortie</translation>
     </message>
     <message>
         <source>its tags could not be written</source>
-        <translation type="unfinished"></translation>
+        <translation>ses étiquettes n’ont pas pu être écrites</translation>
     </message>
 </context>
 <context>
@@ -459,31 +729,49 @@
     <name>OutputProfile</name>
     <message>
         <source>MP3 - MPEG Layer-3 Audio(*.MP3)</source>
-        <translation type="unfinished"></translation>
+        <translation>MP3 - MPEG Layer-3 Audio(*.MP3)</translation>
     </message>
     <message>
         <source>WMA -Windows Media Audio(*.wma)</source>
-        <translation type="unfinished"></translation>
+        <translation>WMA - Windows Media Audio(*.wma)</translation>
     </message>
     <message>
         <source>AAC - Advanced Audio Coding(*.m4a)</source>
-        <translation type="unfinished"></translation>
+        <translation>AAC - Advanced Audio Coding(*.m4a)</translation>
     </message>
     <message>
         <source>Opus - Opus Audio(*.opus)</source>
-        <translation type="unfinished"></translation>
+        <translation>Opus - Opus Audio(*.opus)</translation>
     </message>
     <message>
         <source>OGG - Ogg Vorbis Audio(*.ogg)</source>
-        <translation type="unfinished"></translation>
+        <translation>OGG - Ogg Vorbis Audio(*.ogg)</translation>
     </message>
     <message>
         <source>FLAC - Free Lossless Audio Codec(*.flac)</source>
-        <translation type="unfinished"></translation>
+        <translation>FLAC - Free Lossless Audio Codec(*.flac)</translation>
     </message>
     <message>
         <source>WAV - Waveform Audio, PCM(*.wav)</source>
-        <translation type="unfinished"></translation>
+        <translation>WAV - Audio Waveform, PCM(*.wav)</translation>
+    </message>
+</context>
+<context>
+    <name>PowerOffCountdown</name>
+    <message>
+        <source>The computer will power off in %1 seconds.</source>
+        <translation>L’ordinateur s’éteindra dans %1 secondes.</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewTransport</name>
+    <message>
+        <source>Play</source>
+        <translation>Lire</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
     </message>
 </context>
 <context>
@@ -586,7 +874,7 @@ Convertit le son de fichiers audio et vidéo en MP3 ou WMA. Chaque FICHIER est a
     </message>
     <message>
         <source>Tree root</source>
-        <translation type="unfinished"></translation>
+        <translation>Racine de l’arborescence</translation>
     </message>
 </context>
 </TS>

@@ -79,16 +79,6 @@ void drawBase(QPainter& p, QSize size) {
     p.fillRect(QRect(QPoint(0, 0), size), vertical(0, size.height(), baseTop, baseBottom));
 }
 
-// Caption text to the left of a control, vertically centred on it.
-void drawCaption(QPainter& p, int x, const QRect& control, const QString& caption) {
-    p.save();
-    p.setFont(skinFont(12, QFont::Bold));
-    p.setPen(SkinPalette::text);
-    p.drawText(QRect(x, control.y(), control.x() - x, control.height()),
-               Qt::AlignLeft | Qt::AlignVCenter, caption);
-    p.restore();
-}
-
 } // namespace
 
 SkinArt::SkinArt() {
@@ -358,11 +348,8 @@ QImage SkinArt::mainBackground() const {
     p.setPen(titleText);
     const QRect nameRect(44, band.top(), 200, band.height());
     p.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Sorvanta"));
-    const qreal nameW = QFontMetricsF(nameFont).horizontalAdvance(QStringLiteral("Sorvanta"));
-    p.setFont(skinFont(11));
-    p.setPen(titleSubText);
-    p.drawText(QRect(44 + int(nameW) + 10, band.top() + 2, 200, band.height()),
-               Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("audio converter"));
+    // The subtitle, the empty list's invitation and the captions are the window's own,
+    // drawn in the user's language.
 
     // Tool row separator between the two groups of commands.
     p.setPen(QPen(panelBorder, 1));
@@ -387,19 +374,8 @@ QImage SkinArt::mainBackground() const {
     const int cx = list.center().x() + 1;
     LineIcons::draw(p, LineIcons::Drop, QRectF(cx - 20, list.top() + 52, 40, 40),
                     QColor(132, 172, 124), listGreen, 3.2);
-    p.setFont(skinFont(15, QFont::DemiBold));
-    p.setPen(softText);
-    p.drawText(QRect(list.left(), list.top() + 104, list.width(), 24), Qt::AlignCenter,
-               QStringLiteral("Drop audio or video files here"));
-    p.setFont(skinFont(12));
-    p.setPen(QColor(118, 140, 116));
-    p.drawText(QRect(list.left(), list.top() + 130, list.width(), 20), Qt::AlignCenter,
-               QStringLiteral("or click Add to choose them"));
 
     drawScreen(p, M::rectOf(1139), 30);
-
-    drawCaption(p, 377, M::rectOf(1105), QStringLiteral("Profile:"));
-    drawCaption(p, 377, M::rectOf(1077), QStringLiteral("Output:"));
     return img;
 }
 
@@ -414,21 +390,17 @@ QImage SkinArt::clipBackground() const {
     drawPanel(p, QRect(8, 8, 435, 312));
     drawScreen(p, C::rectOf(1144), 56);
 
+    // The boxes' titles are the dialog's own, drawn in the user's language.
     const struct {
         QRect box;
         int text;
-        const char* title;
     } boxes[] = {
-        {C::startTimeBox, 1023, "Start time"},
-        {C::endTimeBox, 1024, "End time"},
-        {C::cutTimeBox, 1025, "Cut time"},
+        {C::startTimeBox, 1023},
+        {C::endTimeBox, 1024},
+        {C::cutTimeBox, 1025},
     };
     for (const auto& b : boxes) {
         drawPanel(p, b.box);
-        p.setFont(skinFont(11, QFont::Bold));
-        p.setPen(softText);
-        p.drawText(QRect(b.box.left() + 12, b.box.top() + 5, b.box.width() - 24, 18),
-                   Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(b.title));
         const QRectF field = QRectF(C::rectOf(b.text)).adjusted(-4.5, -2.5, 4.5, 2.5);
         p.setPen(QPen(listBorder, 1));
         p.setBrush(listGreen);
