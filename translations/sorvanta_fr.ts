@@ -413,6 +413,121 @@
         <source>File Information...</source>
         <translation>Informations sur le fichier…</translation>
     </message>
+    <message>
+        <source>Output rules</source>
+        <translation>Règles de sortie</translation>
+    </message>
+</context>
+<context>
+    <name>COutputRules</name>
+    <message>
+        <source>Output rules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Where:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In the output folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next to each source file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Under the output folder, the source folders mirrored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mirror below:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the dropped folder, or the common folder of the files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The source file&apos;s name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A pattern of tags</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fields: {artist} {albumartist} {album} {title} {track} {track:02} {disc} {year} {genre} {filename}; a &quot;/&quot; makes a subfolder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Missing tag:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Names Windows takes (USB sticks, phones)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Existing files:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep both: the new output is named name(0)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skip the task: convert only what is missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview of the next run:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Source file</source>
+        <translation type="unfinished">Fichier source</translation>
+    </message>
+    <message>
+        <source>Output file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished">Par défaut</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished">OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Annuler</translation>
+    </message>
+    <message>
+        <source>The name pattern is not usable: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skipped: it exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The name exists: a new name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A task above has this name</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CPreviewPanel</name>
