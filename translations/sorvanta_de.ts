@@ -31,6 +31,22 @@
         <source>Converting...</source>
         <translation>Wird umgewandelt …</translation>
     </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <source>Go on converting</source>
+        <translation>Umwandlung fortsetzen</translation>
+    </message>
+    <message>
+        <source>Hold every file being converted</source>
+        <translation>Alle laufenden Umwandlungen anhalten</translation>
+    </message>
 </context>
 <context>
     <name>CAbout</name>
@@ -422,111 +438,111 @@
     <name>COutputRules</name>
     <message>
         <source>Output rules</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgaberegeln</translation>
     </message>
     <message>
         <source>Where:</source>
-        <translation type="unfinished"></translation>
+        <translation>Wohin:</translation>
     </message>
     <message>
         <source>In the output folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Im Ausgabeordner</translation>
     </message>
     <message>
         <source>Next to each source file</source>
-        <translation type="unfinished"></translation>
+        <translation>Neben jeder Quelldatei</translation>
     </message>
     <message>
         <source>Under the output folder, the source folders mirrored</source>
-        <translation type="unfinished"></translation>
+        <translation>Im Ausgabeordner, die Quellordner gespiegelt</translation>
     </message>
     <message>
         <source>Mirror below:</source>
-        <translation type="unfinished"></translation>
+        <translation>Gespiegelt unter:</translation>
     </message>
     <message>
         <source>the dropped folder, or the common folder of the files</source>
-        <translation type="unfinished"></translation>
+        <translation>der abgelegte Ordner oder der gemeinsame Ordner der Dateien</translation>
     </message>
     <message>
         <source>Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Name:</translation>
     </message>
     <message>
         <source>The source file&apos;s name</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Name der Quelldatei</translation>
     </message>
     <message>
         <source>A pattern of tags</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Muster aus Tags</translation>
     </message>
     <message>
         <source>Fields: {artist} {albumartist} {album} {title} {track} {track:02} {disc} {year} {genre} {filename}; a &quot;/&quot; makes a subfolder.</source>
-        <translation type="unfinished"></translation>
+        <translation>Felder: {artist} {albumartist} {album} {title} {track} {track:02} {disc} {year} {genre} {filename}; ein „/“ legt einen Unterordner an.</translation>
     </message>
     <message>
         <source>Missing tag:</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlender Tag:</translation>
     </message>
     <message>
         <source>Names Windows takes (USB sticks, phones)</source>
-        <translation type="unfinished"></translation>
+        <translation>Namen, die Windows annimmt (USB-Sticks, Telefone)</translation>
     </message>
     <message>
         <source>Existing files:</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorhandene Dateien:</translation>
     </message>
     <message>
         <source>Keep both: the new output is named name(0)</source>
-        <translation type="unfinished"></translation>
+        <translation>Beide behalten: die neue Datei heißt name(0)</translation>
     </message>
     <message>
         <source>Skip the task: convert only what is missing</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufgabe überspringen: nur Fehlendes umwandeln</translation>
     </message>
     <message>
         <source>Preview of the next run:</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorschau der nächsten Umwandlung:</translation>
     </message>
     <message>
         <source>Source file</source>
-        <translation type="unfinished">Quelldatei</translation>
+        <translation>Quelldatei</translation>
     </message>
     <message>
         <source>Output file</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgabedatei</translation>
     </message>
     <message>
         <source>Note</source>
-        <translation type="unfinished"></translation>
+        <translation>Hinweis</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished">Standard</translation>
+        <translation>Standard</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">OK</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Abbrechen</translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>The name pattern is not usable: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Namensmuster ist nicht verwendbar: %1</translation>
     </message>
     <message>
         <source>Skipped: it exists</source>
-        <translation type="unfinished"></translation>
+        <translation>Übersprungen: vorhanden</translation>
     </message>
     <message>
         <source>The name exists: a new name</source>
-        <translation type="unfinished"></translation>
+        <translation>Name vorhanden: ein neuer Name</translation>
     </message>
     <message>
         <source>A task above has this name</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Aufgabe weiter oben hat diesen Namen</translation>
     </message>
 </context>
 <context>
@@ -566,6 +582,21 @@
     <message>
         <source>The preview&apos;s volume</source>
         <translation>Lautstärke der Vorschau</translation>
+    </message>
+</context>
+<context>
+    <name>CRunSummary</name>
+    <message>
+        <source>These files could not be converted:</source>
+        <translation>Diese Dateien konnten nicht umgewandelt werden:</translation>
+    </message>
+    <message>
+        <source>Open output folder</source>
+        <translation>Ausgabeordner öffnen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -937,8 +968,86 @@ Wandelt den Ton von Audio- und Videodateien in MP3 oder WMA um. Jede DATEI wird 
         <translation>%1: %2</translation>
     </message>
     <message>
-        <source>These files could not be converted:</source>
-        <translation>Diese Dateien konnten nicht umgewandelt werden:</translation>
+        <source> Ready</source>
+        <translation> Bereit</translation>
+    </message>
+    <message>
+        <source>%1% — Sorvanta</source>
+        <translation>%1 % — Sorvanta</translation>
+    </message>
+</context>
+<context>
+    <name>RunSummary</name>
+    <message>
+        <source>%1 completed</source>
+        <translation>%1 fertig</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>%1 stopped</source>
+        <translation>%1 angehalten</translation>
+    </message>
+    <message>
+        <source>%1 skipped</source>
+        <translation>%1 übersprungen</translation>
+    </message>
+    <message>
+        <source>%1 in %2.</source>
+        <translation>%1 in %2.</translation>
+    </message>
+    <message>
+        <source>Conversion stopped</source>
+        <translation>Umwandlung angehalten</translation>
+    </message>
+    <message>
+        <source>Conversion finished</source>
+        <translation>Umwandlung beendet</translation>
+    </message>
+</context>
+<context>
+    <name>RunTimeTexts</name>
+    <message>
+        <source>a few seconds left</source>
+        <translation>noch wenige Sekunden</translation>
+    </message>
+    <message>
+        <source>about %1 s left</source>
+        <translation>noch etwa %1 s</translation>
+    </message>
+    <message>
+        <source>about %1 min left</source>
+        <translation>noch etwa %1 min</translation>
+    </message>
+    <message>
+        <source>about %1 h %2 min left</source>
+        <translation>noch etwa %1 h %2 min</translation>
+    </message>
+    <message>
+        <source>Paused, %1 elapsed</source>
+        <translation>Pausiert, %1 vergangen</translation>
+    </message>
+    <message>
+        <source>%1 elapsed</source>
+        <translation>%1 vergangen</translation>
+    </message>
+    <message>
+        <source>%1 elapsed, %2</source>
+        <translation>%1 vergangen, %2</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 h %2 min</translation>
     </message>
 </context>
 <context>
@@ -990,6 +1099,10 @@ Wandelt den Ton von Audio- und Videodateien in MP3 oder WMA um. Jede DATEI wird 
     <message>
         <source>Tree root</source>
         <translation>Wurzel des Baums</translation>
+    </message>
+    <message>
+        <source>Converting %1%</source>
+        <translation>Wird umgewandelt %1 %</translation>
     </message>
 </context>
 </TS>

@@ -31,6 +31,22 @@
         <source>Converting...</source>
         <translation>Conversion en cours…</translation>
     </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reprendre</translation>
+    </message>
+    <message>
+        <source>Go on converting</source>
+        <translation>Reprendre la conversion</translation>
+    </message>
+    <message>
+        <source>Hold every file being converted</source>
+        <translation>Suspendre tous les fichiers en cours</translation>
+    </message>
 </context>
 <context>
     <name>CAbout</name>
@@ -422,111 +438,111 @@
     <name>COutputRules</name>
     <message>
         <source>Output rules</source>
-        <translation type="unfinished"></translation>
+        <translation>Règles de sortie</translation>
     </message>
     <message>
         <source>Where:</source>
-        <translation type="unfinished"></translation>
+        <translation>Où :</translation>
     </message>
     <message>
         <source>In the output folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Dans le dossier de sortie</translation>
     </message>
     <message>
         <source>Next to each source file</source>
-        <translation type="unfinished"></translation>
+        <translation>À côté de chaque fichier source</translation>
     </message>
     <message>
         <source>Under the output folder, the source folders mirrored</source>
-        <translation type="unfinished"></translation>
+        <translation>Sous le dossier de sortie, les dossiers source reproduits</translation>
     </message>
     <message>
         <source>Mirror below:</source>
-        <translation type="unfinished"></translation>
+        <translation>Reproduire sous :</translation>
     </message>
     <message>
         <source>the dropped folder, or the common folder of the files</source>
-        <translation type="unfinished"></translation>
+        <translation>le dossier déposé, ou le dossier commun des fichiers</translation>
     </message>
     <message>
         <source>Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom :</translation>
     </message>
     <message>
         <source>The source file&apos;s name</source>
-        <translation type="unfinished"></translation>
+        <translation>Le nom du fichier source</translation>
     </message>
     <message>
         <source>A pattern of tags</source>
-        <translation type="unfinished"></translation>
+        <translation>Un modèle d’étiquettes</translation>
     </message>
     <message>
         <source>Fields: {artist} {albumartist} {album} {title} {track} {track:02} {disc} {year} {genre} {filename}; a &quot;/&quot; makes a subfolder.</source>
-        <translation type="unfinished"></translation>
+        <translation>Champs : {artist} {albumartist} {album} {title} {track} {track:02} {disc} {year} {genre} {filename} ; un « / » crée un sous-dossier.</translation>
     </message>
     <message>
         <source>Missing tag:</source>
-        <translation type="unfinished"></translation>
+        <translation>Étiquette absente :</translation>
     </message>
     <message>
         <source>Names Windows takes (USB sticks, phones)</source>
-        <translation type="unfinished"></translation>
+        <translation>Noms acceptés par Windows (clés USB, téléphones)</translation>
     </message>
     <message>
         <source>Existing files:</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichiers existants :</translation>
     </message>
     <message>
         <source>Keep both: the new output is named name(0)</source>
-        <translation type="unfinished"></translation>
+        <translation>Garder les deux : le nouveau fichier s’appelle nom(0)</translation>
     </message>
     <message>
         <source>Skip the task: convert only what is missing</source>
-        <translation type="unfinished"></translation>
+        <translation>Ignorer la tâche : convertir seulement ce qui manque</translation>
     </message>
     <message>
         <source>Preview of the next run:</source>
-        <translation type="unfinished"></translation>
+        <translation>Aperçu de la prochaine conversion :</translation>
     </message>
     <message>
         <source>Source file</source>
-        <translation type="unfinished">Fichier source</translation>
+        <translation>Fichier source</translation>
     </message>
     <message>
         <source>Output file</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier de sortie</translation>
     </message>
     <message>
         <source>Note</source>
-        <translation type="unfinished"></translation>
+        <translation>Remarque</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished">Par défaut</translation>
+        <translation>Par défaut</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">OK</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Annuler</translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>The name pattern is not usable: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Le modèle de nom n’est pas utilisable : %1</translation>
     </message>
     <message>
         <source>Skipped: it exists</source>
-        <translation type="unfinished"></translation>
+        <translation>Ignorée : existe déjà</translation>
     </message>
     <message>
         <source>The name exists: a new name</source>
-        <translation type="unfinished"></translation>
+        <translation>Le nom existe : un nouveau nom</translation>
     </message>
     <message>
         <source>A task above has this name</source>
-        <translation type="unfinished"></translation>
+        <translation>Une tâche plus haut porte ce nom</translation>
     </message>
 </context>
 <context>
@@ -566,6 +582,21 @@
     <message>
         <source>The preview&apos;s volume</source>
         <translation>Volume de l’aperçu</translation>
+    </message>
+</context>
+<context>
+    <name>CRunSummary</name>
+    <message>
+        <source>These files could not be converted:</source>
+        <translation>Ces fichiers n’ont pas pu être convertis :</translation>
+    </message>
+    <message>
+        <source>Open output folder</source>
+        <translation>Ouvrir le dossier de sortie</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -937,8 +968,86 @@ Convertit le son de fichiers audio et vidéo en MP3 ou WMA. Chaque FICHIER est a
         <translation>%1 : %2</translation>
     </message>
     <message>
-        <source>These files could not be converted:</source>
-        <translation>Ces fichiers n’ont pas pu être convertis :</translation>
+        <source> Ready</source>
+        <translation> Prêt</translation>
+    </message>
+    <message>
+        <source>%1% — Sorvanta</source>
+        <translation>%1 % — Sorvanta</translation>
+    </message>
+</context>
+<context>
+    <name>RunSummary</name>
+    <message>
+        <source>%1 completed</source>
+        <translation>%1 terminé(s)</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 en échec</translation>
+    </message>
+    <message>
+        <source>%1 stopped</source>
+        <translation>%1 arrêté(s)</translation>
+    </message>
+    <message>
+        <source>%1 skipped</source>
+        <translation>%1 ignoré(s)</translation>
+    </message>
+    <message>
+        <source>%1 in %2.</source>
+        <translation>%1 en %2.</translation>
+    </message>
+    <message>
+        <source>Conversion stopped</source>
+        <translation>Conversion arrêtée</translation>
+    </message>
+    <message>
+        <source>Conversion finished</source>
+        <translation>Conversion terminée</translation>
+    </message>
+</context>
+<context>
+    <name>RunTimeTexts</name>
+    <message>
+        <source>a few seconds left</source>
+        <translation>encore quelques secondes</translation>
+    </message>
+    <message>
+        <source>about %1 s left</source>
+        <translation>encore environ %1 s</translation>
+    </message>
+    <message>
+        <source>about %1 min left</source>
+        <translation>encore environ %1 min</translation>
+    </message>
+    <message>
+        <source>about %1 h %2 min left</source>
+        <translation>encore environ %1 h %2 min</translation>
+    </message>
+    <message>
+        <source>Paused, %1 elapsed</source>
+        <translation>En pause, %1 écoulé</translation>
+    </message>
+    <message>
+        <source>%1 elapsed</source>
+        <translation>%1 écoulé</translation>
+    </message>
+    <message>
+        <source>%1 elapsed, %2</source>
+        <translation>%1 écoulé, %2</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 h %2 min</translation>
     </message>
 </context>
 <context>
@@ -990,6 +1099,10 @@ Convertit le son de fichiers audio et vidéo en MP3 ou WMA. Chaque FICHIER est a
     <message>
         <source>Tree root</source>
         <translation>Racine de l’arborescence</translation>
+    </message>
+    <message>
+        <source>Converting %1%</source>
+        <translation>Conversion %1 %</translation>
     </message>
 </context>
 </TS>
