@@ -470,7 +470,7 @@
     </message>
     <message>
         <source>The source file&apos;s name</source>
-        <translation>Der Name der Quelldatei</translation>
+        <translation>Quelldateiname</translation>
     </message>
     <message>
         <source>A pattern of tags</source>
@@ -486,11 +486,11 @@
     </message>
     <message>
         <source>Names Windows takes (USB sticks, phones)</source>
-        <translation>Namen, die Windows annimmt (USB-Sticks, Telefone)</translation>
+        <translation>Windows-taugliche Namen</translation>
     </message>
     <message>
         <source>Existing files:</source>
-        <translation>Vorhandene Dateien:</translation>
+        <translation>Vorhanden:</translation>
     </message>
     <message>
         <source>Keep both: the new output is named name(0)</source>

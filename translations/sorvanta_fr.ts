@@ -470,7 +470,7 @@
     </message>
     <message>
         <source>The source file&apos;s name</source>
-        <translation>Le nom du fichier source</translation>
+        <translation>Nom du fichier</translation>
     </message>
     <message>
         <source>A pattern of tags</source>
@@ -486,11 +486,11 @@
     </message>
     <message>
         <source>Names Windows takes (USB sticks, phones)</source>
-        <translation>Noms acceptés par Windows (clés USB, téléphones)</translation>
+        <translation>Noms compatibles Windows</translation>
     </message>
     <message>
         <source>Existing files:</source>
-        <translation>Fichiers existants :</translation>
+        <translation>Existants :</translation>
     </message>
     <message>
         <source>Keep both: the new output is named name(0)</source>
