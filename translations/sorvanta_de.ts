@@ -712,6 +712,14 @@
         <source>its tags could not be written</source>
         <translation>ihre Tags konnten nicht geschrieben werden</translation>
     </message>
+    <message>
+        <source>its sound differs from the first input&apos;s in codec, rate or channels: the original sound of both cannot be merged without re-encoding</source>
+        <translation>ihr Ton unterscheidet sich von dem der ersten Eingabe in Codec, Rate oder Kanälen: der Originalton beider lässt sich nicht ohne Neukodierung zusammenfügen</translation>
+    </message>
+    <message>
+        <source>not merged: another input&apos;s sound differs from the first&apos;s</source>
+        <translation>nicht zusammengefügt: der Ton einer anderen Eingabe unterscheidet sich von dem der ersten</translation>
+    </message>
 </context>
 <context>
     <name>MediaFiles</name>
@@ -900,6 +908,10 @@
     <message>
         <source>WAV - Waveform Audio, PCM(*.wav)</source>
         <translation>WAV - Waveform-Audio, PCM(*.wav)</translation>
+    </message>
+    <message>
+        <source>Original sound, no re-encoding (a clip is cut at whole packets)</source>
+        <translation>Originalton, ohne Neukodierung (ein Ausschnitt endet an ganzen Paketen)</translation>
     </message>
 </context>
 <context>

@@ -712,6 +712,14 @@
         <source>its tags could not be written</source>
         <translation>ses étiquettes n’ont pas pu être écrites</translation>
     </message>
+    <message>
+        <source>its sound differs from the first input&apos;s in codec, rate or channels: the original sound of both cannot be merged without re-encoding</source>
+        <translation>son son diffère de celui de la première entrée par le codec, la fréquence ou les canaux : le son d’origine des deux ne peut être réuni sans réencodage</translation>
+    </message>
+    <message>
+        <source>not merged: another input&apos;s sound differs from the first&apos;s</source>
+        <translation>non réuni : le son d’une autre entrée diffère de celui de la première</translation>
+    </message>
 </context>
 <context>
     <name>MediaFiles</name>
@@ -900,6 +908,10 @@
     <message>
         <source>WAV - Waveform Audio, PCM(*.wav)</source>
         <translation>WAV - Audio Waveform, PCM(*.wav)</translation>
+    </message>
+    <message>
+        <source>Original sound, no re-encoding (a clip is cut at whole packets)</source>
+        <translation>Son d’origine, sans réencodage (un extrait est coupé à des paquets entiers)</translation>
     </message>
 </context>
 <context>
