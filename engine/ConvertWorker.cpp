@@ -48,11 +48,7 @@ TaskEnd copyTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline& p
     const double start = engine.clipStart[task];
     const double duration = engine.clipDuration[task];
     engine.clipStart[task] = 0; // the start is consumed by the seek
-    double total = duration;
-    if (!std::isfinite(duration)) {
-        const std::int64_t length = pipeline.input.info.durationMicroseconds;
-        total = length > 0 ? length / 1e6 - start : 0;
-    }
+    const double total = pipeline.input.rangeSeconds(start, duration);
     CopyCursor cursor;
     bool stopped = false;
     result = appendCopy(
@@ -111,11 +107,7 @@ TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline
     engine.clipStart[task] = 0; // the start is consumed by the seek
 
     // A whole-file task is measured against what is left of the input after the start.
-    double total = duration;
-    if (!std::isfinite(duration)) {
-        const std::int64_t length = pipeline.input.info.durationMicroseconds;
-        total = length > 0 ? length / 1e6 - start : 0;
-    }
+    const double total = pipeline.input.rangeSeconds(start, duration);
     const auto updateProgress = [&] {
         ledger.progress(task, percentOf(pipeline, total));
         ledger.seconds(task, pipeline.output.audioClock, total);

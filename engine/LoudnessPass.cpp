@@ -59,9 +59,7 @@ LoudnessMeter measureTask(const AVConvert& engine, int task, const InputNeeds& n
     steps::startLoudness(pipeline, levels);
     const double start = engine.clipStart[task];
     steps::startClip(pipeline, start, engine.clipDuration[task]);
-    double seconds = engine.clipDuration[task];
-    if (!std::isfinite(seconds))
-        seconds = pipeline.input.info.durationMicroseconds / 1e6 - start;
+    const double seconds = pipeline.input.rangeSeconds(start, engine.clipDuration[task]);
     int reported = 0;
     const auto report = [&](int percent) {
         if (progress && percent > reported) {

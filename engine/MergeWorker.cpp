@@ -26,7 +26,7 @@ double rangeLength(AVConvert& engine, int task) {
     if (probe.input.open(engine.inputNames[task], probeCode, InputNeeds::headersOnly()) < 0 ||
         probe.input.info.durationMicroseconds <= 0)
         return 0;
-    return std::max(probe.input.info.durationMicroseconds / 1e6 - start, 0.0);
+    return probe.input.rangeSeconds(start, duration);
 }
 
 // The whole length of the merged output, in seconds: the sum of the ranges. Each task's

@@ -7,6 +7,7 @@
 #include "LocalFile.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -150,4 +151,12 @@ void TaskInput::close() {
     context.reset();
     frame.reset();
     packet.reset();
+}
+
+double TaskInput::rangeSeconds(double start, double duration) const {
+    if (std::isfinite(duration))
+        return duration;
+    if (info.durationMicroseconds <= 0)
+        return 0;
+    return std::max(info.durationMicroseconds / 1e6 - start, 0.0);
 }

@@ -50,6 +50,10 @@ class TaskInput {
     // Releases decoders, demuxer and read buffers.
     void close();
 
+    // The seconds of sound a range from `start` covers: `duration` where it is finite,
+    // else what the open input holds after the start (0 when its length is unknown).
+    double rangeSeconds(double start, double duration) const;
+
     ffmpeg::InputContextPtr context;
     ffmpeg::CodecContextPtr videoDecoder;
     ffmpeg::CodecContextPtr audioDecoder;
