@@ -8,8 +8,10 @@
 #include <QPixmap>
 #include <QPoint>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <utility>
 #include <vector>
 
@@ -71,6 +73,10 @@ class CMorvaneDlg : public QDialog {
     bool runInProgress() const;
     // True while files are being added (the window takes no input meanwhile).
     bool addingFiles() const { return adder != nullptr; }
+    // Paces the probes of later adds (FileProber::Pace); empty, as by default: at full speed.
+    void setProbePace(std::function<void(std::size_t, const std::stop_token&)> pace) {
+        probePace = std::move(pace);
+    }
 
     // The help page Help opens: help.html beside the program.
     const QString& helpFile() const { return helpFilePath; }
@@ -156,6 +162,7 @@ class CMorvaneDlg : public QDialog {
     // The add under way, and the adds asked for meanwhile, in order.
     std::unique_ptr<FileAdder> adder;
     std::vector<std::pair<QList<AddedFile>, AddPlacement>> pendingAdds;
+    std::function<void(std::size_t, const std::stop_token&)> probePace;
     // The command buttons, looked up once: the cursor is placed on every pointer move.
     std::vector<CControlButton*> handButtons;
 };

@@ -93,7 +93,7 @@ void CMorvaneDlg::insertFiles(const QList<AddedFile>& paths, AddPlacement placem
     engine();
     adder = std::make_unique<FileAdder>(
         this, *tasks, paths, profileBox->currentText(), placement,
-        [this] { previewTasksAdded(); }, [this] { addingEnded(); });
+        [this] { previewTasksAdded(); }, [this] { addingEnded(); }, probePace);
 }
 
 void CMorvaneDlg::addingEnded() {

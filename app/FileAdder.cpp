@@ -53,7 +53,8 @@ bool isUserInput(QEvent::Type type) {
 
 FileAdder::FileAdder(QWidget* window, TaskList& tasks, const QList<AddedFile>& files,
                      const QString& format, AddPlacement placement,
-                     std::function<void()> firstAppended, std::function<void()> finished)
+                     std::function<void()> firstAppended, std::function<void()> finished,
+                     FileProber::Pace pace)
     : window(window), tasks(tasks), format(format), where(placement),
       firstAppended(std::move(firstAppended)), finished(std::move(finished)),
       rowsBefore(tasks.count()),
@@ -96,7 +97,8 @@ FileAdder::FileAdder(QWidget* window, TaskList& tasks, const QList<AddedFile>& f
                     arrived(index, std::move(result));
                 },
                 Qt::QueuedConnection);
-        });
+        },
+        std::move(pace));
 }
 
 FileAdder::~FileAdder() {

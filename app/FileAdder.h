@@ -7,6 +7,7 @@
 // input (it still repaints, and its timers and the preview go on); past half a second an
 // "Adding files..." box shows the count, and its Cancel keeps the rows added so far.
 
+#include "FileProber.h"
 #include "MediaFiles.h"
 #include "MediaProbe.h"
 
@@ -21,7 +22,6 @@
 #include <optional>
 #include <vector>
 
-class FileProber;
 class TaskList;
 class QWidget;
 
@@ -35,10 +35,11 @@ class FileAdder : public QObject {
     // Starts adding `files` to `tasks`, each row with its file's root, with the output format `format`: appended and
     // checked, or as one unchecked block at the top. `firstAppended` is called when the
     // first appended row is in. `finished` is called once, from the event loop of
-    // `window`, after the last row or a Cancel; the adder may be destroyed there.
+    // `window`, after the last row or a Cancel; the adder may be destroyed there. `pace`
+    // paces the probes (FileProber::Pace).
     FileAdder(QWidget* window, TaskList& tasks, const QList<AddedFile>& files, const QString& format,
               AddPlacement placement, std::function<void()> firstAppended,
-              std::function<void()> finished);
+              std::function<void()> finished, FileProber::Pace pace = {});
     ~FileAdder() override;
 
     AddPlacement placement() const { return where; }

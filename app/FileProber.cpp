@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-FileProber::FileProber(std::vector<std::string> paths, unsigned threads, Done done)
-    : paths(std::move(paths)), done(std::move(done)) {
+FileProber::FileProber(std::vector<std::string> paths, unsigned threads, Done done, Pace pace)
+    : paths(std::move(paths)), done(std::move(done)), pace(std::move(pace)) {
     const std::size_t count =
         std::min<std::size_t>(std::max(threads, 1u), std::max<std::size_t>(this->paths.size(), 1));
     workers.resize(count);
@@ -28,6 +28,11 @@ void FileProber::work(const std::stop_token& stop) {
         const std::size_t index = next++;
         if (index >= paths.size() || stop.stop_requested())
             return;
+        if (pace) {
+            pace(index, stop);
+            if (stop.stop_requested())
+                return;
+        }
         ProbeResult result = probeMedia(paths[index], stop);
         // A probe a stop cut short says nothing about the file.
         if (stop.stop_requested())

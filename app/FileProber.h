@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,12 @@ class FileProber {
   public:
     // Called on a worker thread, once per file probed, in no particular order.
     using Done = std::function<void(std::size_t index, ProbeResult result)>;
+    // Called on a worker thread before each file's probe; it may hold the probe back (until
+    // `stop` is requested at the latest). Empty: every file is probed at once.
+    using Pace = std::function<void(std::size_t index, const std::stop_token& stop)>;
 
     // Starts probing at once, on up to `threads` threads (at least one).
-    FileProber(std::vector<std::string> paths, unsigned threads, Done done);
+    FileProber(std::vector<std::string> paths, unsigned threads, Done done, Pace pace = {});
     // Stops the probes under way (also one blocked on a slow file) and waits for them; no
     // callback runs after it.
     ~FileProber();
@@ -33,6 +37,7 @@ class FileProber {
 
     std::vector<std::string> paths;
     Done done;
+    Pace pace;
     std::atomic<std::size_t> next{0};
     std::vector<WorkerThread> workers; // last: stopped and joined before the rest goes
 };

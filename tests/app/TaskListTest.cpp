@@ -31,7 +31,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <stop_token>
 
 namespace {
 
@@ -435,13 +438,22 @@ TEST_F(WindowTest, AddingFilesEnablesThePreviewWhichPlaysTheLastSelectedRow) {
 TEST_F(WindowTest, ALongAddShowsItsProgressAndCancelKeepsTheRowsSoFar) {
     const QString first = tone("first.flac", 1);
     QStringList paths;
-    // Enough files that the add outlasts the half second before its box shows, even with
-    // a probe that opens no decoder.
-    for (int i = 0; i < 20000; ++i) {
-        const QString link = mediaFile("copy " + std::to_string(10000 + i) + ".flac");
+    for (int i = 0; i < 200; ++i) {
+        const QString link = mediaFile("copy " + std::to_string(1000 + i) + ".flac");
         std::filesystem::create_hard_link(first.toStdString(), link.toStdString());
         paths.append(link);
     }
+    // The first files are probed at once and the rest wait until the add is cancelled, so
+    // the add outlasts the delay before its box shows however fast the machine is.
+    constexpr std::size_t kProbedAtOnce = 20;
+    std::mutex gateLock;
+    std::condition_variable_any gate;
+    window->setProbePace([&](std::size_t index, const std::stop_token& stop) {
+        if (index < kProbedAtOnce)
+            return;
+        std::unique_lock lock(gateLock);
+        gate.wait(lock, stop, [] { return false; });
+    });
     QString label;
     QTimer poll;
     poll.setInterval(5);
@@ -456,10 +468,11 @@ TEST_F(WindowTest, ALongAddShowsItsProgressAndCancelKeepsTheRowsSoFar) {
     poll.start();
     addThroughDialog(paths);
     poll.stop();
+    window->setProbePace({});
     EXPECT_TRUE(label.startsWith("Adding files... ")) << label.toStdString();
     const int added = list()->GetItemCount();
     EXPECT_GT(added, 0);
-    EXPECT_LT(added, paths.size());
+    EXPECT_LE(added, static_cast<int>(kProbedAtOnce));
     for (int r = 0; r < added; ++r)
         ASSERT_EQ(cell(r, 0), paths[r]);
     EXPECT_TRUE(button(1004)->isEnabled());
