@@ -25,6 +25,8 @@ void PauseGate::resume() {
 }
 
 void PauseGate::hold(const std::atomic<bool>& stop) const {
+    if (pace)
+        pace(stop);
     if (!held.load())
         return;
     std::unique_lock lock(mutex);

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 class PauseGate {
@@ -15,8 +16,15 @@ class PauseGate {
     bool paused() const { return held.load(); }
     // Returns at once when not paused; otherwise once resumed or `stop` is set.
     void hold(const std::atomic<bool>& stop) const;
+    // Called by every hold() first, on the pipeline's thread, so a caller can step a run
+    // packet by packet (tests pace a run this way instead of racing it). Set it before a
+    // run starts; it may be called from several threads at once. Empty by default.
+    void setPace(std::function<void(const std::atomic<bool>& stop)> pace) {
+        this->pace = std::move(pace);
+    }
 
   private:
+    std::function<void(const std::atomic<bool>& stop)> pace;
     std::atomic<bool> held{false};
     mutable std::mutex mutex;
     mutable std::condition_variable resumed;

@@ -5,6 +5,7 @@
 #include "AVConvert.h"
 #include "RunRequest.h"
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -37,12 +38,15 @@ inline void runAndWait(AVConvert& engine, WorkerKind kind) {
     engine.waitForWorker();
 }
 
-// Starts a run and asks it to stop once task `task` has reached `percent`.
+// Runs and stops the run at the first packet at which task `task` has reached `percent`:
+// the stop comes from the pipeline's own thread, so it lands there however fast the
+// machine converts.
 inline void stopDuringTask(AVConvert& engine, WorkerKind kind, int task, int percent) {
+    engine.pauseGate.setPace([&engine, task, percent](const std::atomic<bool>&) {
+        if (engine.currentTask == task && engine.progressPercent >= percent)
+            engine.stopRequested = true;
+    });
     engine.startWorker(kind);
-    while (!(engine.currentTask == task && engine.progressPercent >= percent) &&
-           engine.workerRunning())
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    engine.stopRequested = true;
     engine.waitForWorker();
+    engine.pauseGate.setPace({});
 }

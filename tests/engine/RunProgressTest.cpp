@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <random>
@@ -123,14 +124,19 @@ TEST(RunProgress, PauseHoldsEveryRunningTaskAndResumeFinishesThemWhole) {
     prepareRun(engine, tasks, Target{});
     engine.jobs = 3;
     EXPECT_EQ(runProgressOf(engine).secondsTotal, 180);
-    engine.startWorker(WorkerKind::Convert);
-    ASSERT_TRUE(fixture::waitUntil([&] {
+    // Paused from the pipelines' own threads at the first packet at which all three are
+    // under way, so the pause lands mid-run however fast the machine converts.
+    std::atomic<bool> pausedOnce{false};
+    engine.pauseGate.setPace([&](const std::atomic<bool>&) {
         for (int task = 0; task < 3; ++task)
             if (runningPercentOf(engine, task) < 1)
-                return false;
-        return true;
-    })) << "the three tasks never ran side by side";
-    engine.pause();
+                return;
+        if (!pausedOnce.exchange(true))
+            engine.pause();
+    });
+    engine.startWorker(WorkerKind::Convert);
+    ASSERT_TRUE(fixture::waitUntil([&] { return pausedOnce.load() || !engine.workerRunning(); }));
+    ASSERT_TRUE(pausedOnce) << "the three tasks never ran side by side";
     EXPECT_TRUE(engine.paused());
     // What was under way when the pause came is written; after that nothing moves.
     const auto settled = [&] {
@@ -156,6 +162,7 @@ TEST(RunProgress, PauseHoldsEveryRunningTaskAndResumeFinishesThemWhole) {
 
     engine.resume();
     engine.waitForWorker();
+    engine.pauseGate.setPace({});
     const RunProgress end = runProgressOf(engine);
     EXPECT_EQ(end.ended, 3);
     EXPECT_EQ(end.running, 0);
