@@ -200,6 +200,7 @@ TEST_F(WindowTest, TheSummarySaysHowTheRunEndedAndTheDesktopHearsWhenNobodyLooks
     list()->SetCheck(0, false);
     list()->SetCheck(2, false);
     list()->SetCheck(1, false);
+    holdRunsAt(0, 3);
     runWith(1004, [&](CAVConvertDlg& dialog) {
         dialog.activateWindow();
         if (window->engine().progressPercent < 3 || !QApplication::activeWindow())

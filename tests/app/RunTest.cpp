@@ -281,6 +281,7 @@ TEST_F(WindowTest, StopFinalisesTheCurrentOutputSweepsTheRowsAndNeverPowersOff) 
     list()->SetItemText(1, TaskColumn::Status, "Completed");
     // On one encoder the long task takes long enough to be stopped.
     conversionSettings().splitLongFiles = false;
+    holdRunsAt(1, 3);
     bool workerEndedBeforeClose = true;
     bool boxChecked = false;
     QObject::connect(&window->progressDialog(), &QDialog::finished,
@@ -320,8 +321,10 @@ TEST_F(WindowTest, ClosingDuringARunAsksAndClosesOnceTheStoppedRunHasEnded) {
     typeOutputFolder(outputFolder());
     const auto closeWhileRunning = [this](bool answer) {
         messages.answer = answer;
+        holdRunsAt(0, 0);
         runWith(1004, [this](CAVConvertDlg&) {
             window->close();
+            releaseRuns();
             return true;
         });
     };
@@ -353,8 +356,10 @@ TEST_F(WindowTest, SessionEndingStopsARunAndWaitsForItsOutputs) {
     // The user may be asked and keeps the run: the session is not to end.
     messages.answer = false;
     bool ends = true;
+    holdRunsAt(0, 0);
     runWith(1004, [&](CAVConvertDlg&) {
         ends = window->endSession([] { return true; });
+        releaseRuns();
         return true;
     });
     EXPECT_FALSE(ends);
@@ -366,6 +371,7 @@ TEST_F(WindowTest, SessionEndingStopsARunAndWaitsForItsOutputs) {
     list()->SetCheck(0, true);
     bool workerEnded = false;
     fixture::Decoded partial;
+    holdRunsAt(0, 3);
     runWith(1004, [&](CAVConvertDlg&) {
         // Some sound written first, so the stopped task keeps a file.
         if (window->engine().progressPercent.load() < 3)

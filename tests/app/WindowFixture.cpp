@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFixture.h"
 
+#include "AVConvert.h"
 #include "TaskColumns.h"
 
 #include <QApplication>
@@ -11,6 +12,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+
+#include <chrono>
+#include <thread>
 
 void WindowTest::SetUp() {
     window = startWindow();
@@ -79,6 +83,16 @@ void WindowTest::runWith(int id, const std::function<bool(CAVConvertDlg&)>& step
     poll.start();
     click(id);
     poll.stop();
+}
+
+void WindowTest::holdRunsAt(int task, int percent) {
+    runsReleased = false;
+    AVConvert& engine = window->engine();
+    engine.pauseGate.setPace([this, &engine, task, percent](const std::atomic<bool>& stop) {
+        while (!stop && !runsReleased && engine.currentTask >= task &&
+               engine.progressPercent >= percent)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
 }
 
 void WindowTest::typeOutputFolder(const QString& folder) {

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -58,6 +59,11 @@ class WindowTest : public ::testing::Test {
     // Runs `step` every few milliseconds while the progress dialog is up, until it answers
     // true; then clicks the command button `id` and returns when the run has ended.
     void runWith(int id, const std::function<bool(CAVConvertDlg&)>& step);
+    // The next runs' pipelines wait at their first packet at which task `task` (or a later
+    // one) is under way and has reached `percent`, until the run is stopped or
+    // releaseRuns(): a test acts on a run mid-way however fast the machine converts.
+    void holdRunsAt(int task, int percent);
+    void releaseRuns() { runsReleased = true; }
     // The output folder box set to `folder`, as if typed.
     void typeOutputFolder(const QString& folder);
     QString outputFolder() const { return QString::fromStdString(out.path().string()); }
@@ -78,4 +84,5 @@ class WindowTest : public ::testing::Test {
     ScriptedFileChooser chooser;
     RecordingPowerOff powerOff;
     std::unique_ptr<CMorvaneDlg> window;
+    std::atomic<bool> runsReleased{false};
 };

@@ -358,20 +358,21 @@ TEST(Convert, ProgressRisesToOneHundredForAWholeFileTask) {
     const std::string input = fixture::tone(folder, "p.wav", 30);
     AVConvert engine;
     prepareRun(engine, {{input, folder.file("p.mp3")}}, Target{});
-    engine.startWorker(WorkerKind::Convert);
+    // Read at every packet, on the pipeline's thread: what the progress shows however fast
+    // the machine converts.
     int last = -1;
     bool sawMiddle = false;
     bool decreased = false;
-    while (engine.workerRunning()) {
+    engine.pauseGate.setPace([&](const std::atomic<bool>&) {
         const int now = engine.progressPercent;
         if (now >= 0) {
             decreased = decreased || now < last;
             sawMiddle = sawMiddle || (now > 10 && now < 90);
             last = now;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    engine.waitForWorker();
+    });
+    runAndWait(engine, WorkerKind::Convert);
+    engine.pauseGate.setPace({});
     EXPECT_FALSE(decreased);
     EXPECT_TRUE(sawMiddle);
     EXPECT_EQ(engine.progressPercent, 100);
