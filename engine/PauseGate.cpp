@@ -30,6 +30,8 @@ void PauseGate::hold(const std::atomic<bool>& stop) const {
     if (!held.load())
         return;
     std::unique_lock lock(mutex);
+    ++waitingThreads;
     while (held.load() && !stop.load())
         resumed.wait_for(lock, kStopLook);
+    --waitingThreads;
 }

@@ -14,6 +14,9 @@ class PauseGate {
     void pause();
     void resume();
     bool paused() const { return held.load(); }
+    // How many threads wait in hold() now: once every running pipeline is there, nothing
+    // of the run moves until Resume.
+    int waiting() const { return waitingThreads.load(); }
     // Returns at once when not paused; otherwise once resumed or `stop` is set.
     void hold(const std::atomic<bool>& stop) const;
     // Called by every hold() first, on the pipeline's thread, so a caller can step a run
@@ -26,6 +29,7 @@ class PauseGate {
   private:
     std::function<void(const std::atomic<bool>& stop)> pace;
     std::atomic<bool> held{false};
+    mutable std::atomic<int> waitingThreads{0};
     mutable std::mutex mutex;
     mutable std::condition_variable resumed;
 };

@@ -55,7 +55,7 @@ TEST_F(WindowTest, AParallelRunShowsEveryRowPausesWholeAndEstimatesTheTimeLeft) 
         return all;
     };
     enum class Step { Waiting, Settling, Held, Running } step = Step::Waiting;
-    Clock::time_point pausedAt, heldAt, lastChange;
+    Clock::time_point heldAt, lastChange;
     QMap<QString, qint64> held, last;
     QStringList rowsWhileHeld;
     QString timeLineWhileHeld, titleWhileRunning, firstLine, expectedFirst;
@@ -89,19 +89,24 @@ TEST_F(WindowTest, AParallelRunShowsEveryRowPausesWholeAndEstimatesTheTimeLeft) 
             expectedFirst = names[std::clamp(e.lastStartedTask.load(), 0, 2)] + "   ";
             titleWhileRunning = window->windowTitle();
             QTest::mouseClick(pause, Qt::LeftButton);
-            pausedAt = lastChange = Clock::now();
+            lastChange = Clock::now();
             last = sizes();
             step = Step::Settling;
             return false;
         }
         case Step::Settling: {
-            // What was under way when the pause came is written; then nothing moves.
+            // What was under way when the pause came is written; once the three pipelines
+            // wait at the gate nothing moves, and the rows show where they stopped.
+            if (e.pauseGate.waiting() < 3)
+                return false;
             const QMap<QString, qint64> now = sizes();
-            if (now != last) {
+            const QStringList rowsNow = statuses();
+            if (now != last || rowsNow != rowsWhileHeld) {
                 last = now;
+                rowsWhileHeld = rowsNow;
                 lastChange = Clock::now();
             }
-            if (secondsSince(pausedAt) < 0.3 || secondsSince(lastChange) < 0.2)
+            if (secondsSince(lastChange) < 0.3)
                 return false;
             held = now;
             heldAt = Clock::now();

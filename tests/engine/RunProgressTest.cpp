@@ -138,13 +138,9 @@ TEST(RunProgress, PauseHoldsEveryRunningTaskAndResumeFinishesThemWhole) {
     ASSERT_TRUE(fixture::waitUntil([&] { return pausedOnce.load() || !engine.workerRunning(); }));
     ASSERT_TRUE(pausedOnce) << "the three tasks never ran side by side";
     EXPECT_TRUE(engine.paused());
-    // What was under way when the pause came is written; after that nothing moves.
-    const auto settled = [&] {
-        const auto first = sizesOf(engine);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        return first == sizesOf(engine);
-    };
-    ASSERT_TRUE(fixture::waitUntil(settled));
+    // What was under way when the pause came is written; once the three pipelines wait at
+    // the gate nothing moves.
+    ASSERT_TRUE(fixture::waitUntil([&] { return engine.pauseGate.waiting() == 3; }));
     const RunProgress held = runProgressOf(engine);
     const auto heldSizes = sizesOf(engine);
     std::this_thread::sleep_for(std::chrono::seconds(1));
