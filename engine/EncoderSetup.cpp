@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EncoderSetup.h"
 
+#include "Compat.h"
+
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/samplefmt.h>
@@ -20,9 +22,10 @@ constexpr std::array<AVCodecID, 9> kOutputCodecs{
 };
 
 bool supportsFormat(const AVCodec* codec, AVSampleFormat format) {
-    if (!codec->sample_fmts)
+    const AVSampleFormat* formats = ffmpeg::sampleFormats(codec);
+    if (!formats)
         return true;
-    for (const AVSampleFormat* f = codec->sample_fmts; *f != AV_SAMPLE_FMT_NONE; ++f)
+    for (const AVSampleFormat* f = formats; *f != AV_SAMPLE_FMT_NONE; ++f)
         if (*f == format)
             return true;
     return false;
@@ -37,7 +40,8 @@ AVSampleFormat chooseSampleFormat(const AVCodec* codec, AVSampleFormat decoded) 
             if (supportsFormat(codec, candidate))
                 return candidate;
     }
-    return codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
+    const AVSampleFormat* formats = ffmpeg::sampleFormats(codec);
+    return formats ? formats[0] : AV_SAMPLE_FMT_S16;
 }
 
 // The bits a sample of the decoded input carries: what the decoder reports, else its
@@ -58,10 +62,11 @@ int sourceBits(const AVCodecContext* decoder) {
 
 // `wanted` when the codec takes it, else the nearest rate it takes.
 int supportedRate(const AVCodec* codec, int wanted) {
-    if (!codec->supported_samplerates)
+    const int* rates = ffmpeg::sampleRates(codec);
+    if (!rates)
         return wanted;
     int best = 0;
-    for (const int* rate = codec->supported_samplerates; *rate; ++rate) {
+    for (const int* rate = rates; *rate; ++rate) {
         if (*rate == wanted)
             return wanted;
         if (best == 0 || std::abs(*rate - wanted) < std::abs(best - wanted))

@@ -118,7 +118,7 @@ void OutputFile::release() {
     path.clear();
 }
 
-int OutputFile::writePacket(void* opaque, uint8_t* data, int size) {
+int OutputFile::writePacket(void* opaque, ffmpeg::WrittenBytes data, int size) {
     auto* file = static_cast<OutputFile*>(opaque);
     int written = 0;
     while (written < size) {

@@ -4,6 +4,7 @@
 // so a file that appears between the name choice and the open is never overwritten,
 // and muxers that rewrite their header (the MP3 Xing frame) can seek back.
 
+#include "Compat.h"
 #include "FFmpegPtr.h"
 
 #include <string>
@@ -40,7 +41,7 @@ class OutputFile {
 
   private:
     int openIo();
-    static int writePacket(void* opaque, uint8_t* data, int size);
+    static int writePacket(void* opaque, ffmpeg::WrittenBytes data, int size);
     static int64_t seek(void* opaque, int64_t offset, int whence);
 
     int fd = -1;

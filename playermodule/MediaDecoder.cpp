@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MediaDecoder.h"
 
+#include "Compat.h"
 #include "Decoder.h"
 #include "LocalFile.h"
 
@@ -227,7 +228,7 @@ bool MediaDecoder::decodeVideo(const AVPacket* data, Sink& sink) {
         ffmpeg::FramePtr frame(av_frame_alloc());
         if (!frame || avcodec_receive_frame(videoCodec.get(), frame.get()) < 0)
             return true;
-        const double length = pictureLength(frame->pkt_duration);
+        const double length = pictureLength(ffmpeg::frameDuration(frame.get()));
         double pts = nextVideoPts;
         if (frame->best_effort_timestamp != AV_NOPTS_VALUE)
             pts = secondsOf(frame->best_effort_timestamp, pictureStream);
