@@ -179,7 +179,14 @@ TEST_F(WindowTest, TheSummarySaysHowTheRunEndedAndTheDesktopHearsWhenNobodyLooks
     window->runs().setConvertJobs(2);
     // The user has gone to another program while the files convert.
     runWith(1004, [&](CAVConvertDlg&) {
-        QApplication::setActiveWindow(nullptr);
+        // A window that takes the focus and goes away leaves the program without an
+        // active window, as when another program has it.
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        elsewhere.hide();
+        EXPECT_EQ(QApplication::activeWindow(), nullptr);
         return false;
     });
     CRunSummary* summary = window->runs().summary();
