@@ -26,7 +26,9 @@ constexpr MediaExtension kExtensions[] = {
     {"opus", "audio/x-opus+ogg", true},
     {"ra", "audio/vnd.rn-realaudio", true},
     {"ram", "application/ram", true},
-    {"wav", "audio/x-wav", true},
+    // Newer MIME databases name WAV and AVI files by their registered types and keep the
+    // older names as aliases; older ones the other way round. Both are listed.
+    {"wav", "audio/x-wav;audio/vnd.wave", true},
     {"cda", "", true},
     {"m4a", "audio/mp4", true},
     {"wma", "audio/x-ms-wma", true},
@@ -38,7 +40,7 @@ constexpr MediaExtension kExtensions[] = {
     {"swf", "application/vnd.adobe.flash.movie", false},
     {"mov", "video/quicktime", false},
     {"qt", "video/quicktime", false},
-    {"avi", "video/x-msvideo", false},
+    {"avi", "video/x-msvideo;video/vnd.avi", false},
     {"mpg", "video/mpeg", false},
     {"mpeg", "video/mpeg", false},
     // Camcorder MOD video; shared-mime-info takes the name for a tracker module.

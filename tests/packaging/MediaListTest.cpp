@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -35,21 +36,28 @@ QStringList desktopFileMimeTypes() {
 
 } // namespace
 
-// Each type is the canonical name of a type the desktop knows (an alias or an unknown name
-// would never match a file), and the desktop gives it to a file of that extension.
+// Each extension lists a name the desktop gives it (an alias or an unknown name alone
+// would never match a file); every other name is an alias of one, or the name another
+// release's MIME database gives (unknown to this one).
 TEST(MediaList, NamesTheDesktopsOwnTypeOfEachExtension) {
     const QMimeDatabase database;
     for (const MediaExtension& entry : mediaExtensions()) {
         const QString fileName = QStringLiteral("x.") + QLatin1String(entry.extension);
         const QStringList known = typeNamesForFileName(fileName);
-        for (const std::string& typeName : mimeTypesOf(entry)) {
-            const QString name = QString::fromStdString(typeName);
-            const QMimeType type = database.mimeTypeForName(name);
-            EXPECT_TRUE(type.isValid()) << typeName << " is not known";
-            EXPECT_EQ(type.name(), name) << typeName << " is an alias";
-            EXPECT_TRUE(known.contains(name))
-                << entry.extension << " is " << known.join(',').toStdString() << ", not "
-                << typeName;
+        const std::vector<std::string> listed = mimeTypesOf(entry);
+        const bool namesOne =
+            known.isEmpty() || std::any_of(listed.begin(), listed.end(), [&](auto& name) {
+                return known.contains(QString::fromStdString(name));
+            });
+        EXPECT_TRUE(namesOne) << entry.extension << " is " << known.join(',').toStdString();
+        for (const std::string& typeName : listed) {
+            const QMimeType type = database.mimeTypeForName(QString::fromStdString(typeName));
+            if (type.isValid())
+                EXPECT_TRUE(known.contains(type.name()))
+                    << entry.extension << " is " << known.join(',').toStdString() << ", not "
+                    << typeName;
+            else
+                EXPECT_GT(listed.size(), 1u) << typeName << " is not known";
         }
         if (*entry.mimeTypes == '\0') {
             EXPECT_TRUE(known.isEmpty())
