@@ -56,7 +56,10 @@ int openLocalFile(const std::string& path, InputContextPtr& input, std::stop_tok
     const int result = avformat_open_input(&context, url.c_str(), nullptr, options.address());
     if (result < 0) {
         delete token;
-        return result;
+        // A demuxer that cannot make sense of the file says EINVAL in some FFmpeg releases
+        // (5.1's MP3 demuxer on a text file) and INVALIDDATA in others; the file itself
+        // opened, so both mean its content is nothing FFmpeg reads.
+        return result == AVERROR(EINVAL) ? AVERROR_INVALIDDATA : result;
     }
     input.reset(context);
     return 0;

@@ -56,7 +56,7 @@ void chooseFromNextMenu(const QString& text, QStringList* disabled = nullptr) {
                 chosen = a;
         }
         if (chosen && chosen->isEnabled())
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+            chooseInMenu(menu, chosen);
         else
             menu->close();
     });
@@ -124,7 +124,7 @@ TEST(TaskCellTexts, APathGivesUpItsFolderFirstAndAFormatShowsItsShortName) {
     EXPECT_EQ(shortFormatText("no pattern"), "no pattern");
 }
 
-const QString kRefusedTwo = "File:notes.mp3 is invalid! (Invalid argument)\n"
+const QString kRefusedTwo = "File:notes.mp3 is invalid! (not a media file FFmpeg can read)\n"
                             "File:missing.wav is invalid! (No such file or directory)";
 
 TEST_F(WindowTest, RefusedFilesAreReportedAndTheRestAdded) {
