@@ -189,7 +189,7 @@ TEST_F(DialogsFromWindow, AboutFromItsButtonAndTheWindowMenuOpensPagesThroughThe
         ASSERT_NE(menu, nullptr);
         for (QAction* a : menu->actions())
             if (a->text() == "Sorvanta...")
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                chooseInMenu(menu, a);
     });
     ModalWatcher<CAbout> fromMenu;
     QTest::mouseClick(window.get(), Qt::RightButton, {}, QPoint(300, 20));

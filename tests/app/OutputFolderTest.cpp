@@ -128,13 +128,16 @@ TEST_F(WindowTest, TheTitleBandsMenuMinimisesAndCloses) {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             ASSERT_NE(menu, nullptr);
             texts.clear();
+            QAction* chosen = nullptr;
             for (QAction* a : menu->actions()) {
                 if (a->isSeparator())
                     continue;
                 texts.append(a->text() + (a->isEnabled() ? "" : " (off)"));
                 if (a->text() == item)
-                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                    chosen = a;
             }
+            ASSERT_NE(chosen, nullptr) << item.toStdString();
+            chooseInMenu(menu, chosen);
         });
         QTest::mouseClick(window.get(), Qt::RightButton, {}, QPoint(300, 20));
     };

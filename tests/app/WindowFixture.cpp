@@ -8,6 +8,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
@@ -102,6 +103,15 @@ void WindowTest::typeOutputFolder(const QString& folder) {
         QTest::keyClick(edit, Qt::Key_Backspace);
     else
         QTest::keyClicks(edit, folder);
+}
+
+void chooseInMenu(QMenu* menu, QAction* item) {
+    // Down moves over the enabled items only, from the top, and wraps at the end.
+    for (qsizetype step = 0; step <= menu->actions().size() && menu->activeAction() != item;
+         ++step)
+        QTest::keyClick(menu, Qt::Key_Down);
+    ASSERT_EQ(menu->activeAction(), item) << item->text().toStdString();
+    QTest::keyClick(menu, Qt::Key_Return);
 }
 
 void dropOn(CMorvaneDlg* window, const QStringList& paths) {

@@ -34,6 +34,12 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 // Drops `paths` on `window` as the desktop would, then lets the window add them.
 void dropOn(CMorvaneDlg* window, const QStringList& paths);
 
+class QAction;
+class QMenu;
+// Chooses `item` of the open pop-up `menu` with the arrow keys and Enter, as a user can on
+// any Qt: newer ones' pop-ups take no synthetic mouse click.
+void chooseInMenu(QMenu* menu, QAction* item);
+
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override;
