@@ -45,7 +45,7 @@ for size in 16 22 24 32 48 64 128 256; do
   file "$icon" | grep -q "PNG image data, $size x $size" || fail "icon $size: $(file "$icon")"
 done
 desktop-file-validate "$root/usr/share/applications/org.sorvanta.sorvanta.desktop" || fail "desktop file"
-appstreamcli validate-tree --pedantic --no-net "$root/usr" >/dev/null || fail "AppStream metadata"
+"$(dirname "$0")/validate-appstream.sh" validate-tree "$root/usr" >/dev/null || fail "AppStream metadata"
 
 home=$work/home
 mkdir -p "$home"
