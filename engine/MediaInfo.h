@@ -6,7 +6,7 @@
 #include <cstdint>
 
 struct MediaInfo {
-    int videoStreamIndex = -1; // the last video stream, -1 when none
+    int videoStreamIndex = -1; // the last video stream (never a cover), -1 when none
     int audioStreamIndex = -1; // the last audio stream, -1 when none
     std::int64_t startSeconds = 0;
     std::int64_t durationSeconds = 0;      // whole seconds, negative when unknown

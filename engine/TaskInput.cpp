@@ -88,8 +88,10 @@ int TaskInput::open(const std::string& name, int& probeCode, const InputNeeds& n
         close();
         return result;
     }
+    // A cover picture (an attached picture) is part of the tags, not a video.
     for (unsigned i = 0; i < input->nb_streams; ++i)
-        if (input->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+        if (input->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+            !(input->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC))
             info.videoStreamIndex = static_cast<int>(i);
     // FFmpeg's choice skips streams without a rate or channels (a damaged stream id makes
     // such a stream) and prefers one it can decode.

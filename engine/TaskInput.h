@@ -27,9 +27,9 @@ struct InputNeeds {
 
 class TaskInput {
   public:
-    // Opens `name`, reads its stream information, chooses the last video stream and the
-    // audio stream FFmpeg finds best (one with a rate and channels, decodable where one
-    // is) and opens the decoders `needs` asks for; fills `info`. `probeCode` gets the
+    // Opens `name`, reads its stream information, chooses the last video stream (a cover
+    // picture is none) and the audio stream FFmpeg finds best (one with a rate and
+    // channels, decodable where one is) and opens the decoders `needs` asks for; fills `info`. `probeCode` gets the
     // probe's result code for the stage reached (kProbeOk on success). `stop` ends a
     // blocking open or read of the file.
     int open(const std::string& name, int& probeCode, const InputNeeds& needs,

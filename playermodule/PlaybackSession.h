@@ -41,6 +41,8 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession>,
     PlaybackSession& operator=(const PlaybackSession&) = delete;
 
     bool hasPictures() const { return media.hasMovingPictures() || media.hasCover(); }
+    // A video, not a cover picture: a cover is a still of the tags, shown only on request.
+    bool hasMovingPictures() const { return media.hasMovingPictures(); }
     bool hasSound() const { return media.hasSound(); }
     int pictureWidth() const { return media.pictureWidth(); }
     int pictureHeight() const { return media.pictureHeight(); }

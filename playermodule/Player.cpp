@@ -137,7 +137,7 @@ void Player::callFinished() {
 void Player::GetMideaType(int* hasPicture, int* hasSound) const {
     const auto open = current();
     if (hasPicture)
-        *hasPicture = open && open->hasPictures() ? 1 : 0;
+        *hasPicture = open && open->hasMovingPictures() ? 1 : 0;
     if (hasSound)
         *hasSound = open && open->hasSound() ? 1 : 0;
 }

@@ -43,8 +43,11 @@ PLAYERMODULE_API void PlayerModule_SetFileName(const char16_t* fileName);
 // Closes any open file, then opens the named one paused at position 0: -1 when it is missing,
 // is not media or has neither sound nor pictures, 0 on success.
 PLAYERMODULE_API int PlayerModule_Open(void);
-// hasPicture: nonzero for a video stream or a cover picture; hasSound: nonzero with sound.
+// hasPicture: nonzero for a video stream (never for a cover picture); hasSound: nonzero with
+// sound.
 PLAYERMODULE_API void PlayerModule_GetMideaType(int* hasPicture, int* hasSound);
+// The video's picture size; for a file of sound with a cover picture, the cover's (which
+// GetFrame then gives); 0 x 0 with neither.
 PLAYERMODULE_API void PlayerModule_GetFrameSize(int* width, int* height);
 PLAYERMODULE_API void PlayerModule_Start(void);
 PLAYERMODULE_API void PlayerModule_Pause(void);
@@ -54,8 +57,8 @@ PLAYERMODULE_API void PlayerModule_Stop(void);
 PLAYERMODULE_API void PlayerModule_GetPos(float* position);
 PLAYERMODULE_API void PlayerModule_SetPos(float position);
 PLAYERMODULE_API void PlayerModule_GetDuration(double* seconds);
-// width x height pixels of blue, green, red, bottom row first, the picture due now scaled to
-// the asked size; black when there is none.
+// width x height pixels of blue, green, red, bottom row first, the picture due now (or the
+// cover picture) scaled to the asked size; black when there is none.
 PLAYERMODULE_API void PlayerModule_GetFrame(unsigned char* buffer, int width, int height);
 // 0 (silent) to 65535 (full level), linear; values outside are clamped.
 PLAYERMODULE_API void PlayerModule_SetVolume(int volume);

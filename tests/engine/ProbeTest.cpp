@@ -68,20 +68,31 @@ TEST(Probe, VideoFileReportsPictureAndWholeNumberFrameRate) {
     EXPECT_EQ(probe.engine.mediaInfo.audioCodecId, AV_CODEC_ID_MP3);
 }
 
-TEST(Probe, CoverPictureTimeBaseRateIsReadAsNtsc) {
-    // The attached picture of an MP3 has a base rate of 90000/1.
+TEST(Probe, ACoverPictureIsNoVideo) {
     fixture::TempFolder folder;
-    const std::string path = folder.file("cover.mp3");
-    ASSERT_TRUE(
-        runFfmpeg("-f lavfi -i sine=duration=1 -f lavfi -i color=red:size=32x32:duration=1 -map 0 "
-                  "-map 1 -frames:v 1 -c:a libmp3lame -c:v png -disposition:v attached_pic '" +
-                  path + "'"));
-    Probe probe(path);
-    ASSERT_EQ(probe.result, kProbeOk);
-    EXPECT_EQ(probe.engine.mediaInfo.frameRateNum, 90000);
-    EXPECT_EQ(probe.engine.mediaInfo.frameRateDen, 1001);
-    EXPECT_EQ(probe.engine.mediaInfo.frameRate, 89);
-    EXPECT_EQ(probe.engine.mediaInfo.videoWidth, 32);
+    for (const char* name : {"covered.flac", "covered.mp3", "covered.m4a"}) {
+        SCOPED_TRACE(name);
+        Probe probe(fixture::toneWithCover(folder, name, 1));
+        ASSERT_EQ(probe.result, kProbeOk);
+        const MediaInfo& info = probe.engine.mediaInfo;
+        EXPECT_EQ(info.videoStreamIndex, -1);
+        EXPECT_EQ(info.videoCodecId, 0);
+        EXPECT_EQ(info.videoWidth, 0);
+        EXPECT_EQ(info.frameRateNum, 0);
+        EXPECT_GT(info.audioCodecId, 0);
+    }
+    // A video that carries a cover as well: the video is the video.
+    const std::string cover = folder.file("cover.png");
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i color=red:size=32x32 -frames:v 1 '" + cover + "'"));
+    const std::string path = folder.file("film.mp4");
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i testsrc=size=64x48:rate=25:duration=1 -f lavfi -i "
+                          "sine=duration=1 -i '" + cover +
+                          "' -map 0 -map 1 -map 2 -c:v:0 mpeg4 -c:v:1 png -c:a libmp3lame "
+                          "-disposition:v:1 attached_pic '" + path + "'"));
+    Probe film(path);
+    ASSERT_EQ(film.result, kProbeOk);
+    EXPECT_EQ(film.engine.mediaInfo.videoWidth, 64);
+    EXPECT_EQ(film.engine.mediaInfo.videoCodecId, AV_CODEC_ID_MPEG4);
 }
 
 TEST(Probe, TheAudioStreamIsChosenAsFfmpegChoosesIt) {

@@ -97,12 +97,13 @@ TEST_F(PicturesTest, FrameIsThePictureDueAtThePosition) {
     EXPECT_TRUE(showsYellow()) << "playing moves the pictures on";
 }
 
-TEST_F(PicturesTest, CoverPictureOfAnMp3IsItsPicture) {
+// A cover is no video (the caller keeps showing the sound), yet it can be fetched as a still.
+TEST_F(PicturesTest, CoverPictureOfAnMp3IsNoVideoButCanBeShown) {
     ASSERT_EQ(open(fixture::mp3WithCover(folder)), 0);
     int hasPicture = 0, hasSound = 0, width = 0, height = 0;
     PlayerModule_GetMideaType(&hasPicture, &hasSound);
     PlayerModule_GetFrameSize(&width, &height);
-    EXPECT_NE(hasPicture, 0);
+    EXPECT_EQ(hasPicture, 0);
     EXPECT_NE(hasSound, 0);
     EXPECT_EQ(width, 40);
     EXPECT_EQ(height, 30);

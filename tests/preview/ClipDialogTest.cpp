@@ -330,6 +330,18 @@ TEST_F(ClipDialogTest, VideoPicturesAreDrawnIntoThePictureArea) {
     EXPECT_FALSE(area->hasPicture());
 }
 
+// Most music files carry a cover: it is no video, so the sound's waveform is what shows.
+TEST_F(ClipDialogTest, AFlacWithACoverShowsItsWaveform) {
+    const int row = addTask(fixture::toneWithCover(folder, "covered.flac", 2), "00:00:00",
+                            "00:00:02", 2);
+    open(row);
+    CClipPictureArea* area = dialog->pictureArea();
+    ASSERT_TRUE(waitFor([&] { return area->isWaveformReady(); }));
+    EXPECT_NEAR(area->waveform().seconds, 2.0, 0.05);
+    pauseAt(500);
+    EXPECT_FALSE(area->hasPicture());
+}
+
 TEST_F(ClipDialogTest, SoundAloneShowsItsWaveformWithTheMarkedRange) {
     // Two seconds of silence, then two of a loud tone.
     const std::string path = folder.file("silence-then-tone.wav");

@@ -43,6 +43,20 @@ std::string tone(const TempFolder& folder, const std::string& name, double secon
     return path;
 }
 
+std::string toneWithCover(const TempFolder& folder, const std::string& name, double seconds) {
+    const std::string cover = folder.file(name + ".cover.png");
+    runFfmpeg("-f lavfi -i color=c=0xFF0000:s=300x300 -frames:v 1 '" + cover + "'");
+    const std::string path = folder.file(name);
+    const std::string extension = name.substr(name.rfind('.') + 1);
+    const std::string codec = extension == "mp3"   ? "libmp3lame"
+                              : extension == "m4a" ? "aac"
+                                                   : extension;
+    runFfmpeg("-f lavfi -i sine=frequency=440:duration=" + std::to_string(seconds) + " -i '" +
+              cover + "' -map 0:a -map 1:v -c:a " + codec +
+              " -c:v copy -disposition:v attached_pic '" + path + "'");
+    return path;
+}
+
 float Decoded::peak(double from, double to) const {
     const auto begin = static_cast<std::size_t>(std::max(0.0, from * sampleRate));
     const auto end = std::min(mono.size(), static_cast<std::size_t>(to * sampleRate));

@@ -34,6 +34,9 @@ bool runFfmpeg(const std::string& arguments);
 std::string tone(const TempFolder& folder, const std::string& name, double seconds,
                  int rate = 44100, int channels = 2, const std::string& extra = "");
 
+// A tone in a FLAC, MP3 or M4A file (`name`'s extension) carrying a 300 x 300 cover picture.
+std::string toneWithCover(const TempFolder& folder, const std::string& name, double seconds);
+
 struct Decoded {
     bool ok = false;
     std::string codec;     // decoder name of the audio stream
