@@ -30,6 +30,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -38,10 +39,16 @@ constexpr int kProgressTimerMs = 300;
 // A stop that has not ended the worker after this long says "Stopping..." until it has.
 constexpr int kStoppingNoticeMs = 150;
 
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 } // namespace
 
 RunController::RunController(TaskList& tasks, QWidget* window)
-    : QObject(window), tasks(tasks), window(window), progress(new CAVConvertDlg(window)) {
+    : QObject(window), tasks(tasks), window(window), progress(new CAVConvertDlg(window)),
+      clock(steadySeconds) {
     progressTimer.setInterval(kProgressTimerMs);
     workerWatch.setInterval(20);
     connect(&progressTimer, &QTimer::timeout, this, &RunController::progressTick);
@@ -134,7 +141,7 @@ void RunController::run(WorkerKind kind, const QString& outputFolder, const QStr
     stopRequestedByUser = false;
     paused = false;
     idleTitle = window->windowTitle();
-    runClock.start();
+    runStartedAt = clock();
     estimate.start(0);
     e.startWorker(kind);
     progressTimer.start();
@@ -243,7 +250,10 @@ void RunController::sweepStatuses() {
             tasks.setStatus(row, TaskState::Completed);
             tasks.setChecked(row, false);
         } else if (const int percent = runningPercentOf(e, k); percent >= 0 && e.workerRunning()) {
-            tasks.setConverting(row, percent);
+            if (paused && !stopRequestedByUser)
+                tasks.setPaused(row);
+            else
+                tasks.setConverting(row, percent);
         } else if (tasks.statusText(row) != tr(" Ready")) {
             // A task the stop ended before it wrote any sound: not converted.
             tasks.setStatus(row, TaskState::Ready);
@@ -253,7 +263,8 @@ void RunController::sweepStatuses() {
 }
 
 // The first line follows the task a pipeline took up last (with several jobs, the newest
-// of those running); the whole run's line counts the tasks.
+// of those running). The whole run's line and bar show the share of its seconds done, as
+// the title does, and the tasks completed, as the rows say.
 void RunController::showProgress() {
     const AVConvert& e = engine();
     int task = e.lastStartedTask.load();
@@ -271,32 +282,39 @@ void RunController::showProgress() {
         const QString name = fileNameOfPath(tasks.path(task));
         progress->SetCurrentLine(tr("%1   %2% has completed").arg(name).arg(percent));
     }
-    progress->SetTotalLine(
-        tr("%1 Task Completed / Total %2 Task(s)").arg(completed).arg(e.totalTasks));
-    progress->SetTotalPercent(e.totalTasks > 0 ? completed * 100 / e.totalTasks : 0);
+    const double fraction = runProgressOf(e).fraction();
+    const int runPercent = static_cast<int>(std::floor(fraction * 100));
+    progress->SetTotalLine(tr("%1% done, %2 of %3 task(s) completed")
+                               .arg(runPercent)
+                               .arg(completed)
+                               .arg(e.totalTasks));
+    progress->SetTotalPercent(runPercent);
     if (measuring < 0 && percent >= 0 && percent <= 100)
         progress->SetCurrentPercent(percent);
-    showTimes();
+    showTimes(fraction);
 }
 
 double RunController::runSeconds() const {
-    return runClock.isValid() ? runClock.elapsed() / 1000.0 : 0.0;
+    return runStartedAt ? std::max(clock() - *runStartedAt, 0.0) : 0.0;
+}
+
+void RunController::setClock(std::function<double()> seconds) {
+    clock = seconds ? std::move(seconds) : std::function<double()>(steadySeconds);
 }
 
 // The time line of the dialog, and the share done in the window's title, where the task
 // bar shows it.
-void RunController::showTimes() {
+void RunController::showTimes(double fraction) {
     if (!running)
         return;
     const double now = runSeconds();
-    const RunProgress done = runProgressOf(engine());
-    estimate.update(now, done.fraction());
+    estimate.update(now, fraction);
     progress->SetTimeLine(runTimeText(estimate.elapsed(now), estimate.remaining(), paused));
-    const int percent = static_cast<int>(std::floor(done.fraction() * 100));
+    const int percent = static_cast<int>(std::floor(fraction * 100));
     window->setWindowTitle(tr("%1% — Sorvanta").arg(percent));
     if (percent != shownPercent) {
         shownPercent = percent;
-        DesktopNotifier::current().showProgress(done.fraction(), true);
+        DesktopNotifier::current().showProgress(fraction, true);
     }
 }
 
@@ -312,7 +330,9 @@ void RunController::setPaused(bool pause) {
         estimate.resume(runSeconds());
     }
     progress->SetPaused(pause);
-    showTimes();
+    // The rows and lines say so at once, not at the next tick.
+    sweepStatuses();
+    showProgress();
 }
 
 // The dialog closes once the worker has stopped, with every ended task swept.

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -58,6 +59,9 @@ class RunController : public QObject {
     double workingSeconds() const { return estimate.elapsed(runSeconds()); }
     std::optional<double> remainingSeconds() const { return estimate.remaining(); }
     double runSeconds() const;
+    // The monotonic clock, in seconds, the run's times are read from (the steady clock unless
+    // a test follows a run on simulated time).
+    void setClock(std::function<double()> seconds);
     // Seconds of the countdown before powering off (0: no countdown box).
     void setPowerOffCountdown(int seconds) { powerOffCountdownSeconds = seconds; }
     // Tasks Convert converts at once, over the settings' choice; 0: the settings' choice.
@@ -73,7 +77,7 @@ class RunController : public QObject {
     void progressTick();
     void sweepStatuses();
     void showProgress();
-    void showTimes();
+    void showTimes(double fraction);
     void watchWorker();
     void finishRun();
     RunSummary summaryOfRun() const;
@@ -87,7 +91,8 @@ class RunController : public QObject {
     QTimer progressTimer; // timer 1 of the window
     QTimer workerWatch;   // ends the run as soon as the worker has returned
     QElapsedTimer stopWatch;
-    QElapsedTimer runClock;
+    std::function<double()> clock;
+    std::optional<double> runStartedAt; // on `clock`, of the current (or last) run
     RunEstimate estimate;
     QString idleTitle; // the window's title between runs
     CRunSummary* summaryBox = nullptr;

@@ -25,7 +25,7 @@ QString runTimeText(double elapsed, std::optional<double> left, bool paused) {
     if (paused)
         return QCoreApplication::translate("RunTimeTexts", "Paused, %1 elapsed").arg(clock);
     if (!left)
-        return QCoreApplication::translate("RunTimeTexts", "%1 elapsed").arg(clock);
+        return QCoreApplication::translate("RunTimeTexts", "%1 elapsed, estimating...").arg(clock);
     return QCoreApplication::translate("RunTimeTexts", "%1 elapsed, %2").arg(clock, timeLeftText(*left));
 }
 

@@ -147,6 +147,11 @@ void TaskList::setConverting(int row, int percent) {
     list->SetItemToolTip(row, TaskColumn::Status, QString());
 }
 
+void TaskList::setPaused(int row) {
+    list->SetItemText(row, TaskColumn::Status, tr("Paused"));
+    list->SetItemToolTip(row, TaskColumn::Status, QString());
+}
+
 QString TaskList::statusReason(int row) const {
     return list->GetItemToolTip(row, TaskColumn::Status);
 }

@@ -53,6 +53,8 @@ class TaskList : public QObject {
     QString statusReason(int row) const;
     // A task being converted shows how far it has come: "Converting 37%".
     void setConverting(int row, int percent);
+    // A task held by Pause: "Paused".
+    void setPaused(int row);
     void setOutputFormatOfAll(const QString& format);
 
     // The clip dialog's view of a task, and the range it hands back.

@@ -7,9 +7,9 @@
 
 namespace {
 
-// Before this share of the work, or this much working time, has been measured, the rate
-// says too little.
-constexpr double kLeastFraction = 0.01;
+// Before this much working time has been measured, the rate says too little. A share of the
+// work is not waited for: on a long run 1% takes minutes, and the smoothing below keeps an
+// early figure from jumping.
 constexpr double kLeastSeconds = 1.0;
 // How quickly the shown figure follows a new rate: about this many seconds to close most of
 // the gap, so one slow tick moves it a little.
@@ -58,7 +58,7 @@ void RunEstimate::update(double now, double fraction) {
     }
     const double measuredFraction = fraction - firstFraction;
     const double measuredSeconds = working - *firstWorkAt;
-    if (measuredFraction < kLeastFraction || measuredSeconds < kLeastSeconds)
+    if (measuredFraction <= 0 || measuredSeconds < kLeastSeconds)
         return;
     // The rate since the first work: steadier than the last tick's.
     const double measured = measuredSeconds * (1.0 - fraction) / measuredFraction;

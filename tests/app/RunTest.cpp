@@ -64,7 +64,7 @@ TEST_F(WindowTest, ConvertWritesOneOutputPerCheckedRow) {
     EXPECT_NEAR(outC.seconds(), 2.25, 0.03);
     EXPECT_FALSE(QFileInfo::exists(outputFile("b.mp3")));
     EXPECT_EQ(window->runs().completedCount(), 2);
-    EXPECT_EQ(window->progressDialog().totalLine(), "2 Task Completed / Total 2 Task(s)");
+    EXPECT_EQ(window->progressDialog().totalLine(), "100% done, 2 of 2 task(s) completed");
     EXPECT_EQ(window->progressDialog().totalPercent(), 100);
     EXPECT_FALSE(window->progressDialog().isVisible());
     EXPECT_FALSE(window->engine().workerRunning());
@@ -86,7 +86,7 @@ TEST_F(WindowTest, AFailingTaskInTheMiddleShowsFailureAndStaysChecked) {
     EXPECT_EQ(cell(1, TaskColumn::Status), "Failure");
     EXPECT_EQ(cell(2, TaskColumn::Status), "Completed");
     EXPECT_TRUE(list()->GetCheck(1));
-    EXPECT_EQ(window->progressDialog().totalLine(), "2 Task Completed / Total 3 Task(s)");
+    EXPECT_EQ(window->progressDialog().totalLine(), "100% done, 2 of 3 task(s) completed");
     EXPECT_FALSE(QFileInfo::exists(outputFile("b.mp3")));
     // Why it failed: the status cell's tooltip, and the summary at the end of the run.
     EXPECT_EQ(list()->GetItemToolTip(1, TaskColumn::Status), "No such file or directory");

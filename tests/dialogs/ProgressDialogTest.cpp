@@ -27,7 +27,7 @@ TEST(ProgressDialog, StartsFreshStopsOnceAndClosesOnlyWhenTheOwnerSays) {
     EXPECT_TRUE(shutdown.last().at(0).toBool());
 
     dialog.SetCurrentLine("song.mp3   45% has completed");
-    dialog.SetTotalLine("2 Task Completed / Total 5 Task(s)");
+    dialog.SetTotalLine("40% done, 2 of 5 task(s) completed");
     dialog.SetCurrentPercent(45);
     dialog.SetTotalPercent(40);
     QTest::keyClick(&dialog, Qt::Key_Escape);

@@ -79,6 +79,19 @@ TEST(RunEstimate, SaysNothingAtFirstAndNothingJumps) {
     EXPECT_EQ(*estimate.remaining(), 0);
 }
 
+// A long run says how long it will take within its first seconds, not once 1% is done.
+TEST(RunEstimate, ALongRunHasAnEstimateWithinItsFirstSeconds) {
+    RunEstimate estimate;
+    estimate.start(0);
+    const double work = 3 * 3600; // three hours at an even rate
+    double now = 0.3;
+    for (; now <= 10 && !estimate.remaining(); now += 0.3)
+        estimate.update(now, now / work);
+    ASSERT_TRUE(estimate.remaining().has_value());
+    EXPECT_LE(now, 2.0);
+    EXPECT_NEAR(*estimate.remaining(), work - now, work * 0.2);
+}
+
 TEST(RunEstimate, PausedTimeCountsForNeitherElapsedNorTheEstimate) {
     RunEstimate estimate;
     estimate.start(0);
