@@ -49,6 +49,8 @@ void CMorvaneDlg::openOutputRules() {
     OutputRulesPreview preview;
     preview.outputFolder = outputBox->box()->currentText();
     preview.extension = extensionFromSelectorText(profileBox->currentText().toStdString());
+    const OutputProfile* profile = profileAtPosition(profileBox->currentIndex());
+    preview.extensionFromSound = profile && profile->profileId == kProfileCopy;
     preview.sources = ruledSourcesOf(*tasks, rows, OutputRules{});
     const auto selected = std::find(rows.begin(), rows.end(), tasks->firstSelected());
     preview.selected = selected == rows.end() ? -1 : static_cast<int>(selected - rows.begin());

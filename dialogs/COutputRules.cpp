@@ -8,6 +8,7 @@
 #include "OutputName.h"
 #include "OutputRulesSettings.h"
 #include "RunRequest.h"
+#include "SoundCopy.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -195,10 +196,14 @@ void COutputRules::updatePreview() {
     const OutputRules shown = shownRules();
     if (!patternError(shown.namePattern).empty())
         return;
-    if (!shown.namePattern.empty())
-        readTagsOnce();
-    const std::vector<std::string> names =
+    if (!shown.namePattern.empty() || preview.extensionFromSound)
+        probeShownOnce();
+    std::vector<std::string> names =
         ruledOutputNames(shown, toLocal(preview.outputFolder), preview.sources, preview.extension);
+    // The run adds a copy's extension to the ruled name once it has opened the source.
+    if (preview.extensionFromSound)
+        for (std::size_t i = 0; i < names.size() && i < soundExtensions.size(); ++i)
+            names[i] += soundExtensions[i];
     std::vector<int> rows;
     for (int i = 0; i < static_cast<int>(names.size()) && i < kPreviewRows; ++i)
         rows.push_back(i);
@@ -242,10 +247,10 @@ void COutputRules::updatePreview() {
 }
 
 // Only the shown tasks are probed, headers alone, and only once.
-void COutputRules::readTagsOnce() {
-    if (tagsRead)
+void COutputRules::probeShownOnce() {
+    if (probed)
         return;
-    tagsRead = true;
+    probed = true;
     std::vector<std::size_t> rows;
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < preview.sources.size(); ++i)
@@ -254,8 +259,14 @@ void COutputRules::readTagsOnce() {
             paths.push_back(preview.sources[i].path);
         }
     std::vector<ProbeResult> probes = probeAll(paths, defaultJobs());
-    for (std::size_t k = 0; k < rows.size(); ++k)
+    soundExtensions.assign(preview.sources.size(), std::string());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        // A source that cannot be opened fails in the run and writes nothing; its name here
+        // has no extension.
+        if (probes[k].code == kProbeOk && probes[k].info.audioStreamIndex >= 0)
+            soundExtensions[rows[k]] = copyExtensionFor(probes[k].info.audioCodecId);
         preview.sources[rows[k]].tags = std::move(probes[k].tags);
+    }
 }
 
 void COutputRules::accept() {

@@ -20,6 +20,9 @@ class QTreeWidget;
 struct OutputRulesPreview {
     QString outputFolder;  // the folder box's text
     std::string extension; // of the profile, ".mp3"
+    // The original sound copied: each output's extension is the one its sound's codec goes
+    // into, as the run finds it (`extension` is empty then).
+    bool extensionFromSound = false;
     // Every task of the run in list order, tags not read yet: the dialog reads them for
     // the rows it shows once a name pattern asks for them.
     std::vector<RuledSource> sources;
@@ -51,13 +54,15 @@ class COutputRules : public QDialog {
     void showRules(const OutputRules& shown);
     void choicesChanged();
     void updatePreview();
-    void readTagsOnce();
+    // Probes the shown tasks once, headers alone: their tags and their sound's codec.
+    void probeShownOnce();
     void accept() override;
 
     OutputRules& rules;
     const QString settingsFile;
     OutputRulesPreview preview;
-    bool tagsRead = false;
+    bool probed = false;
+    std::vector<std::string> soundExtensions; // per task, with extensionFromSound
 
     QComboBox* placeList = nullptr;       // 1151
     QLineEdit* rootEdit = nullptr;        // 1152

@@ -515,3 +515,41 @@ TEST_F(WindowTest, OutputRulesFromTheOutputRowNameTheRunAndAreRemembered) {
     EXPECT_EQ(rules.namePattern, "{artist}/{title}");
     EXPECT_EQ(rules.missingTag, "None");
 }
+
+// For every profile, the Output rules preview names exactly the files the run writes; the
+// original sound's name has the extension its codec goes into.
+TEST_F(WindowTest, TheOutputRulesPreviewNamesWhatTheRunWritesForEveryProfile) {
+    addThroughDialog({tone("track01.wav", 0.5), tone("song.mp3", 0.5)});
+    typeOutputFolder(outputFolder());
+    const auto previewNames = [&] {
+        QStringList names;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(
+                QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+            auto* dialog = qobject_cast<COutputRules*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* preview = controlById<QTreeWidget>(*dialog, 1158);
+            for (int i = 0; i < preview->topLevelItemCount(); ++i)
+                names.append(preview->topLevelItem(i)->text(1));
+            dialog->reject();
+        });
+        click(1078);
+        names.sort();
+        return names;
+    };
+    for (int position = 0; position < window->profileSelector()->count(); ++position) {
+        window->profileSelector()->setCurrentIndex(position);
+        SCOPED_TRACE(window->profileSelector()->currentText().toStdString());
+        list()->SetAllChecks(true);
+        const QStringList previewed = previewNames();
+        runWith(1004, untouched);
+        QStringList written = QDir(outputFolder()).entryList(QDir::Files);
+        written.sort();
+        EXPECT_EQ(previewed, written);
+        if (position == window->profileSelector()->count() - 1) {
+            EXPECT_EQ(written, QStringList({"song.mp3", "track01.mka"}));
+        }
+        for (const QString& file : written)
+            QFile::remove(outputFile(file));
+    }
+}
