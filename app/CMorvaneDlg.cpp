@@ -183,6 +183,9 @@ void CMorvaneDlg::connectMessageMap() {
             [this] { preview->SetTask(tasks->lastSelectedPath()); });
     connect(preview, &CPreviewPanel::loadingTask, list, qOverload<>(&QWidget::setFocus));
     connect(profileBox, &QComboBox::currentIndexChanged, this, &CMorvaneDlg::profileSelected);
+    // During a run the progress dialog has the keyboard: its close box, Alt+F4 and Ctrl+Q
+    // close the program as they do here.
+    connect(runControl, &RunController::closeRequested, this, [this] { close(); });
     connectShortcuts();
     // The hand cursor follows the pointer over every control of the window; Delete is the
     // list's.
@@ -250,7 +253,7 @@ void CMorvaneDlg::reject() {}
 
 // Closing from the window manager (Alt+F4, the task bar, the session ending) is Close.
 // During a run the user is asked first; a yes stops the run, and the window closes once the
-// outputs are finalised.
+// outputs are finalised, which ends the program.
 void CMorvaneDlg::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (!runControl->isRunning()) {

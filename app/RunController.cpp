@@ -54,6 +54,7 @@ RunController::RunController(TaskList& tasks, QWidget* window)
     connect(&progressTimer, &QTimer::timeout, this, &RunController::progressTick);
     connect(&workerWatch, &QTimer::timeout, this, &RunController::watchWorker);
     connect(progress, &CAVConvertDlg::stopPressed, this, &RunController::stop);
+    connect(progress, &CAVConvertDlg::closeRequested, this, &RunController::closeRequested);
     connect(progress, &CAVConvertDlg::pauseToggled, this, &RunController::setPaused);
     connect(progress, &CAVConvertDlg::shutdownToggled, this,
             [this](bool checked) { shutdown = checked; });

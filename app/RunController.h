@@ -39,7 +39,7 @@ class RunController : public QObject {
     void run(WorkerKind kind, const QString& outputFolder, const QString& selectorText);
 
     bool isRunning() const { return running; }
-    // Stop (the progress dialog's button or its close box, closing the window during a run):
+    // Stop (the progress dialog's button, or closing the program during a run):
     // the worker finalises its current output and the run ends.
     void stop();
     // Pause (true) holds every running task, Resume (false) lets them go on.
@@ -70,6 +70,8 @@ class RunController : public QObject {
   signals:
     // A run has ended (completed or stopped) and the progress dialog has closed.
     void finished();
+    // The user asked to close the program from the progress dialog.
+    void closeRequested();
 
   private:
     AVConvert& engine() const;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace {
 
@@ -81,6 +82,11 @@ CAVConvertDlg::CAVConvertDlg(QWidget* owner) : QDialog(owner) {
             emit pauseToggled(!paused);
     });
     connect(shutdownBox, &QCheckBox::toggled, this, &CAVConvertDlg::shutdownToggled);
+    // The program's own closing keys reach it while this modal dialog has the keyboard.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::ALT | Qt::Key_F4)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                &CAVConvertDlg::closeRequested);
 }
 
 void CAVConvertDlg::SetCurrentLine(const QString& text) {
@@ -170,15 +176,15 @@ void CAVConvertDlg::keyPressEvent(QKeyEvent* event) {
         QDialog::keyPressEvent(event);
 }
 
-// The close box stops the run like the Stop button; the dialog closes when the owner
-// says the run is over.
+// The close box (or Alt+F4 through the window manager) is closing the program during the
+// run: the owner asks; the dialog closes when the owner says the run is over.
 void CAVConvertDlg::closeEvent(QCloseEvent* event) {
     if (finishing) {
         QDialog::closeEvent(event);
         return;
     }
     event->ignore();
-    stop();
+    emit closeRequested();
 }
 
 void CAVConvertDlg::reject() {}

@@ -10,9 +10,10 @@ class QPushButton;
 
 // The modal dialog of a conversion or merge run: the current file's line and bar, the
 // whole run's line and bar with the time elapsed and left, Pause and Stop, and the request
-// to power the machine off when the run completes. It reads nothing from the engine: the owner's progress tick writes the lines
-// and bars, handles stopPressed (Stop or the close box) and closes it with finish().
-// Escape and Enter do nothing here, so a stray key never ends a run.
+// to power the machine off when the run completes. It reads nothing from the engine: the
+// owner's progress tick writes the lines and bars, handles stopPressed (Stop) and
+// closeRequested (the close box, Alt+F4, Ctrl+Q: the user wants to leave the program) and
+// closes it with finish(). Escape and Enter do nothing here, so a stray key never ends a run.
 class CAVConvertDlg : public QDialog {
     Q_OBJECT
 
@@ -51,6 +52,8 @@ class CAVConvertDlg : public QDialog {
 
   signals:
     void stopPressed();
+    // Closing the dialog or the program was asked for during the run.
+    void closeRequested();
     // Pause (true) or Resume (false) was pressed.
     void pauseToggled(bool pause);
     void shutdownToggled(bool checked);

@@ -293,7 +293,7 @@ TEST_F(WindowTest, StopFinalisesTheCurrentOutputSweepsTheRowsAndNeverPowersOff) 
         }
         const AVConvert& e = window->engine();
         if (e.currentTask >= 1 && e.progressPercent >= 3) {
-            dialog.close(); // the close box stops like Stop
+            controlById<QPushButton>(&dialog, CAVConvertDlg::kStopButton)->click();
             return true;
         }
         return false;
@@ -316,30 +316,65 @@ TEST_F(WindowTest, StopFinalisesTheCurrentOutputSweepsTheRowsAndNeverPowersOff) 
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
+// Every way of closing during a run asks; No lets the run go on, Yes stops it, keeps what it
+// wrote and closes the program once the worker has finished. The progress dialog has the
+// keyboard during the run, so its close box and keys count as the program's.
 TEST_F(WindowTest, ClosingDuringARunAsksAndClosesOnceTheStoppedRunHasEnded) {
-    addThroughDialog({tone("long.wav", 240)});
-    typeOutputFolder(outputFolder());
-    const auto closeWhileRunning = [this](bool answer) {
-        messages.answer = answer;
-        holdRunsAt(0, 0);
-        runWith(1004, [this](CAVConvertDlg&) {
-            window->close();
-            releaseRuns();
-            return true;
-        });
+    const QString input = tone("long.wav", 240);
+    const struct {
+        const char* way;
+        std::function<void(CMorvaneDlg&, CAVConvertDlg&)> close;
+    } ways[] = {
+        {"the window's close", [](CMorvaneDlg& w, CAVConvertDlg&) { w.close(); }},
+        {"the progress dialog's close box (Alt+F4 through the window manager)",
+         [](CMorvaneDlg&, CAVConvertDlg& d) { d.close(); }},
+        {"Ctrl+Q", [](CMorvaneDlg&, CAVConvertDlg& d) {
+             QTest::keyClick(&d, Qt::Key_Q, Qt::ControlModifier);
+         }},
+        {"Alt+F4", [](CMorvaneDlg&, CAVConvertDlg& d) {
+             QTest::keyClick(&d, Qt::Key_F4, Qt::AltModifier);
+         }},
     };
-    // No: the run goes on to its end and the window stays.
-    closeWhileRunning(false);
-    EXPECT_EQ(messages.questions.size(), 1);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(cell(0, TaskColumn::Status), "Completed");
-    // Yes: the run stops and the window closes once the worker has finished.
-    list()->SetCheck(0, true);
-    closeWhileRunning(true);
-    EXPECT_EQ(messages.questions.size(), 2);
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->result(), QDialog::Accepted);
-    EXPECT_FALSE(window->engine().workerRunning());
+    bool first = true;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        window = startWindow();
+        addThroughDialog({input});
+        typeOutputFolder(outputFolder());
+        const auto closeWhileRunning = [&](bool answer) {
+            messages.questions.clear();
+            messages.answer = answer;
+            // Held with some sound written, so a stop keeps a partial output.
+            holdRunsAt(0, 2);
+            runWith(1004, [&](CAVConvertDlg& dialog) {
+                if (window->engine().progressPercent < 2)
+                    return false;
+                way.close(*window, dialog);
+                releaseRuns();
+                return true;
+            });
+        };
+        if (first) {
+            // No: the run goes on to its end and the window stays.
+            closeWhileRunning(false);
+            EXPECT_EQ(messages.questions.size(), 1);
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(cell(0, TaskColumn::Status), "Completed");
+            list()->SetCheck(0, true);
+            first = false;
+        }
+        closeWhileRunning(true);
+        EXPECT_EQ(messages.questions.size(), 1);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->result(), QDialog::Accepted);
+        EXPECT_FALSE(window->engine().workerRunning());
+        EXPECT_EQ(cell(0, TaskColumn::Status), "Stopped");
+        // What the stopped run wrote is kept.
+        const QStringList kept = QDir(outputFolder()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_FALSE(kept.isEmpty());
+        for (const QString& file : kept)
+            QFile::remove(outputFile(file));
+    }
 }
 
 TEST_F(WindowTest, SessionEndingStopsARunAndWaitsForItsOutputs) {

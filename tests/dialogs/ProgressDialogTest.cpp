@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The progress dialog on its own: each showing starts from the first look, Stop and the
-// close box ask the owner once, keys do nothing, and a stop under way says so.
+// The progress dialog on its own: each showing starts from the first look, Stop asks the
+// owner once, the close box and the closing keys ask to close the program, other keys do
+// nothing, and a stop under way says so.
 
 #include "CAVConvertDlg.h"
 #include "ControlIds.h"
@@ -18,6 +19,7 @@ namespace {} // namespace
 TEST(ProgressDialog, StartsFreshStopsOnceAndClosesOnlyWhenTheOwnerSays) {
     CAVConvertDlg dialog;
     QSignalSpy stops(&dialog, &CAVConvertDlg::stopPressed);
+    QSignalSpy closes(&dialog, &CAVConvertDlg::closeRequested);
     QSignalSpy shutdown(&dialog, &CAVConvertDlg::shutdownToggled);
     dialog.show();
     EXPECT_EQ(dialog.currentLine(), "Converting...");
@@ -35,7 +37,14 @@ TEST(ProgressDialog, StartsFreshStopsOnceAndClosesOnlyWhenTheOwnerSays) {
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(stops.size(), 0);
 
-    EXPECT_FALSE(dialog.close()); // the close box stops like Stop
+    // The close box and the program's closing keys leave the asking to the owner.
+    EXPECT_FALSE(dialog.close());
+    QTest::keyClick(&dialog, Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(&dialog, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(closes.size(), 3);
+    EXPECT_EQ(stops.size(), 0);
+    controlById<QPushButton>(&dialog, CAVConvertDlg::kStopButton)->click();
     EXPECT_EQ(stops.size(), 1);
     dialog.ShowStopping();
     EXPECT_EQ(dialog.currentLine(), "Stopping...");
