@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 
 #include <cstddef>
 #include <functional>
@@ -19,6 +20,7 @@ class AVConvert;
 class CAVConvertDlg;
 class CCheckListCtrl;
 class CControlButton;
+class CPageViewer;
 class CPreviewPanel;
 class FileAdder;
 class OutputFolderBox;
@@ -81,6 +83,9 @@ class CMorvaneDlg : public QDialog {
     // The help page Help opens: help.html beside the program.
     const QString& helpFile() const { return helpFilePath; }
     void setHelpFile(const QString& path) { helpFilePath = path; }
+    // The program's own viewer of its pages, made the first time the desktop could not open
+    // one; null before.
+    CPageViewer* pageViewer() const;
 
     // The desktop session is ending (the session manager asks the program to save its
     // work). A run is stopped and the window waits until its outputs are finalised; when
@@ -136,6 +141,7 @@ class CMorvaneDlg : public QDialog {
     void merge();
     void startRun(WorkerKind kind);
     void openHelp();
+    void openPage(const QString& path);
 
     // Skin (CMorvaneDlgSkin.cpp).
     bool onTitleBand(const QPoint& pos) const;
@@ -156,6 +162,7 @@ class CMorvaneDlg : public QDialog {
     QComboBox* profileBox = nullptr;
     QPushButton* removeButton = nullptr;
     QPixmap background;
+    QPointer<CPageViewer> viewer;
     bool handShown = false;
     // A close during a run waits for the stopped run to end.
     bool closeAfterRun = false;

@@ -5,6 +5,7 @@
 #include "CClipDialog.h"
 #include "CMorvaneDlg.h"
 #include "COutputRules.h"
+#include "CPageViewer.h"
 #include "CSettings.h"
 #include "ConversionSettings.h"
 #include "DesktopOpener.h"
@@ -68,9 +69,9 @@ void CMorvaneDlg::openFileInformation() {
     showFileInformation(engine(), tasks->path(row), tasks->endText(row), this);
 }
 
-// About (1098 and the system menu's "Sorvanta..."): its links open through the desktop.
+// About (1098 and the system menu's "Sorvanta..."): its links open as Help does.
 void CMorvaneDlg::openAboutBox() {
-    CAbout about([](const QString& page) { DesktopOpener::current().openLocalPath(page); }, this);
+    CAbout about([this](const QString& page) { openPage(page); }, this);
     about.exec();
 }
 
@@ -78,7 +79,21 @@ void CMorvaneDlg::openHelp() {
     if (helpFilePath.isEmpty())
         return;
     if (QFileInfo(helpFilePath).isFile())
-        DesktopOpener::current().openLocalPath(helpFilePath);
+        openPage(helpFilePath);
     else
         showMessage(this, tr("Can not find help file!"));
+}
+
+CPageViewer* CMorvaneDlg::pageViewer() const {
+    return viewer.data();
+}
+
+// The desktop's browser shows a page; where none opens it (no opener installed), the
+// program's own viewer does.
+void CMorvaneDlg::openPage(const QString& path) {
+    if (DesktopOpener::current().openLocalPath(path))
+        return;
+    if (!viewer)
+        viewer = new CPageViewer(this);
+    viewer->showPage(path);
 }

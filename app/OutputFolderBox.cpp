@@ -123,7 +123,7 @@ void OutputFolderBox::findTarget() {
     if (text.isEmpty())
         return;
     if (QFileInfo(text).isDir())
-        DesktopOpener::current().openLocalPath(text);
+        openFolderOrSay(text, window);
     else
         showMessage(window, tr("The folder %1 does not exist.").arg(text), MessageIcon::Warning);
 }

@@ -203,7 +203,7 @@ void RunController::reportEnd(const RunSummary& summary) {
         summaryBox = new CRunSummary(window);
         connect(summaryBox, &CRunSummary::openFolderPressed, this, [this] {
             if (!summaryFolder.isEmpty())
-                DesktopOpener::current().openLocalPath(summaryFolder);
+                openFolderOrSay(summaryFolder, summaryBox);
         });
     }
     summaryFolder = summary.outputFolder;

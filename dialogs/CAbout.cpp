@@ -23,8 +23,8 @@ CAbout::CAbout(PageOpener openPage, const QString& supportPage, const QString& h
     setFixedSize(G::clientSize);
     applyDialogLook(this);
     createControls();
-    setLink(supportLink, supportPage);
-    setLink(homeLink, homePage);
+    setLink(supportLink, supportPage, tr("Help page"));
+    setLink(homeLink, homePage, tr("Licences and credits"));
 }
 
 void CAbout::createControls() {
@@ -36,7 +36,7 @@ void CAbout::createControls() {
                  G::rectOf(1103));
 
     (new QLabel(tr("Support:"), this))->setGeometry(G::supportLabel);
-    (new QLabel(tr("Homepage:"), this))->setGeometry(G::homeLabel);
+    (new QLabel(tr("Credits:"), this))->setGeometry(G::homeLabel);
 
     supportLink = placeControl(new QLabel(this), 1101, G::rectOf(1101));
     homeLink = placeControl(new QLabel(this), 1102, G::rectOf(1102));
@@ -50,21 +50,22 @@ void CAbout::createControls() {
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-// A link shows the page's file name, underlined, with its full path as the tooltip. A page
-// that is not there is shown as plain text: no link that leads nowhere.
-void CAbout::setLink(QLabel* link, const QString& page) {
+// A link shows `text`, underlined, with the page's full path as the tooltip. A page that is
+// not there is shown as plain text: no link that leads nowhere.
+void CAbout::setLink(QLabel* link, const QString& page, const QString& text) {
     const QFileInfo info(page);
     link->setToolTip(info.absoluteFilePath());
+    link->setAccessibleName(text);
     if (!info.isFile()) {
         link->setTextFormat(Qt::PlainText);
-        link->setText(info.fileName());
+        link->setText(text);
         link->setEnabled(false);
         return;
     }
     link->setTextFormat(Qt::RichText);
     link->setText(
         QStringLiteral("<a href=\"page\" style=\"color: %1; text-decoration: underline\">%2</a>")
-            .arg(link->palette().color(QPalette::Link).name(), info.fileName().toHtmlEscaped()));
+            .arg(link->palette().color(QPalette::Link).name(), text.toHtmlEscaped()));
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     link->setCursor(Qt::PointingHandCursor);
     const QString path = info.absoluteFilePath();

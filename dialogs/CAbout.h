@@ -9,8 +9,9 @@ class QLabel;
 class QPushButton;
 
 // The modal "About" box, centred over its owner: the product picture, the version and two links.
-// Sorvanta has no web site, so the links lead to pages installed beside the program: Support to the
-// help page, Homepage to the page with the version, licences and credits.
+// Sorvanta has no web site, so the links lead to pages installed beside the program and say
+// what they hold (not their file names): Support to the help page, Credits to the page with the
+// version, licences and credits.
 class CAbout : public QDialog {
     Q_OBJECT
 
@@ -25,7 +26,7 @@ class CAbout : public QDialog {
 
   private:
     void createControls();
-    void setLink(QLabel* link, const QString& page);
+    void setLink(QLabel* link, const QString& page, const QString& text);
 
     PageOpener openPage;
     QLabel* supportLink = nullptr; // 1101

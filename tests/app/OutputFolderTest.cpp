@@ -2,6 +2,7 @@
 // The output folder box with Browse, Find Target and Help; the window's own menu; the
 // power-off countdown.
 
+#include "CPageViewer.h"
 #include "PowerOffCountdown.h"
 #include "WindowFixture.h"
 
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 
@@ -118,6 +120,40 @@ TEST_F(WindowTest, HelpOpensThePageBesideTheProgramOrSaysItIsMissing) {
     click(1090);
     ASSERT_EQ(opened.opened.size(), 1);
     EXPECT_EQ(opened.opened[0], QUrl::fromLocalFile(window->helpFile()));
+}
+
+// A desktop without an opener (no xdg-utils): Help, F1 and About's links show the page in
+// the program's own viewer, and a folder that cannot be opened is answered with a message.
+TEST_F(WindowTest, WithoutAnOpenerPagesShowInsideTheProgramAndFoldersSaySo) {
+    opened.answer = false;
+    window->setHelpFile(programFolder() + "/help.html");
+    QFile page(window->helpFile());
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><head><title>Sorvanta help</title></head><body><p>Drop files here."
+               "</p></body></html>");
+    page.close();
+    click(1090);
+    CPageViewer* viewer = window->pageViewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->page(), window->helpFile());
+    EXPECT_TRUE(viewer->browser()->toPlainText().contains("Drop files here."));
+    EXPECT_EQ(viewer->windowTitle(), "Sorvanta help");
+    viewer->close();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    EXPECT_EQ(window->pageViewer(), viewer) << "one viewer, brought forward again";
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_TRUE(messages.texts().isEmpty());
+
+    typeOutputFolder(outputFolder());
+    click(1005);
+    EXPECT_EQ(messages.texts(),
+              QStringList({"The folder " + outputFolder() +
+                           " could not be opened: this desktop has no program set to open "
+                           "folders."}));
+    EXPECT_EQ(opened.opened.size(), 3);
 }
 
 TEST_F(WindowTest, TheTitleBandsMenuMinimisesAndCloses) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocumentFragment>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -53,6 +54,15 @@ TEST_F(AboutDialog, ShowsPictureVersionAndLinks) {
         picture = picture || (!l->pixmap().isNull() && l->pixmap().size() == QSize(360, 112));
     EXPECT_TRUE(picture);
 
+    // The links say what the pages hold, not their file names.
+    QStringList texts;
+    for (const QLabel* l : about->findChildren<QLabel*>())
+        texts.append(QTextDocumentFragment::fromHtml(l->text()).toPlainText());
+    EXPECT_TRUE(texts.contains("Support:"));
+    EXPECT_TRUE(texts.contains("Help page"));
+    EXPECT_TRUE(texts.contains("Credits:"));
+    EXPECT_TRUE(texts.contains("Licences and credits"));
+    EXPECT_TRUE(texts.filter(".html").isEmpty()) << texts.join(", ").toStdString();
     clickLink(controlById<QLabel>(*about, 1101));
     clickLink(controlById<QLabel>(*about, 1102));
     EXPECT_EQ(opened, QStringList({page("help.html"), page("about.html")}));
@@ -65,7 +75,7 @@ TEST_F(AboutDialog, APageThatIsNotThereIsNoLink) {
     writeFile(folder.file("about.html"));
     showAbout();
     QLabel* support = controlById<QLabel>(*about, 1101);
-    EXPECT_EQ(support->text(), "help.html");
+    EXPECT_EQ(support->text(), "Help page");
     EXPECT_FALSE(support->isEnabled());
     clickLink(support);
     EXPECT_TRUE(opened.isEmpty());
