@@ -200,6 +200,7 @@ void CMorvaneDlg::connectShortcuts() {
         [this] { showSystemMenu(mapToGlobal(QPoint(0, Geometry::titleBand.height()))); });
     key(QKeySequence(Qt::Key_F1), &CMorvaneDlg::openHelp);
     key(QKeySequence(Qt::CTRL | Qt::Key_O), &CMorvaneDlg::addFromFileDialog);
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), &CMorvaneDlg::addFromFolderDialog);
     key(QKeySequence(Qt::CTRL | Qt::Key_A), [this] { tasks->control()->SetAllChecks(true); });
     key(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
     key(QKeySequence(Qt::ALT | Qt::Key_F4), [this] { close(); });
@@ -210,6 +211,10 @@ void CMorvaneDlg::connectButtons() {
         connect(button(id), &CControlButton::clicked, receiver, handler);
     };
     onClick(1000, this, &CMorvaneDlg::addFromFileDialog);
+    // Add also takes a folder, from its menu.
+    button(1000)->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(button(1000), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { showAddMenu(button(1000)->mapToGlobal(pos)); });
     onClick(1001, this, &CMorvaneDlg::clipSelectedTasks);
     onClick(1004, this, &CMorvaneDlg::convert);
     onClick(1005, outputBox, &OutputFolderBox::findTarget);
@@ -317,4 +322,8 @@ void CMorvaneDlg::previewStop() {
 
 void CMorvaneDlg::previewTasksAdded() {
     preview->TasksAdded();
+}
+
+void CMorvaneDlg::previewTasksCleared() {
+    preview->TasksCleared();
 }

@@ -124,6 +124,8 @@ class CMorvaneDlg : public QDialog {
 
     // Task list (CMorvaneDlgTasks.cpp).
     void addFromFileDialog();
+    void addFromFolderDialog();
+    void showAddMenu(const QPoint& globalPos);
     void dropFiles(const QStringList& paths);
     void insertFiles(const QList<AddedFile>& files, AddPlacement placement);
     void addingEnded();
@@ -152,6 +154,7 @@ class CMorvaneDlg : public QDialog {
     // The preview panel's operations at the points the commands name.
     void previewStop();
     void previewTasksAdded();
+    void previewTasksCleared();
 
     ProgramPlaces places;
     QString helpFilePath;
@@ -163,6 +166,7 @@ class CMorvaneDlg : public QDialog {
     QPushButton* removeButton = nullptr;
     QPixmap background;
     QPointer<CPageViewer> viewer;
+    QString lastAddedFolder; // where Add Folder's picker opens next
     bool handShown = false;
     // A close during a run waits for the stopped run to end.
     bool closeAfterRun = false;

@@ -24,8 +24,10 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <limits>
@@ -33,6 +35,7 @@
 namespace {
 
 constexpr int kAddFilesCommand = 10001;
+constexpr int kAddFolderCommand = 10004;
 constexpr int kRemoveCommand = 10002;
 constexpr int kClearAllCommand = 10003;
 constexpr int kClipCommand = 100010;
@@ -57,6 +60,40 @@ void CMorvaneDlg::addFromFileDialog() {
         insertFiles(filesOnTheirOwn(*chosen), AddPlacement::AppendChecked);
     else
         updateButtonsForRowCount();
+}
+
+// Add Folder: the media files of a folder, found as a dropped folder's are, appended and
+// checked as Add's are.
+void CMorvaneDlg::addFromFolderDialog() {
+    QString start = lastAddedFolder;
+    if (start.isEmpty())
+        start = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    const std::optional<QString> chosen =
+        FileChooser::current().chooseFolder(this, tr("Add the media files of a folder"), start);
+    if (!chosen || chosen->isEmpty()) {
+        updateButtonsForRowCount();
+        return;
+    }
+    if (!QFileInfo(*chosen).isDir()) {
+        showMessage(this, tr("The folder %1 does not exist.").arg(*chosen), MessageIcon::Warning);
+        return;
+    }
+    lastAddedFolder = *chosen;
+    insertFiles(expandDroppedPaths({*chosen}), AddPlacement::AppendChecked);
+}
+
+// The Add button's own menu (a right-click, or the menu key while it has the focus).
+void CMorvaneDlg::showAddMenu(const QPoint& globalPos) {
+    if (runControl->isRunning() || adder)
+        return;
+    QMenu menu(this);
+    QAction* files = menu.addAction(tr("Add Files..."));
+    QAction* folder = menu.addAction(tr("Add Folder..."));
+    const QAction* chosen = menu.exec(globalPos);
+    if (chosen == files)
+        addFromFileDialog();
+    else if (chosen == folder)
+        addFromFolderDialog();
 }
 
 void CMorvaneDlg::addFiles(const QStringList& paths) {
@@ -136,6 +173,7 @@ void CMorvaneDlg::removeSelectedTask() {
     if (rows == 0) {
         for (int id : {1001, 1004, 1115, 1095, 1092, 1099, 1102})
             showEnabled(button(id), false);
+        previewTasksCleared();
         return;
     }
     if (rows == 1)
@@ -151,7 +189,7 @@ void CMorvaneDlg::clearTasks() {
     tasks->clear();
     for (int id : {1095, 1001, 1092, 1004, 1115, 1099, 1102})
         showEnabled(button(id), false);
-    previewStop();
+    previewTasksCleared();
 }
 
 void CMorvaneDlg::listClicked() {
@@ -188,6 +226,7 @@ void CMorvaneDlg::showListMenu(const QPoint& globalPos) {
         action->setEnabled(enabled);
     };
     item(tr("Add Files.."), kAddFilesCommand, true);
+    item(tr("Add Folder..."), kAddFolderCommand, true);
     menu.addSeparator();
     item(tr("Remove"), kRemoveCommand, selected);
     item(tr("Clear All"), kClearAllCommand, true);
@@ -199,6 +238,9 @@ void CMorvaneDlg::showListMenu(const QPoint& globalPos) {
     switch (chosen ? chosen->data().toInt() : 0) {
     case kAddFilesCommand:
         addFromFileDialog();
+        break;
+    case kAddFolderCommand:
+        addFromFolderDialog();
         break;
     case kRemoveCommand:
         removeSelectedTask();

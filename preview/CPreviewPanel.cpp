@@ -124,6 +124,12 @@ void CPreviewPanel::TasksAdded() {
     changeFace(stopButton, 304);
 }
 
+void CPreviewPanel::TasksCleared() {
+    task.clear();
+    Stop();
+    showIdleFaces();
+}
+
 void CPreviewPanel::Close() {
     transport->closed();
     PlayerModule::Close();

@@ -48,6 +48,9 @@ class CPreviewPanel : public QObject {
     void RebindToMainWindow();
     // After Add/Drop added rows: Play face 302, Stop face 304.
     void TasksAdded();
+    // The list has no rows left (Clear, the last one removed): nothing to play, so Play and
+    // Stop are disabled until rows come again.
+    void TasksCleared();
     // The main window closes.
     void Close();
 

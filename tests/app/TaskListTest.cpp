@@ -203,6 +203,57 @@ TEST_F(WindowTest, DroppedFolderAddsItsMediaFilesSortedAndSkipsTheRest) {
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
+// Add Folder, from the Add button's menu and the list's: the folder's media files as a
+// dropped folder gives them (sorted by path, the folder their root), appended and checked.
+TEST_F(WindowTest, AddFolderTakesAFoldersMediaFilesAsADropDoes) {
+    QDir(QString::fromStdString(media.path().string())).mkpath("album/disc 2");
+    const QString one = tone("album/01 intro.mp3", 1), two = tone("album/disc 2/02.ogg", 1),
+                  three = tone("album/03.WAV", 1);
+    QFile other(mediaFile("album/cover.jpg"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("x");
+    other.close();
+    const QString album = mediaFile("album");
+    const auto added = [&] {
+        QStringList texts;
+        for (int r = 0; r < list()->GetItemCount(); ++r)
+            texts.append(cell(r, 0) + (list()->GetCheck(r) ? "|checked" : "|unchecked"));
+        return texts;
+    };
+    const auto addButtonMenu = [&] {
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                    button(1000)->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(button(1000), &menuEvent);
+    };
+
+    chooser.folderAnswers.push_back(album);
+    chooseFromNextMenu("Add Folder...");
+    addButtonMenu();
+    waitForAdding();
+    EXPECT_EQ(chooser.lastTitle, "Add the media files of a folder");
+    EXPECT_EQ(added(), QStringList({one + "|checked", three + "|checked", two + "|checked"}));
+    EXPECT_TRUE(messages.messages.isEmpty());
+
+    // The same folder dropped: the same files in the same order, at the top, unchecked.
+    dropOn(window.get(), {album});
+    EXPECT_EQ(added().mid(0, 3),
+              QStringList({one + "|unchecked", three + "|unchecked", two + "|unchecked"}));
+
+    // From the list's menu, the picker opening where the last folder was added; a folder
+    // that is not there adds nothing and says so; Cancel adds nothing.
+    chooser.folderAnswers.push_back(album + "/gone");
+    chooseFromNextMenu("Add Folder...");
+    QContextMenuEvent listMenu(QContextMenuEvent::Mouse, QPoint(50, 50),
+                               list()->mapToGlobal(QPoint(50, 50)));
+    QApplication::sendEvent(list()->viewport(), &listMenu);
+    EXPECT_EQ(chooser.lastStart, album);
+    EXPECT_EQ(messages.texts(), QStringList({"The folder " + album + "/gone does not exist."}));
+    chooseFromNextMenu("Add Folder...");
+    addButtonMenu();
+    EXPECT_EQ(list()->GetItemCount(), 6);
+    EXPECT_EQ(chooser.folderRequests, 3);
+}
+
 TEST_F(WindowTest, MediaFileNamesFollowTheFilterList) {
     const struct {
         const char* name;
@@ -340,6 +391,26 @@ TEST_F(WindowTest, ClearEmptiesTheListAndDisablesTheRowCommands) {
         EXPECT_FALSE(button(id)->isEnabled()) << id;
     EXPECT_EQ(button(1095)->normalImageId(), 212);
     EXPECT_TRUE(button(1000)->isEnabled());
+}
+
+// With no rows there is nothing to play: Play and Stop go off after Clear (also while a row
+// plays) and after the last row is removed, and come back with the next rows.
+TEST_F(WindowTest, PlayAndStopAreOffOnAnEmptyList) {
+    for (const int empty : {1095, 1092}) {
+        SCOPED_TRACE(empty);
+        addThroughDialog({tone("a.wav", 3)});
+        EXPECT_TRUE(button(CPreviewPanel::kPlayButton)->isEnabled());
+        list()->SetItemSelected(0, true);
+        click(CPreviewPanel::kPlayButton);
+        EXPECT_EQ(window->previewPanel()->playState(), "PAUSE");
+        click(empty);
+        EXPECT_EQ(list()->GetItemCount(), 0);
+        EXPECT_FALSE(button(CPreviewPanel::kPlayButton)->isEnabled());
+        EXPECT_FALSE(button(CPreviewPanel::kStopButton)->isEnabled());
+        EXPECT_EQ(window->previewPanel()->playState(), "PLAY");
+        click(CPreviewPanel::kPlayButton);
+        EXPECT_EQ(window->previewPanel()->playState(), "PLAY");
+    }
 }
 
 TEST_F(WindowTest, ClickProbesTheRowAndSetsTheRowCommands) {
