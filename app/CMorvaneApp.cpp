@@ -4,6 +4,7 @@
 #include "CMorvaneDlg.h"
 #include "ProgramFolder.h"
 #include "ProgramLook.h"
+#include "SingleInstance.h"
 #include "SkinImage.h"
 #include "StartFiles.h"
 #include "Translations.h"
@@ -28,11 +29,22 @@ CMorvaneApp::CMorvaneApp(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 int CMorvaneApp::run() {
+    // A window of this session is open already: it takes the files and comes forward. A
+    // program without a screen (the offscreen platform of tests and checks) has no session.
+    const QStringList files = filesFromArguments(arguments());
+    SingleInstance instance(SingleInstance::sessionServerName());
+    const bool onScreen = platformName() != QLatin1String("offscreen") &&
+                          platformName() != QLatin1String("minimal");
+    if (onScreen &&
+        (instance.handOver(files) || (!instance.listen() && instance.handOver(files))))
+        return 0;
     CMorvaneDlg window(programPlaces());
+    connect(&instance, &SingleInstance::filesHandedOver, &window,
+            &CMorvaneDlg::takeHandedOverFiles);
     // Centred on the screen it opens on.
     if (const QScreen* screen = primaryScreen())
         window.move(screen->availableGeometry().center() - window.rect().center());
-    addFilesAtStart(window, filesFromArguments(arguments()));
+    addFilesAtStart(window, files);
     // The window is the program's only top-level window, shown as an ordinary one (a modal
     // one would ask the desktop to treat it as a dialog); its Close ends the program.
     connect(&window, &QDialog::finished, this, &QCoreApplication::quit);

@@ -312,8 +312,12 @@ void CMorvaneDlg::startRun(WorkerKind kind) {
     if (!runControl->takeCheckedRows(kind) || !outputBox->takeForRun(kind == WorkerKind::Merge))
         return;
     runControl->run(kind, outputBox->folder(), profileBox->currentText());
-    if (closeAfterRun)
+    if (closeAfterRun) {
         closeWindow();
+        return;
+    }
+    if (!filesAfterRun.isEmpty())
+        addFiles(std::exchange(filesAfterRun, {}));
 }
 
 void CMorvaneDlg::previewStop() {

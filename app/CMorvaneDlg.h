@@ -53,6 +53,9 @@ class CMorvaneDlg : public QDialog {
     // Adds files (a folder: the media files inside it) the way Add does: appended,
     // checked, with the profile's output format; refused files are reported.
     void addFiles(const QStringList& paths);
+    // Files another start of the program handed over: added as addFiles adds them (after
+    // the run, during one), and the window comes forward.
+    void takeHandedOverFiles(const QStringList& paths);
 
     // Opened from the Clip command (once per selected row), Setting, Output rules (1078),
     // File Information, and About (button 1098 and the system menu's "Sorvanta...").
@@ -174,6 +177,8 @@ class CMorvaneDlg : public QDialog {
     std::unique_ptr<FileAdder> adder;
     std::vector<std::pair<QList<AddedFile>, AddPlacement>> pendingAdds;
     std::function<void(std::size_t, const std::stop_token&)> probePace;
+    // Files handed over during a run, added once it has ended.
+    QStringList filesAfterRun;
     // The command buttons, looked up once: the cursor is placed on every pointer move.
     std::vector<CControlButton*> handButtons;
 };

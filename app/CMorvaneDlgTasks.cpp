@@ -20,6 +20,7 @@
 #include "RunController.h"
 #include "TaskList.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -98,6 +99,23 @@ void CMorvaneDlg::showAddMenu(const QPoint& globalPos) {
 
 void CMorvaneDlg::addFiles(const QStringList& paths) {
     insertFiles(expandDroppedPaths(paths), AddPlacement::AppendChecked);
+}
+
+// The rows of a run stay as the run took them, so files that come meanwhile wait for its end.
+void CMorvaneDlg::takeHandedOverFiles(const QStringList& paths) {
+    if (runControl->isRunning())
+        filesAfterRun.append(paths);
+    else if (!paths.isEmpty())
+        addFiles(paths);
+    if (isMinimized())
+        showNormal();
+    QWidget* front = QApplication::activeModalWidget();
+    for (QWidget* w : {static_cast<QWidget*>(this), front}) {
+        if (!w)
+            continue;
+        w->raise();
+        w->activateWindow();
+    }
 }
 
 void CMorvaneDlg::dragEnterEvent(QDragEnterEvent* event) {
