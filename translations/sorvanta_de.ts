@@ -63,12 +63,20 @@
         <translation>Hilfe:</translation>
     </message>
     <message>
-        <source>Homepage:</source>
-        <translation>Webseite:</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Help page</source>
+        <translation>Hilfeseite</translation>
+    </message>
+    <message>
+        <source>Licences and credits</source>
+        <translation>Lizenzen und Dank</translation>
+    </message>
+    <message>
+        <source>Credits:</source>
+        <translation>Dank:</translation>
     </message>
 </context>
 <context>
@@ -433,6 +441,22 @@
         <source>Output rules</source>
         <translation>Ausgaberegeln</translation>
     </message>
+    <message>
+        <source>Add the media files of a folder</source>
+        <translation>Die Mediendateien eines Ordners hinzufügen</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>Der Ordner %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Add Files...</source>
+        <translation>Dateien hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Add Folder...</source>
+        <translation>Ordner hinzufügen …</translation>
+    </message>
 </context>
 <context>
     <name>COutputRules</name>
@@ -543,6 +567,21 @@
     <message>
         <source>A task above has this name</source>
         <translation>Eine Aufgabe weiter oben hat diesen Namen</translation>
+    </message>
+</context>
+<context>
+    <name>CPageViewer</name>
+    <message>
+        <source>Sorvanta Help</source>
+        <translation>Sorvanta-Hilfe</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>
@@ -668,6 +707,25 @@
     <message>
         <source>Channel:</source>
         <translation>Kanäle:</translation>
+    </message>
+    <message>
+        <source>One per core</source>
+        <translation>Eine je Kern</translation>
+    </message>
+    <message>
+        <source>How many files are converted at the same time; 1 converts them one after another</source>
+        <translation>Wie viele Dateien gleichzeitig umgewandelt werden; 1 wandelt sie nacheinander um</translation>
+    </message>
+    <message>
+        <source>Files at once:</source>
+        <translation>Dateien zugleich:</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopOpener</name>
+    <message>
+        <source>The folder %1 could not be opened: this desktop has no program set to open folders.</source>
+        <translation>Der Ordner %1 konnte nicht geöffnet werden: Auf diesem Desktop ist kein Programm zum Öffnen von Ordnern eingerichtet.</translation>
     </message>
 </context>
 <context>
@@ -972,10 +1030,6 @@ Wandelt den Ton von Audio- und Videodateien in MP3 oder WMA um. Jede DATEI wird 
         <translation>%1   %2 % erledigt</translation>
     </message>
     <message>
-        <source>%1 Task Completed / Total %2 Task(s)</source>
-        <translation>%1 Aufgabe(n) fertig / insgesamt %2 Aufgabe(n)</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
@@ -986,6 +1040,10 @@ Wandelt den Ton von Audio- und Videodateien in MP3 oder WMA um. Jede DATEI wird 
     <message>
         <source>%1% — Sorvanta</source>
         <translation>%1 % — Sorvanta</translation>
+    </message>
+    <message>
+        <source>%1% done, %2 of %3 task(s) completed</source>
+        <translation>%1 % erledigt, %2 von %3 Aufgabe(n) fertig</translation>
     </message>
 </context>
 <context>
@@ -1042,10 +1100,6 @@ Wandelt den Ton von Audio- und Videodateien in MP3 oder WMA um. Jede DATEI wird 
         <translation>Pausiert, %1 vergangen</translation>
     </message>
     <message>
-        <source>%1 elapsed</source>
-        <translation>%1 vergangen</translation>
-    </message>
-    <message>
         <source>%1 elapsed, %2</source>
         <translation>%1 vergangen, %2</translation>
     </message>
@@ -1060,6 +1114,10 @@ Wandelt den Ton von Audio- und Videodateien in MP3 oder WMA um. Jede DATEI wird 
     <message>
         <source>%1 h %2 min</source>
         <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>%1 elapsed, estimating...</source>
+        <translation>%1 vergangen, wird geschätzt …</translation>
     </message>
 </context>
 <context>
@@ -1115,6 +1173,10 @@ Wandelt den Ton von Audio- und Videodateien in MP3 oder WMA um. Jede DATEI wird 
     <message>
         <source>Converting %1%</source>
         <translation>Wird umgewandelt %1 %</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Pausiert</translation>
     </message>
 </context>
 </TS>

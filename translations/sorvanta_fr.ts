@@ -63,12 +63,20 @@
         <translation>Assistance :</translation>
     </message>
     <message>
-        <source>Homepage:</source>
-        <translation>Site web :</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Help page</source>
+        <translation>Page d’aide</translation>
+    </message>
+    <message>
+        <source>Licences and credits</source>
+        <translation>Licences et remerciements</translation>
+    </message>
+    <message>
+        <source>Credits:</source>
+        <translation>Crédits :</translation>
     </message>
 </context>
 <context>
@@ -433,6 +441,22 @@
         <source>Output rules</source>
         <translation>Règles de sortie</translation>
     </message>
+    <message>
+        <source>Add the media files of a folder</source>
+        <translation>Ajouter les fichiers multimédias d’un dossier</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>Le dossier %1 n’existe pas.</translation>
+    </message>
+    <message>
+        <source>Add Files...</source>
+        <translation>Ajouter des fichiers…</translation>
+    </message>
+    <message>
+        <source>Add Folder...</source>
+        <translation>Ajouter un dossier…</translation>
+    </message>
 </context>
 <context>
     <name>COutputRules</name>
@@ -543,6 +567,21 @@
     <message>
         <source>A task above has this name</source>
         <translation>Une tâche plus haut porte ce nom</translation>
+    </message>
+</context>
+<context>
+    <name>CPageViewer</name>
+    <message>
+        <source>Sorvanta Help</source>
+        <translation>Aide de Sorvanta</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
     </message>
 </context>
 <context>
@@ -668,6 +707,25 @@
     <message>
         <source>Channel:</source>
         <translation>Canaux :</translation>
+    </message>
+    <message>
+        <source>One per core</source>
+        <translation>Un par cœur</translation>
+    </message>
+    <message>
+        <source>How many files are converted at the same time; 1 converts them one after another</source>
+        <translation>Nombre de fichiers convertis en même temps ; 1 les convertit l’un après l’autre</translation>
+    </message>
+    <message>
+        <source>Files at once:</source>
+        <translation>Fichiers à la fois :</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopOpener</name>
+    <message>
+        <source>The folder %1 could not be opened: this desktop has no program set to open folders.</source>
+        <translation>Impossible d’ouvrir le dossier %1 : aucun programme n&apos;est défini sur ce bureau pour ouvrir les dossiers.</translation>
     </message>
 </context>
 <context>
@@ -972,10 +1030,6 @@ Convertit le son de fichiers audio et vidéo en MP3 ou WMA. Chaque FICHIER est a
         <translation>%1   %2 % effectués</translation>
     </message>
     <message>
-        <source>%1 Task Completed / Total %2 Task(s)</source>
-        <translation>%1 tâche(s) terminée(s) / %2 tâche(s) au total</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1 : %2</translation>
     </message>
@@ -986,6 +1040,10 @@ Convertit le son de fichiers audio et vidéo en MP3 ou WMA. Chaque FICHIER est a
     <message>
         <source>%1% — Sorvanta</source>
         <translation>%1 % — Sorvanta</translation>
+    </message>
+    <message>
+        <source>%1% done, %2 of %3 task(s) completed</source>
+        <translation>%1 % fait, %2 tâche(s) sur %3 terminée(s)</translation>
     </message>
 </context>
 <context>
@@ -1042,10 +1100,6 @@ Convertit le son de fichiers audio et vidéo en MP3 ou WMA. Chaque FICHIER est a
         <translation>En pause, %1 écoulé</translation>
     </message>
     <message>
-        <source>%1 elapsed</source>
-        <translation>%1 écoulé</translation>
-    </message>
-    <message>
         <source>%1 elapsed, %2</source>
         <translation>%1 écoulé, %2</translation>
     </message>
@@ -1060,6 +1114,10 @@ Convertit le son de fichiers audio et vidéo en MP3 ou WMA. Chaque FICHIER est a
     <message>
         <source>%1 h %2 min</source>
         <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>%1 elapsed, estimating...</source>
+        <translation>%1 écoulé, estimation…</translation>
     </message>
 </context>
 <context>
@@ -1115,6 +1173,10 @@ Convertit le son de fichiers audio et vidéo en MP3 ou WMA. Chaque FICHIER est a
     <message>
         <source>Converting %1%</source>
         <translation>Conversion %1 %</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>En pause</translation>
     </message>
 </context>
 </TS>
