@@ -39,6 +39,8 @@ TEST(ProgressDialog, StartsFreshStopsOnceAndClosesOnlyWhenTheOwnerSays) {
 
     // The close box and the program's closing keys leave the asking to the owner.
     EXPECT_FALSE(dialog.close());
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     QTest::keyClick(&dialog, Qt::Key_Q, Qt::ControlModifier);
     QTest::keyClick(&dialog, Qt::Key_F4, Qt::AltModifier);
     EXPECT_TRUE(dialog.isVisible());
