@@ -2,7 +2,7 @@
 // What the progress dialog says during a run of many files at once: the whole run's line
 // and bar agree with the window's title, the completed count with the rows, the time line
 // says something from the first tick, and a paused run's rows say so. The run's clock is
-// simulated; only the work is real.
+// simulated and its pipelines are held at set points; only the work is real.
 
 #include "AVConvert.h"
 #include "ControlIds.h"
@@ -13,6 +13,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <thread>
 
 namespace {
 
@@ -34,15 +41,30 @@ int titlePercent(const QString& title) {
 
 TEST_F(WindowTest, TheProgressDialogAgreesWithTheTitleAndTheRowsAndAPausedRunSaysSo) {
     constexpr int files = 10;
+    constexpr double seconds = 300;
     QStringList inputs;
     for (int i = 0; i < files; ++i)
-        inputs.append(tone("tone" + std::to_string(i) + ".wav", 300, "-ar 8000 -ac 1"));
+        inputs.append(tone("tone" + std::to_string(i) + ".wav", seconds, "-ar 8000 -ac 1"));
     addThroughDialog(inputs);
     typeOutputFolder(outputFolder());
     window->runs().setConvertJobs(files);
     conversionSettings().splitLongFiles = false;
     double now = 100;
     window->runs().setClock([&] { return now; });
+    // Every pipeline waits once every file has this many seconds converted: the run is caught
+    // mid-way however fast the machine converts.
+    std::atomic<double> holdAt = 6;
+    AVConvert& engine = window->engine();
+    engine.pauseGate.setPace([&](const std::atomic<bool>& stop) {
+        const auto allReached = [&] {
+            for (int task = 0; task < files; ++task)
+                if (engine.taskSecondsDone[task].load() < holdAt.load())
+                    return false;
+            return true;
+        };
+        while (!stop && allReached())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
 
     const auto statuses = [&] {
         QStringList texts;
@@ -54,23 +76,37 @@ TEST_F(WindowTest, TheProgressDialogAgreesWithTheTitleAndTheRowsAndAPausedRunSay
     QString firstTimeLine, estimatedTimeLine, pausedTimeLine, pausedTotal, title;
     QStringList pausedRows;
     int pausedBar = -1;
+    int completedRowsBefore = -1;
+    double heldPercent = 0;
     runWith(1004, [&](CAVConvertDlg& dialog) {
         switch (step) {
         case Step::Converting:
-            // Every file under way, none near its end.
-            for (const QString& status : statuses()) {
-                const int percent = convertingPercent(status);
-                if (percent < 1 || percent > 60)
+            // Every file under way (held at 2% or more).
+            for (const QString& status : statuses())
+                if (convertingPercent(status) < 2)
                     return false;
-            }
             firstTimeLine = dialog.timeLine();
             now += 3;
+            // Three seconds later every file has come further than the furthest now.
+            {
+                double furthest = 0;
+                for (int task = 0; task < files; ++task)
+                    furthest = std::max(furthest, engine.taskSecondsDone[task].load());
+                holdAt = furthest + 3;
+                heldPercent = std::floor(holdAt * 100 / seconds);
+            }
             step = Step::Estimating;
             return false;
         case Step::Estimating: {
             if (!dialog.timeLine().startsWith("0:03"))
                 return false;
+            // Still estimating is a failure once every file is held, and so comes no further.
+            if (dialog.timeLine().contains("estimating"))
+                for (const QString& status : statuses())
+                    if (convertingPercent(status) < heldPercent)
+                        return false;
             estimatedTimeLine = dialog.timeLine();
+            completedRowsBefore = int(statuses().filter(QRegularExpression("^Completed$")).size());
             QTest::mouseClick(controlById<QPushButton>(&dialog, CAVConvertDlg::kPauseButton),
                               Qt::LeftButton);
             pausedRows = statuses();
@@ -78,6 +114,7 @@ TEST_F(WindowTest, TheProgressDialogAgreesWithTheTitleAndTheRowsAndAPausedRunSay
             pausedBar = dialog.totalPercent();
             pausedTimeLine = dialog.timeLine();
             title = window->windowTitle();
+            holdAt = std::numeric_limits<double>::infinity();
             QTest::mouseClick(controlById<QPushButton>(&dialog, CAVConvertDlg::kPauseButton),
                               Qt::LeftButton);
             step = Step::Resumed;
@@ -99,6 +136,7 @@ TEST_F(WindowTest, TheProgressDialogAgreesWithTheTitleAndTheRowsAndAPausedRunSay
         << estimatedTimeLine.toStdString();
     // Paused: the rows that were converting say so, and the whole run's bar is the title's
     // share, counted in seconds, while no file has completed yet.
+    EXPECT_EQ(completedRowsBefore, 0);
     const int completedRows = int(pausedRows.filter(QRegularExpression("^Completed$")).size());
     EXPECT_EQ(pausedRows.filter(QRegularExpression("^Paused$")).size(), files - completedRows)
         << pausedRows.join(", ").toStdString();

@@ -339,6 +339,8 @@ TEST_F(WindowTest, ClosingDuringARunAsksAndClosesOnceTheStoppedRunHasEnded) {
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
         window = startWindow();
+        // One encoder for the task, which the stop ends where it stands.
+        conversionSettings().splitLongFiles = false;
         addThroughDialog({input});
         typeOutputFolder(outputFolder());
         const auto closeWhileRunning = [&](bool answer) {
