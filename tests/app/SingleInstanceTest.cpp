@@ -2,7 +2,6 @@
 // One window per session: a later start hands its files to the window open and ends. Each
 // test listens on a socket of its own, never on the session's (a real window may be open).
 
-#include "ConversionSettings.h"
 #include "SingleInstance.h"
 #include "TaskColumns.h"
 #include "WindowFixture.h"
@@ -113,12 +112,13 @@ TEST_F(WindowTest, FilesHandedOverAreAddedAndTheWindowComesForward) {
     EXPECT_TRUE(list()->GetCheck(0));
 
     typeOutputFolder(outputFolder());
-    conversionSettings().splitLongFiles = false;
     int rowsDuringRun = -1;
+    holdRunsAt(0, 0);
     runWith(1004, [&](CAVConvertDlg&) {
         window->takeHandedOverFiles({later});
         QApplication::processEvents();
         rowsDuringRun = list()->GetItemCount();
+        releaseRuns();
         return true;
     });
     EXPECT_EQ(rowsDuringRun, 1);
