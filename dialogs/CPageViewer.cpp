@@ -9,7 +9,35 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-CPageViewer::CPageViewer(QWidget* parent) : QDialog(parent), view(new QTextBrowser(this)) {
+namespace {
+
+// Qt's rich text knows no <header> element: the pages' title band becomes a one-cell table
+// of the band's colours, which it draws.
+class PageBrowser : public QTextBrowser {
+  public:
+    using QTextBrowser::QTextBrowser;
+
+  protected:
+    QVariant loadResource(int type, const QUrl& name) override {
+        QVariant resource = QTextBrowser::loadResource(type, name);
+        if (type != QTextDocument::HtmlResource)
+            return resource;
+        QString html = resource.typeId() == QMetaType::QByteArray
+                           ? QString::fromUtf8(resource.toByteArray())
+                           : resource.toString();
+        html.replace(QStringLiteral("<header>"),
+                     QStringLiteral("<table width=\"100%\" cellpadding=\"12\" cellspacing=\"0\" "
+                                    "bgcolor=\"#22583c\" style=\"border: none\"><tr>"
+                                    "<td bgcolor=\"#22583c\" style=\"border: none; "
+                                    "color: #ffffff\">"));
+        html.replace(QStringLiteral("</header>"), QStringLiteral("</td></tr></table>"));
+        return html;
+    }
+};
+
+} // namespace
+
+CPageViewer::CPageViewer(QWidget* parent) : QDialog(parent), view(new PageBrowser(this)) {
     setWindowTitle(tr("Sorvanta Help"));
     applyDialogLook(this);
     resize(720, 640);
