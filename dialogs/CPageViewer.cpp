@@ -3,6 +3,7 @@
 
 #include "DialogLook.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -57,6 +58,15 @@ CPageViewer::CPageViewer(QWidget* parent) : QDialog(parent), view(new PageBrowse
 }
 
 void CPageViewer::showPage(const QString& path) {
+    // Opened from a modal box (About's links) it is modal itself, or that box would keep it
+    // from being read until the box closes; from the window it is a window of its own.
+    const QWidget* modal = QApplication::activeModalWidget();
+    const Qt::WindowModality wanted =
+        modal && modal != this ? Qt::ApplicationModal : Qt::NonModal;
+    if (windowModality() != wanted) {
+        hide();
+        setWindowModality(wanted);
+    }
     view->setSource(QUrl::fromLocalFile(path));
     show();
     raise();

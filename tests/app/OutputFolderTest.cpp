@@ -3,6 +3,7 @@
 // power-off countdown.
 
 #include "CPageViewer.h"
+#include "ControlIds.h"
 #include "PowerOffCountdown.h"
 #include "WindowFixture.h"
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -147,13 +149,29 @@ TEST_F(WindowTest, WithoutAnOpenerPagesShowInsideTheProgramAndFoldersSaySo) {
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_TRUE(messages.texts().isEmpty());
 
+    // From the About box's link it opens over the box, which would otherwise keep it unread.
+    viewer->close();
+    QWidget* shownOver = nullptr;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+        QWidget* about = QApplication::activeModalWidget();
+        auto* link = controlById<QLabel>(about, 1101);
+        ASSERT_NE(link, nullptr);
+        emit link->linkActivated(QStringLiteral("page"));
+        shownOver = QApplication::activeModalWidget();
+        viewer->close();
+        about->close();
+    });
+    window->openAboutBox();
+    EXPECT_EQ(shownOver, viewer);
+
     typeOutputFolder(outputFolder());
     click(1005);
     EXPECT_EQ(messages.texts(),
               QStringList({"The folder " + outputFolder() +
                            " could not be opened: this desktop has no program set to open "
                            "folders."}));
-    EXPECT_EQ(opened.opened.size(), 3);
+    EXPECT_EQ(opened.opened.size(), 4);
 }
 
 TEST_F(WindowTest, TheTitleBandsMenuMinimisesAndCloses) {
