@@ -74,6 +74,12 @@ TEST_F(WindowTest, AParallelRunShowsEveryRowPausesWholeAndEstimatesTheTimeLeft) 
             texts.append(cell(row, TaskColumn::Status));
         return texts;
     };
+    // The run's clock moves with its work (a steady 100 s of sound a second) and jumps a
+    // minute while the run is paused, so the estimate is checked against the time its own
+    // clock says is left, however fast the machine converts and whatever else it does.
+    double pausedFor = 0;
+    window->runs().setClock(
+        [&] { return runProgressOf(window->engine()).secondsDone / 100 + pausedFor; });
     runWith(1004, [&](CAVConvertDlg& dialog) {
         const AVConvert& e = window->engine();
         auto* pause = controlById<QPushButton>(&dialog, CAVConvertDlg::kPauseButton);
@@ -120,6 +126,7 @@ TEST_F(WindowTest, AParallelRunShowsEveryRowPausesWholeAndEstimatesTheTimeLeft) 
             sizesSteady = sizes() == held && statuses() == rowsWhileHeld;
             timeLineWhileHeld = dialog.timeLine();
             EXPECT_EQ(pause->text(), "Resume");
+            pausedFor += 60;
             QTest::mouseClick(pause, Qt::LeftButton);
             step = Step::Running;
             return false;
@@ -143,11 +150,10 @@ TEST_F(WindowTest, AParallelRunShowsEveryRowPausesWholeAndEstimatesTheTimeLeft) 
     EXPECT_TRUE(sizesSteady) << "an output grew or a row moved while paused";
     EXPECT_TRUE(timeLineWhileHeld.startsWith("Paused, ")) << timeLineWhileHeld.toStdString();
 
-    // The estimate once a tenth is done, against the real time left: the middle of its
-    // errors within a half. The machine's other work changes the run's speed as it goes, so
-    // this catches an estimate that is wrong in kind (paused time counted, the opening of
-    // the files weighed, seconds taken for minutes); how close it comes on a steady rate is
-    // the engine's RunEstimate test, on simulated time.
+    // The estimate once a tenth is done, against the time left on the run's clock: the
+    // middle of its errors within a half. This catches an estimate that is wrong in kind
+    // (paused time counted, seconds taken for minutes); how close it comes, and how the
+    // opening of files weighs, is the engine's RunEstimate test.
     ASSERT_GE(samples.size(), 3u);
     std::vector<double> errors;
     for (const Sample& s : samples)
