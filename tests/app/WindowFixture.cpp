@@ -22,6 +22,9 @@ void WindowTest::SetUp() {
 }
 
 void WindowTest::TearDown() {
+    // The engine is the process's: a pace a test set must not hold the next test's runs.
+    if (window)
+        window->engine().pauseGate.setPace({});
     window.reset();
 }
 
