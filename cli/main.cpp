@@ -195,6 +195,8 @@ int reportTasks(const AVConvert& engine, const std::vector<std::string>& outputs
         }
         if (!wrote)
             std::cerr << "sorvanta-cli: " << escapedName(input) << ": " << reason << '\n';
+        else if (const std::string note = taskNoteText(engine.taskNotes[j]); !note.empty())
+            std::cerr << "sorvanta-cli: " << escapedName(input) << ": " << note << '\n';
     }
     return allCompleted ? kExitCompleted : kExitFailed;
 }

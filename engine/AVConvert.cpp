@@ -31,6 +31,7 @@ void AVConvert::setTaskCount(int count) {
     taskStatus = std::vector<std::atomic<std::uint8_t>>(size);
     taskError = std::vector<std::atomic<int>>(size);
     taskProgress = std::vector<std::atomic<int>>(size);
+    taskNotes = std::vector<std::atomic<int>>(size);
     taskSecondsDone = std::vector<std::atomic<double>>(size);
     taskSecondsTotal = std::vector<std::atomic<double>>(size);
     taskLoudness.assign(size, Loudness{});
@@ -38,6 +39,7 @@ void AVConvert::setTaskCount(int count) {
         taskStatus[i] = kTaskPending;
         taskError[i] = 0;
         taskProgress[i] = -1;
+        taskNotes[i] = 0;
         taskSecondsDone[i] = -1;
         taskSecondsTotal[i] = 0;
     }

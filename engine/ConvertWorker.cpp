@@ -75,6 +75,7 @@ TaskEnd copyTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline& p
         return {};
     }
     ledger.progress(task, 100);
+    engine.taskNotes[task] = pipeline.output.picturesLeftOut > 0 ? kNotePictureLeftOut : 0;
     return {stopped ? kTaskStopped : kTaskCompleted, pipeline.output.file.takeProvisional()};
 }
 
@@ -137,6 +138,7 @@ TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline
         return {};
     }
     ledger.progress(task, 100);
+    engine.taskNotes[task] = pipeline.output.picturesLeftOut > 0 ? kNotePictureLeftOut : 0;
     engine.taskLoudness[task] = pipeline.samples.loudness.measured();
     return {stopped ? kTaskStopped : kTaskCompleted, pipeline.output.file.takeProvisional()};
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CoverPicture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <strings.h>
 #include <iterator>
 
 namespace {
@@ -31,6 +33,7 @@ constexpr const char* kPictureTypes[] = {
     "Publisher/Studio logotype",
 };
 constexpr int kFrontCover = 3;
+constexpr int kBackCover = 4;
 
 const char* tag(const AVStream* stream, const char* key) {
     const AVDictionaryEntry* entry = av_dict_get(stream->metadata, key, nullptr, 0);
@@ -38,11 +41,14 @@ const char* tag(const AVStream* stream, const char* key) {
 }
 
 // Without a type the picture is taken as the front cover: it is the one a player shows.
+// A Matroska attachment says only its file name ("cover.jpg", "back.jpg").
 int pictureType(const AVStream* stream) {
     if (const char* name = tag(stream, "comment"))
         for (int i = 0; i < static_cast<int>(std::size(kPictureTypes)); ++i)
             if (std::strcmp(name, kPictureTypes[i]) == 0)
                 return i;
+    if (const char* file = tag(stream, "filename"); file && strncasecmp(file, "back", 4) == 0)
+        return kBackCover;
     return kFrontCover;
 }
 
@@ -69,27 +75,29 @@ std::string mimeTypeOf(const AVStream* stream) {
 
 } // namespace
 
-std::optional<CoverPicture> findCoverPicture(const AVFormatContext* input) {
+std::vector<CoverPicture> findPictures(const AVFormatContext* input) {
+    std::vector<CoverPicture> pictures;
     if (!input)
-        return std::nullopt;
-    const AVStream* chosen = nullptr;
+        return pictures;
     for (unsigned i = 0; i < input->nb_streams; ++i) {
         const AVStream* stream = input->streams[i];
         if (!(stream->disposition & AV_DISPOSITION_ATTACHED_PIC) || stream->attached_pic.size <= 0)
             continue;
-        if (!chosen || (pictureType(stream) == kFrontCover && pictureType(chosen) != kFrontCover))
-            chosen = stream;
+        CoverPicture picture;
+        const AVPacket& packet = stream->attached_pic;
+        picture.data.assign(packet.data, packet.data + packet.size);
+        picture.mimeType = mimeTypeOf(stream);
+        picture.type = pictureType(stream);
+        if (const char* title = tag(stream, "title"))
+            picture.description = title;
+        picture.width = stream->codecpar->width;
+        picture.height = stream->codecpar->height;
+        pictures.push_back(std::move(picture));
     }
-    if (!chosen)
-        return std::nullopt;
-    CoverPicture picture;
-    const AVPacket& packet = chosen->attached_pic;
-    picture.data.assign(packet.data, packet.data + packet.size);
-    picture.mimeType = mimeTypeOf(chosen);
-    picture.type = pictureType(chosen);
-    if (const char* title = tag(chosen, "title"))
-        picture.description = title;
-    picture.width = chosen->codecpar->width;
-    picture.height = chosen->codecpar->height;
-    return picture;
+    // The first front cover leads: it is the one a player that shows one picture takes.
+    const auto front = std::find_if(pictures.begin(), pictures.end(),
+                                    [](const CoverPicture& p) { return p.type == kFrontCover; });
+    if (front != pictures.end())
+        std::rotate(pictures.begin(), front, front + 1);
+    return pictures;
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The cover picture of an input as FFmpeg's demuxers hand it over: an attached-picture
+// The pictures of an input as FFmpeg's demuxers hand them over: an attached-picture
 // stream (MP3 APIC, FLAC PICTURE, MP4 covr, WMA WM/Picture, an Ogg METADATA_BLOCK_PICTURE,
 // an image attached to a Matroska file), with the bytes exactly as stored.
 
@@ -9,7 +9,6 @@ extern "C" {
 }
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,5 +21,6 @@ struct CoverPicture {
     int height = 0;
 };
 
-// The input's front cover, or its first attached picture when none says it is the front.
-std::optional<CoverPicture> findCoverPicture(const AVFormatContext* input);
+// Every picture attached to the input (front, back, artist, ...), the front cover first,
+// the others in the order the input holds them.
+std::vector<CoverPicture> findPictures(const AVFormatContext* input);

@@ -30,3 +30,7 @@ inline constexpr int kErrorTagWrite = FFERRTAG('S', 'T', 'A', 'G');
 inline constexpr int kErrorCopyMismatch = FFERRTAG('S', 'C', 'P', 'M');
 // The merge of the original sound did not start: another input differs.
 inline constexpr int kErrorCopyMerge = FFERRTAG('S', 'C', 'P', 'O');
+
+// Notes a completed task carries about what its output could not keep (flags).
+// A picture too large for the output's format was left out.
+inline constexpr int kNotePictureLeftOut = 1;

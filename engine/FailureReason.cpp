@@ -9,6 +9,13 @@
 // Marks the engine's own texts for Qt's translation tools without linking Qt.
 #define QT_TRANSLATE_NOOP(context, text) text
 
+std::string taskNoteText(int notes) {
+    if (notes & kNotePictureLeftOut)
+        return QT_TRANSLATE_NOOP("FailureReason",
+                                 "a picture too large for this format was left out");
+    return {};
+}
+
 std::string failureReason(int error) {
     switch (error) {
     case 0:

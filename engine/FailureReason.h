@@ -10,3 +10,6 @@
 // left on device", "Permission denied", "no audio stream", "not a regular file". Error 0
 // is a task that was stopped before it started.
 std::string failureReason(int error);
+
+// What a completed task's output could not keep, from its kNote flags; empty for none.
+std::string taskNoteText(int notes);

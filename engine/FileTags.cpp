@@ -3,21 +3,47 @@
 
 #include "EngineErrors.h"
 #include "ReplayGainTags.h"
+#include "TagFileStream.h"
 
 #include <taglib/asffile.h>
 #include <taglib/asfpicture.h>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/flacfile.h>
 #include <taglib/flacpicture.h>
+#include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mp4coverart.h>
 #include <taglib/mp4file.h>
 #include <taglib/mpegfile.h>
 #include <taglib/opusfile.h>
 #include <taglib/vorbisfile.h>
+#include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
 
+#include <climits>
+#include <memory>
+#include <type_traits>
+
 namespace {
+
+using Pictures = std::vector<const CoverPicture*>;
+
+constexpr std::size_t kFlacBlockLimit = (1u << 24) - 1;
+constexpr std::size_t kId3TagLimit = (1u << 28) - 1;
+// Room an ID3v2 tag keeps for its text frames beside the pictures.
+constexpr std::size_t kId3TextRoom = 1 << 20;
+
+bool holdsId3(OutputKind kind) {
+    return kind == OutputKind::Mp3 || kind == OutputKind::Wav;
+}
+
+// The bytes a picture takes beside its data: FLAC's fixed fields, or an APIC frame's
+// header and fields with the description in UTF-16.
+std::size_t pictureOverhead(OutputKind kind, const CoverPicture& picture) {
+    if (holdsId3(kind))
+        return 10 + 1 + picture.mimeType.size() + 1 + 1 + 2 * (picture.description.size() + 1);
+    return 32 + picture.mimeType.size() + picture.description.size();
+}
 
 TagLib::ByteVector bytesOf(const CoverPicture& cover) {
     return TagLib::ByteVector(reinterpret_cast<const char*>(cover.data.data()),
@@ -41,68 +67,121 @@ TagLib::FLAC::Picture* flacPicture(const CoverPicture& cover) {
     return picture;
 }
 
-bool writeMp3(const std::string& path, const FileTagExtras& extras) {
-    TagLib::MPEG::File file(path.c_str(), false);
-    if (!file.isValid())
-        return false;
-    if (extras.cover) {
+// MPEG and FLAC files take an ID3v2 frame factory, before the other arguments in TagLib
+// 1.x and after them in 2.x.
+template <typename File> std::unique_ptr<File> openWithFrameFactory(TagLib::IOStream* stream) {
+    auto* factory = TagLib::ID3v2::FrameFactory::instance();
+    if constexpr (std::is_constructible_v<File, TagLib::IOStream*, bool,
+                                          TagLib::AudioProperties::ReadStyle,
+                                          TagLib::ID3v2::FrameFactory*>)
+        return std::make_unique<File>(stream, false, TagLib::AudioProperties::Average, factory);
+    else
+        return std::make_unique<File>(stream, factory, false);
+}
+
+void writeId3(TagLib::ID3v2::Tag* tag, const TagLib::PropertyMap& properties,
+              const Pictures& pictures) {
+    // What the muxer wrote (its encoder frame) makes way for the whole tag.
+    // (A copy of TagLib's own list would delete the frames a second time.)
+    std::vector<TagLib::ID3v2::Frame*> frames;
+    for (TagLib::ID3v2::Frame* frame : tag->frameList())
+        frames.push_back(frame);
+    for (TagLib::ID3v2::Frame* frame : frames)
+        tag->removeFrame(frame);
+    tag->setProperties(properties);
+    for (const CoverPicture* cover : pictures) {
         auto* frame = new TagLib::ID3v2::AttachedPictureFrame;
-        frame->setMimeType(text(extras.cover->mimeType));
-        frame->setType(static_cast<TagLib::ID3v2::AttachedPictureFrame::Type>(extras.cover->type));
-        frame->setDescription(text(extras.cover->description));
-        frame->setPicture(bytesOf(*extras.cover));
-        file.ID3v2Tag(true)->addFrame(frame);
+        frame->setMimeType(text(cover->mimeType));
+        frame->setType(static_cast<TagLib::ID3v2::AttachedPictureFrame::Type>(cover->type));
+        frame->setDescription(text(cover->description));
+        frame->setPicture(bytesOf(*cover));
+        tag->addFrame(frame);
     }
-    // Only the ID3v2 tag FFmpeg wrote is rewritten; no ID3v1 or APE tag is added.
-    return file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone);
 }
 
-bool writeFlac(const std::string& path, const FileTagExtras& extras) {
-    TagLib::FLAC::File file(path.c_str(), false);
+bool writeMp3(TagLib::IOStream* stream, const FileTagExtras& extras, const Pictures& pictures) {
+    const auto file = openWithFrameFactory<TagLib::MPEG::File>(stream);
+    if (!file->isValid())
+        return false;
+    writeId3(file->ID3v2Tag(true), propertiesOf(extras.tags), pictures);
+    // Only the ID3v2 tag is written; no ID3v1 or APE tag is added.
+    return file->save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone);
+}
+
+bool writeWav(TagLib::IOStream* stream, const FileTagExtras& extras, const Pictures& pictures) {
+    TagLib::RIFF::WAV::File file(stream, false);
     if (!file.isValid())
         return false;
-    if (extras.cover)
-        file.addPicture(flacPicture(*extras.cover));
-    return file.save();
+    writeId3(file.ID3v2Tag(), propertiesOf(extras.tags), pictures);
+    // The ID3 chunk alone: it holds every tag and the pictures, and FFmpeg reads it only
+    // where no RIFF INFO list (which holds a few common tags) stands beside it.
+    return file.save(TagLib::RIFF::WAV::File::ID3v2);
 }
 
-template <typename OggFile> bool writeOgg(const std::string& path, const FileTagExtras& extras) {
-    OggFile file(path.c_str(), false);
+void writeXiph(TagLib::Ogg::XiphComment* comment, const FileTagExtras& extras,
+               const Pictures& pictures) {
+    comment->removeAllFields();
+    comment->removeAllPictures();
+    comment->setProperties(propertiesOf(extras.tags));
+    for (const CoverPicture* cover : pictures)
+        comment->addPicture(flacPicture(*cover));
+}
+
+bool writeFlac(TagLib::IOStream* stream, const FileTagExtras& extras, const Pictures& pictures) {
+    const auto file = openWithFrameFactory<TagLib::FLAC::File>(stream);
+    if (!file->isValid())
+        return false;
+    writeXiph(file->xiphComment(true), extras, {});
+    file->removePictures();
+    for (const CoverPicture* cover : pictures)
+        file->addPicture(flacPicture(*cover));
+    return file->save();
+}
+
+template <typename OggFile>
+bool writeOgg(TagLib::IOStream* stream, const FileTagExtras& extras, const Pictures& pictures) {
+    OggFile file(stream, false);
     if (!file.isValid() || !file.tag())
         return false;
-    if (extras.cover)
-        file.tag()->addPicture(flacPicture(*extras.cover));
+    writeXiph(file.tag(), extras, pictures);
     return file.save();
 }
 
-bool writeMp4(const std::string& path, const FileTagExtras& extras) {
-    TagLib::MP4::File file(path.c_str(), false);
+std::optional<TagLib::MP4::CoverArt::Format> mp4Format(const std::string& mime) {
+    if (mime == "image/jpeg" || mime == "image/jpg")
+        return TagLib::MP4::CoverArt::JPEG;
+    if (mime == "image/png")
+        return TagLib::MP4::CoverArt::PNG;
+    if (mime == "image/bmp")
+        return TagLib::MP4::CoverArt::BMP;
+    if (mime == "image/gif")
+        return TagLib::MP4::CoverArt::GIF;
+    return std::nullopt;
+}
+
+bool writeMp4(TagLib::IOStream* stream, const FileTagExtras& extras, const Pictures& pictures) {
+    TagLib::MP4::File file(stream, false);
     if (!file.isValid() || !file.tag())
         return false;
     TagLib::MP4::Tag* tag = file.tag();
-    if (extras.cover) {
-        // covr holds JPEG, PNG, BMP and GIF only; any other picture stays out.
-        const std::string& mime = extras.cover->mimeType;
-        std::optional<TagLib::MP4::CoverArt::Format> format;
-        if (mime == "image/jpeg" || mime == "image/jpg")
-            format = TagLib::MP4::CoverArt::JPEG;
-        else if (mime == "image/png")
-            format = TagLib::MP4::CoverArt::PNG;
-        else if (mime == "image/bmp")
-            format = TagLib::MP4::CoverArt::BMP;
-        else if (mime == "image/gif")
-            format = TagLib::MP4::CoverArt::GIF;
-        if (format) {
-            TagLib::MP4::CoverArtList covers;
-            covers.append(TagLib::MP4::CoverArt(*format, bytesOf(*extras.cover)));
-            tag->setItem("covr", covers);
-        }
-    }
+    const auto freeform = [tag](const TagLib::String& name, const TagLib::StringList& values) {
+        tag->setItem(TagLib::String("----:com.apple.iTunes:") + name, values);
+    };
+    // Names MP4 has no atom for are kept as freeform items, as taggers write them.
+    const TagLib::PropertyMap unsupported = tag->setProperties(propertiesOf(extras.tags));
+    for (const auto& [name, values] : unsupported)
+        freeform(name, values);
+    // covr holds JPEG, PNG, BMP and GIF only, and no picture type: the front comes first.
+    TagLib::MP4::CoverArtList covers;
+    for (const CoverPicture* cover : pictures)
+        if (const auto format = mp4Format(cover->mimeType))
+            covers.append(TagLib::MP4::CoverArt(*format, bytesOf(*cover)));
+    if (!covers.isEmpty())
+        tag->setItem("covr", covers);
     if (extras.mp4ReplayGain) {
         const ReplayGainValues& gain = *extras.mp4ReplayGain;
-        const auto set = [tag](const char* name, const std::string& value) {
-            tag->setItem(TagLib::String("----:com.apple.iTunes:") + name,
-                         TagLib::StringList(text(value)));
+        const auto set = [&](const char* name, const std::string& value) {
+            freeform(name, TagLib::StringList(text(value)));
         };
         set("replaygain_track_gain", replayGainText(gain.trackGain));
         set("replaygain_track_peak", replayPeakText(gain.trackPeak));
@@ -114,53 +193,97 @@ bool writeMp4(const std::string& path, const FileTagExtras& extras) {
     return file.save();
 }
 
-bool writeAsf(const std::string& path, const FileTagExtras& extras) {
-    TagLib::ASF::File file(path.c_str(), false);
+bool writeAsf(TagLib::IOStream* stream, const FileTagExtras& extras, const Pictures& pictures) {
+    TagLib::ASF::File file(stream, false);
     if (!file.isValid() || !file.tag())
         return false;
-    if (extras.cover) {
+    TagLib::ASF::Tag* tag = file.tag();
+    const TagLib::PropertyMap unsupported = tag->setProperties(propertiesOf(extras.tags));
+    for (const auto& [name, values] : unsupported)
+        if (!values.isEmpty())
+            tag->setAttribute(name, TagLib::ASF::Attribute(values.front()));
+    for (const CoverPicture* cover : pictures) {
         TagLib::ASF::Picture picture;
-        picture.setMimeType(text(extras.cover->mimeType));
-        picture.setType(static_cast<TagLib::ASF::Picture::Type>(extras.cover->type));
-        picture.setDescription(text(extras.cover->description));
-        picture.setPicture(bytesOf(*extras.cover));
-        file.tag()->addAttribute("WM/Picture", TagLib::ASF::Attribute(picture));
+        picture.setMimeType(text(cover->mimeType));
+        picture.setType(static_cast<TagLib::ASF::Picture::Type>(cover->type));
+        picture.setDescription(text(cover->description));
+        picture.setPicture(bytesOf(*cover));
+        tag->addAttribute("WM/Picture", TagLib::ASF::Attribute(picture));
     }
     return file.save();
 }
 
+// The pictures a file of `kind` can hold, in order; the others are counted.
+Pictures picturesThatFit(OutputKind kind, const std::vector<CoverPicture>& all, int& leftOut) {
+    Pictures kept;
+    std::size_t id3Room = kId3TagLimit - kId3TextRoom;
+    for (const CoverPicture& picture : all) {
+        const std::size_t size = picture.data.size() + pictureOverhead(kind, picture);
+        bool fits = picture.data.size() <= pictureLimit(kind, picture);
+        if (fits && holdsId3(kind)) {
+            // Every picture goes into the one tag.
+            fits = size <= id3Room;
+            if (fits)
+                id3Room -= size;
+        }
+        if (fits)
+            kept.push_back(&picture);
+        else
+            ++leftOut;
+    }
+    return kept;
+}
+
+bool write(TagLib::IOStream* stream, OutputKind kind, const FileTagExtras& extras,
+           const Pictures& pictures) {
+    switch (kind) {
+    case OutputKind::Mp3:
+        return writeMp3(stream, extras, pictures);
+    case OutputKind::Flac:
+        return writeFlac(stream, extras, pictures);
+    case OutputKind::OggVorbis:
+        return writeOgg<TagLib::Ogg::Vorbis::File>(stream, extras, pictures);
+    case OutputKind::OggOpus:
+        return writeOgg<TagLib::Ogg::Opus::File>(stream, extras, pictures);
+    case OutputKind::Mp4:
+        return writeMp4(stream, extras, pictures);
+    case OutputKind::Asf:
+        return writeAsf(stream, extras, pictures);
+    case OutputKind::Wav:
+        return writeWav(stream, extras, pictures);
+    case OutputKind::Matroska:
+    case OutputKind::Other:
+        break;
+    }
+    return true;
+}
+
 } // namespace
 
-int writeFileTags(const std::string& path, OutputKind kind, const FileTagExtras& extras) {
-    if (extras.empty())
-        return 0;
-    bool saved = true;
+std::size_t pictureLimit(OutputKind kind, const CoverPicture& picture) {
+    const std::size_t overhead = pictureOverhead(kind, picture);
+    const std::size_t limit = kind == OutputKind::Flac ? kFlacBlockLimit
+                              : holdsId3(kind)          ? kId3TagLimit - kId3TextRoom
+                                                        : static_cast<std::size_t>(INT_MAX);
+    return limit > overhead ? limit - overhead : 0;
+}
+
+FileTagResult writeFileTags(const std::string& path, OutputKind kind,
+                            const FileTagExtras& extras) {
+    FileTagResult result;
+    if (extras.empty() || !tagsWrittenAfterMuxer(kind))
+        return result;
+    const Pictures pictures = picturesThatFit(kind, extras.pictures, result.picturesLeftOut);
+    TagFileStream stream(path);
+    bool saved = false;
     try {
-        switch (kind) {
-        case OutputKind::Mp3:
-            saved = writeMp3(path, extras);
-            break;
-        case OutputKind::Flac:
-            saved = writeFlac(path, extras);
-            break;
-        case OutputKind::OggVorbis:
-            saved = writeOgg<TagLib::Ogg::Vorbis::File>(path, extras);
-            break;
-        case OutputKind::OggOpus:
-            saved = writeOgg<TagLib::Ogg::Opus::File>(path, extras);
-            break;
-        case OutputKind::Mp4:
-            saved = writeMp4(path, extras);
-            break;
-        case OutputKind::Asf:
-            saved = writeAsf(path, extras);
-            break;
-        case OutputKind::Wav:
-        case OutputKind::Other:
-            break;
-        }
+        saved = stream.isOpen() && write(&stream, kind, extras, pictures);
     } catch (...) {
         saved = false;
     }
-    return saved ? 0 : kErrorTagWrite;
+    // A write that failed says why (a full disk); a file TagLib could not take, that it
+    // could not.
+    const int closed = stream.close();
+    result.error = closed < 0 ? closed : saved ? 0 : kErrorTagWrite;
+    return result;
 }

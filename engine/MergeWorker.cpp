@@ -193,6 +193,8 @@ class Merge {
             return true;
         outputCreated = false;
         const int result = pipeline.finishOutput();
+        if (engine.mergedTask >= 0 && pipeline.output.picturesLeftOut > 0)
+            engine.taskNotes[engine.mergedTask] = kNotePictureLeftOut;
         if (result < 0) {
             writeError = result;
             pipeline.output.discard();
@@ -317,6 +319,8 @@ void copyMerge(AVConvert& engine, int count) {
     }
     if (result >= 0)
         result = first.output.finish();
+    if (first.output.picturesLeftOut > 0)
+        engine.taskNotes[tasks[0]] = kNotePictureLeftOut;
     if (result < 0 || cursor.packets == 0) {
         first.output.discard();
         engine.mergedTask = -1;

@@ -26,5 +26,7 @@ OutputKind outputKindOf(const AVOutputFormat* format, int codecId) {
         return OutputKind::Asf;
     if (std::strcmp(name, "wav") == 0)
         return OutputKind::Wav;
+    if (std::strcmp(name, "matroska") == 0)
+        return OutputKind::Matroska;
     return OutputKind::Other;
 }

@@ -6,7 +6,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-enum class OutputKind { Mp3, Mp4, OggVorbis, OggOpus, Flac, Asf, Wav, Other };
+enum class OutputKind { Mp3, Mp4, OggVorbis, OggOpus, Flac, Asf, Wav, Matroska, Other };
 
 OutputKind outputKindOf(const AVOutputFormat* format, int codecId);
 

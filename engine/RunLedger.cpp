@@ -20,6 +20,7 @@ RunLedger::RunLedger(AVConvert& engine, int count) : engine(engine), ended(count
         engine.taskStatus[task] = kTaskPending;
         engine.taskError[task] = 0;
         engine.taskProgress[task] = -1;
+        engine.taskNotes[task] = 0;
         engine.taskSecondsDone[task] = -1;
     }
     engine.lastStartedTask = -1;

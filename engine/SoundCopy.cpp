@@ -22,8 +22,6 @@ std::string copyExtensionFor(int codecId) {
         return ".ogg";
     case AV_CODEC_ID_FLAC:
         return ".flac";
-    case AV_CODEC_ID_AC3:
-        return ".ac3";
     default:
         return ".mka";
     }
@@ -75,7 +73,7 @@ int prepareCopy(TaskOutput& output, const TaskInput& input, const std::string& n
     if (!output.packet)
         return AVERROR(ENOMEM);
     copyTags(input.context.get(), source, &context->metadata, output.kind);
-    output.fileTags.cover = findCoverPicture(input.context.get());
+    output.fileTags.pictures = findPictures(input.context.get());
     output.audioClock = 0;
     return 0;
 }

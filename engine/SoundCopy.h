@@ -12,7 +12,8 @@
 #include <string>
 
 // The extension of the container a codec's packets go into: AAC .m4a, MP3 .mp3, Opus
-// .opus, Vorbis .ogg, FLAC .flac, AC-3 .ac3, anything else Matroska's .mka.
+// .opus, Vorbis .ogg, FLAC .flac, anything else Matroska's .mka (a raw stream such as
+// .ac3 holds no tags and no picture).
 std::string copyExtensionFor(int codecId);
 
 // True when `a` and `b` open inputs' audio streams can follow each other in one copied

@@ -146,8 +146,55 @@ int TaskOutput::prepare(const TargetFormat& target, const std::string& startName
     return 0;
 }
 
+// Matroska keeps pictures as attachments, written with the header: named as its cover-art
+// convention names them, the front one cover.ext.
+int TaskOutput::attachPictures() {
+    int count = 0;
+    for (const CoverPicture& picture : fileTags.pictures) {
+        AVStream* attachment = avformat_new_stream(context.get(), nullptr);
+        if (!attachment)
+            return AVERROR(ENOMEM);
+        AVCodecParameters* parameters = attachment->codecpar;
+        parameters->codec_type = AVMEDIA_TYPE_ATTACHMENT;
+        const std::size_t size = picture.data.size();
+        parameters->extradata =
+            static_cast<std::uint8_t*>(av_mallocz(size + AV_INPUT_BUFFER_PADDING_SIZE));
+        if (!parameters->extradata)
+            return AVERROR(ENOMEM);
+        std::copy(picture.data.begin(), picture.data.end(), parameters->extradata);
+        parameters->extradata_size = static_cast<int>(size);
+        const std::string& mime = picture.mimeType;
+        const std::size_t slash = mime.find('/');
+        std::string extension = slash == std::string::npos ? "bin" : mime.substr(slash + 1);
+        if (extension == "jpeg")
+            extension = "jpg";
+        const std::string stem = picture.type == 3 ? "cover" : picture.type == 4 ? "back" : "picture";
+        const std::string name =
+            stem + (count == 0 ? "" : "-" + std::to_string(count)) + "." + extension;
+        av_dict_set(&attachment->metadata, "filename", name.c_str(), 0);
+        av_dict_set(&attachment->metadata, "mimetype", mime.c_str(), 0);
+        if (!picture.description.empty())
+            av_dict_set(&attachment->metadata, "title", picture.description.c_str(), 0);
+        ++count;
+    }
+    return 0;
+}
+
 int TaskOutput::writeHeader() {
     AVFormatContext* output = context.get();
+    if (tagsWrittenAfterMuxer(kind)) {
+        // TagLib writes them once the file is finished, each where players look for it.
+        const AVDictionaryEntry* entry = nullptr;
+        while ((entry = av_dict_get(output->metadata, "", entry, AV_DICT_IGNORE_SUFFIX)))
+            fileTags.tags.emplace_back(entry->key, entry->value);
+        av_dict_free(&output->metadata);
+    } else if (kind == OutputKind::Matroska) {
+        const int result = attachPictures();
+        if (result < 0) {
+            discard();
+            return result;
+        }
+    }
     output->pb = file.io();
     output->url = av_strdup(file.name().c_str());
     const int result = avformat_write_header(output, nullptr);
@@ -194,9 +241,13 @@ int TaskOutput::finish(int error) {
     const int closed = file.close();
     if (result >= 0)
         result = closed;
-    // Still the task's own file: a tag that cannot be written fails the task.
-    if (result >= 0)
-        result = writeFileTags(file.name(), kind, fileTags);
+    // Still the task's own file: a tag or picture that cannot be written fails the task.
+    picturesLeftOut = 0;
+    if (result >= 0) {
+        const FileTagResult tags = writeFileTags(file.name(), kind, fileTags);
+        result = tags.error;
+        picturesLeftOut = tags.picturesLeftOut;
+    }
     if (context)
         context->pb = nullptr;
     return result;
@@ -225,6 +276,7 @@ void TaskOutput::close() {
     format = nullptr;
     kind = OutputKind::Other;
     fileTags = {};
+    picturesLeftOut = 0;
     frame.reset();
     packet.reset();
 }

@@ -42,8 +42,12 @@ class TaskOutput {
 
     const AVOutputFormat* format = nullptr;
     OutputKind kind = OutputKind::Other;
-    // Written with TagLib once the file is finished (the cover, MP4's ReplayGain).
+    // Written with TagLib once the file is finished: the tags (taken from the context's
+    // metadata when the header is written, for the kinds TagLib writes), the pictures,
+    // MP4's ReplayGain. A Matroska file takes its pictures as attachments in the header.
     FileTagExtras fileTags;
+    // Pictures finish() left out because the kind cannot hold them.
+    int picturesLeftOut = 0;
     ffmpeg::OutputContextPtr context;
     OutputFile file;
     const AVCodec* encoder = nullptr;
@@ -59,6 +63,7 @@ class TaskOutput {
     double audioClock = 0; // seconds of audio written to the output
 
   private:
+    int attachPictures();
     int writePackets();
     int encodeFromFifo(int samples);
     int writeHeader();

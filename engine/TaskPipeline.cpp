@@ -25,7 +25,7 @@ int TaskPipeline::prepareOutput(const std::string& startName) {
     const int audioIndex = input.info.audioStreamIndex;
     const AVStream* audioStream = audioIndex >= 0 ? input.context->streams[audioIndex] : nullptr;
     copyTags(input.context.get(), audioStream, &output.context->metadata, output.kind);
-    output.fileTags.cover = findCoverPicture(input.context.get());
+    output.fileTags.pictures = findPictures(input.context.get());
     return 0;
 }
 

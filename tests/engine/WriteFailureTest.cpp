@@ -105,3 +105,51 @@ TEST(WriteFailure, MergeThatCannotFinishFailsEveryMergedTask) {
     });
     EXPECT_EQ(answer, 0);
 }
+
+// The sound fits in the room left, the picture added after it does not: the task fails
+// with the write's own error and leaves no file, whichever container TagLib rewrites.
+TEST(WriteFailure, APictureThatDoesNotFitFailsTheTaskAndLeavesNothing) {
+    const fixture::TempFolder folder;
+    const std::string cover = folder.file("cover.jpg");
+    {
+        std::ofstream out(cover, std::ios::binary);
+        std::string bytes(1 << 20, '\0');
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>((i * 2654435761u) >> 11);
+        out << bytes;
+    }
+    const std::string source = folder.file("tagged.mka");
+    ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i sine=d=1 -c:a flac -metadata title=Night -attach '" +
+                                   cover + "' -metadata:s:t mimetype=image/jpeg '" + source + "'"));
+    const struct {
+        const char* extension;
+        Target target;
+        bool copy;
+    } cases[] = {
+        {".mp3", {AV_CODEC_ID_MP3, 128000, 44100, 2}, false},
+        {".m4a", {AV_CODEC_ID_AAC, 128000, 44100, 2}, false},
+        {".ogg", {AV_CODEC_ID_VORBIS, 0, 0, 0, 3}, false},
+        {".opus", {AV_CODEC_ID_OPUS, 96000, 48000, 2}, false},
+        {".flac", {AV_CODEC_ID_FLAC, 0, 0, 0, 5}, false},
+        {".wma", {AV_CODEC_ID_WMAV2, 128000, 44100, 2}, false},
+        {".wav", {AV_CODEC_ID_PCM_S16LE, 0, 0, 0}, false},
+        {".flac", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.copy ? "copy to " : "") + c.extension);
+        const int answer = withFileSizeLimit(600 * 1024, [&] {
+            AVConvert engine;
+            prepareRun(engine, {{source, folder.file(std::string("out") + c.extension)}},
+                       c.target);
+            engine.copySound = c.copy;
+            if (c.copy)
+                engine.outputNames[0] = folder.file("out");
+            runAndWait(engine, WorkerKind::Convert);
+            return failedForTheLimit(engine, 0);
+        });
+        EXPECT_EQ(answer, 0);
+        // Neither the output nor its provisional file is left.
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            EXPECT_TRUE(entry.path() == cover || entry.path() == source) << entry.path();
+    }
+}

@@ -113,11 +113,13 @@ Decoded decode(const std::string& path) {
                                                             : stream->codecpar->bits_per_coded_sample;
     addTags(input->metadata, result.tags);
     addTags(stream->metadata, result.tags);
-    for (unsigned i = 0; i < input->nb_streams && result.picture.empty(); ++i) {
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
         const AVPacket& picture = input->streams[i]->attached_pic;
         if ((input->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC) && picture.size > 0)
-            result.picture.assign(picture.data, picture.data + picture.size);
+            result.pictures.emplace_back(picture.data, picture.data + picture.size);
     }
+    if (!result.pictures.empty())
+        result.picture = result.pictures.front();
 
     SwrContext* mixer = nullptr;
     AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;

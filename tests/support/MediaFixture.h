@@ -49,6 +49,7 @@ struct Decoded {
     std::vector<float> mono;                 // the decoded audio mixed to one channel
     std::map<std::string, std::string> tags; // container and audio-stream tags, lower-case keys
     std::vector<std::uint8_t> picture;       // the bytes of the first attached picture
+    std::vector<std::vector<std::uint8_t>> pictures; // of every attached picture, in order
     // The length the container states for the stream, at the decoded rate; -1 unknown.
     std::int64_t statedSamples = -1;
     double seconds() const { return sampleRate ? double(samples) / sampleRate : 0; }

@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TagFileStream.h"
+
+extern "C" {
+#include <libavutil/error.h>
+}
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+constexpr long long kMoveChunk = 1 << 20;
+}
+
+TagFileStream::TagFileStream(const std::string& path) : path(path) {
+    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || fstat(fd, &info) != 0) {
+        fail(errno);
+        return;
+    }
+    size = info.st_size;
+}
+
+TagFileStream::~TagFileStream() {
+    close();
+}
+
+void TagFileStream::fail(int code) {
+    if (error == 0)
+        error = code ? code : EIO;
+}
+
+bool TagFileStream::readAt(long long at, char* data, long long count) {
+    while (count > 0) {
+        const ssize_t n = ::pread(fd, data, static_cast<std::size_t>(count), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n < 0)
+                fail(errno);
+            return false;
+        }
+        data += n;
+        at += n;
+        count -= n;
+    }
+    return true;
+}
+
+bool TagFileStream::writeAt(long long at, const char* data, long long count) {
+    // After a failed write the file is lost anyway: nothing more is written into it.
+    if (error != 0 || fd < 0)
+        return false;
+    while (count > 0) {
+        const ssize_t n = ::pwrite(fd, data, static_cast<std::size_t>(count), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            fail(n < 0 ? errno : EIO);
+            return false;
+        }
+        data += n;
+        at += n;
+        count -= n;
+        size = std::max(size, at);
+    }
+    return true;
+}
+
+TagLib::ByteVector TagFileStream::readBlock(tagstream::ReadLength length) {
+    if (fd < 0 || length == 0 || position >= size)
+        return TagLib::ByteVector();
+    const long long count = std::min<long long>(static_cast<long long>(length), size - position);
+    TagLib::ByteVector data(static_cast<unsigned int>(count), 0);
+    long long got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd, data.data() + got, static_cast<std::size_t>(count - got),
+                                  position + got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n < 0)
+                fail(errno);
+            break;
+        }
+        got += n;
+    }
+    data.resize(static_cast<unsigned int>(got));
+    position += got;
+    return data;
+}
+
+void TagFileStream::writeBlock(const TagLib::ByteVector& data) {
+    if (writeAt(position, data.data(), data.size()))
+        position += data.size();
+}
+
+void TagFileStream::moveTail(long long from, long long to) {
+    const long long count = size - from;
+    if (count <= 0 || from == to)
+        return;
+    std::vector<char> buffer(static_cast<std::size_t>(std::min(count, kMoveChunk)));
+    const auto move = [&](long long at, long long n) {
+        return readAt(at, buffer.data(), n) && writeAt(at + (to - from), buffer.data(), n);
+    };
+    if (to > from) {
+        // Growing: from the end backwards, so no byte is overwritten before it is read, and
+        // the first write is the one that needs new room.
+        for (long long end = from + count; end > from;) {
+            const long long n = std::min(kMoveChunk, end - from);
+            if (!move(end - n, n))
+                return;
+            end -= n;
+        }
+    } else {
+        for (long long at = from; at < from + count;) {
+            const long long n = std::min(kMoveChunk, from + count - at);
+            if (!move(at, n))
+                return;
+            at += n;
+        }
+    }
+}
+
+void TagFileStream::insert(const TagLib::ByteVector& data, tagstream::InsertStart start,
+                           tagstream::InsertLength replace) {
+    const long long at = static_cast<long long>(start);
+    const long long replaced = static_cast<long long>(replace);
+    const long long length = data.size();
+    if (length > replaced)
+        moveTail(at + replaced, at + length);
+    if (!writeAt(at, data.data(), length))
+        return;
+    if (length < replaced)
+        removeBlock(static_cast<tagstream::RemoveStart>(at + length),
+                    static_cast<tagstream::RemoveLength>(replaced - length));
+    position = at + length;
+}
+
+void TagFileStream::removeBlock(tagstream::RemoveStart start, tagstream::RemoveLength length) {
+    const long long at = static_cast<long long>(start);
+    const long long count = std::min<long long>(static_cast<long long>(length), size - at);
+    if (count <= 0)
+        return;
+    const long long newSize = size - count;
+    moveTail(at + count, at);
+    truncate(static_cast<tagstream::Truncation>(newSize));
+}
+
+void TagFileStream::seek(tagstream::Offset offset, Position from) {
+    const long long base = from == Beginning ? 0 : from == Current ? position : size;
+    position = std::max(0LL, base + static_cast<long long>(offset));
+}
+
+tagstream::Offset TagFileStream::length() {
+    return static_cast<tagstream::Offset>(size);
+}
+
+void TagFileStream::truncate(tagstream::Truncation length) {
+    if (error != 0 || fd < 0)
+        return;
+    if (::ftruncate(fd, static_cast<off_t>(length)) != 0) {
+        fail(errno);
+        return;
+    }
+    size = static_cast<long long>(length);
+}
+
+int TagFileStream::close() {
+    if (fd >= 0) {
+        struct stat info {};
+        if (fstat(fd, &info) != 0)
+            fail(errno);
+        else if (info.st_size != size)
+            fail(EIO);
+        if (::close(fd) != 0)
+            fail(errno);
+        fd = -1;
+    }
+    return error ? AVERROR(error) : 0;
+}
