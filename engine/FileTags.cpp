@@ -22,6 +22,7 @@
 
 #include <climits>
 #include <memory>
+#include <mutex>
 #include <type_traits>
 
 namespace {
@@ -274,6 +275,10 @@ FileTagResult writeFileTags(const std::string& path, OutputKind kind,
     if (extras.empty() || !tagsWrittenAfterMuxer(kind))
         return result;
     const Pictures pictures = picturesThatFit(kind, extras.pictures, result.picturesLeftOut);
+    // TagLib fills its name tables (ID3v2 frame ids, ASF and MP4 names) on first use without
+    // a lock, so two pipelines that add tags at once can crash it: one tag pass at a time.
+    static std::mutex tagLibInUse;
+    const std::lock_guard<std::mutex> lock(tagLibInUse);
     TagFileStream stream(path);
     bool saved = false;
     try {
