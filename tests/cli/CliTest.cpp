@@ -284,6 +284,39 @@ TEST_F(CliTest, FailuresSayWhyOnStderr) {
         << notFolder.err;
 }
 
+TEST_F(CliTest, APictureLeftOutIsNamedOnStderrOfACompletedTask) {
+    // 17 MiB: past the 24-bit length of FLAC's picture block.
+    std::ofstream(dir / "large.jpg", std::ios::binary) << std::string(17 << 20, '\x5a');
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i sine=d=1 -c:a flac -attach '" +
+                          (dir / "large.jpg").string() + "' -metadata:s:t mimetype=image/jpeg '" +
+                          (dir / "large.mka").string() + "'"));
+    const CliRun run = cli("convert -p flac large.mka");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "Completed: ./large.flac\n");
+    EXPECT_EQ(run.err, "sorvanta-cli: large.mka: a picture too large for this format was left out\n");
+}
+
+// A real full disk, where the user namespaces allow a small tmpfs: the sound fits, the
+// cover TagLib adds after it does not.
+TEST_F(CliTest, ADiskThatFillsWhileTheCoverGoesInFailsTheTaskAndKeepsNothing) {
+    std::ofstream(dir / "cover.jpg", std::ios::binary) << std::string(400 * 1024, '\x5a');
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i sine=d=2 -c:a flac -metadata title=Night -attach '" +
+                          (dir / "cover.jpg").string() + "' -metadata:s:t mimetype=image/jpeg '" +
+                          (dir / "tagged.mka").string() + "'"));
+    fs::create_directory(dir / "small");
+    const std::string mount = "mount -t tmpfs -o size=200k tmpfs small";
+    if (!shell("unshare -rm sh -c '" + mount + "' 2>/dev/null"))
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    // The tmpfs lives as long as the namespace: what it holds is counted inside.
+    ASSERT_TRUE(shell("unshare -rm sh -c '" + mount +
+                      " && \"$0\" convert -o small tagged.mka > out.txt 2> err.txt < /dev/null;"
+                      " echo $? > status.txt; ls -A small | wc -l > left.txt' '" SORVANTA_CLI "'"));
+    EXPECT_EQ(readAll(dir / "status.txt"), "1\n");
+    EXPECT_EQ(readAll(dir / "out.txt"), "Failure: tagged.mka\n");
+    EXPECT_EQ(readAll(dir / "err.txt"), "sorvanta-cli: tagged.mka: No space left on device\n");
+    EXPECT_EQ(readAll(dir / "left.txt"), "0\n");
+}
+
 TEST_F(CliTest, NamesWithControlCharactersStayOnOneLine) {
     makeAudio("two\nlines.wav", 1);
     makeAudio("back\\slash.wav", 1);

@@ -370,4 +370,40 @@ TEST_F(Tags, APictureTooLargeForTheFormatIsLeftOutAndTheTaskSaysSo) {
     }
 }
 
+// TagLib's name tables are filled on first use: pipelines that tag at once must not race
+// there (ThreadSanitizer sees it; without it, the race crashes now and then).
+TEST_F(Tags, TasksSideBySideAllGetTheirTags) {
+    std::vector<TaskSpec> tasks;
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "side" + std::to_string(i);
+        tasks.push_back({fixture::tone(folder, name + ".flac", 0.5, 44100, 2,
+                                       "-metadata title=" + name + " -metadata ISRC=USTST240000" +
+                                           std::to_string(i) + " -metadata LYRICS=la"),
+                         folder.file(name)});
+    }
+    const struct {
+        const char* extension;
+        Target target;
+    } cases[] = {
+        {".wma", {AV_CODEC_ID_WMAV2, 128000, 44100, 2}},
+        {".m4a", {AV_CODEC_ID_AAC, 128000, 44100, 2}},
+        {".mp3", {AV_CODEC_ID_MP3, 128000, 44100, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extension);
+        std::vector<TaskSpec> run = tasks;
+        for (TaskSpec& task : run)
+            task.output += c.extension;
+        AVConvert engine;
+        prepareRun(engine, run, c.target);
+        engine.jobs = 8;
+        runAndWait(engine, WorkerKind::Convert);
+        for (int i = 0; i < 8; ++i) {
+            ASSERT_EQ(engine.taskStatus[i], kTaskCompleted) << engine.taskError[i];
+            EXPECT_EQ(tag(fixture::decode(engine.outputNames[i]), "title"),
+                      "side" + std::to_string(i));
+        }
+    }
+}
+
 } // namespace
