@@ -778,6 +778,10 @@
         <source>not merged: another input&apos;s sound differs from the first&apos;s</source>
         <translation>nicht zusammengefügt: der Ton einer anderen Eingabe unterscheidet sich von dem der ersten</translation>
     </message>
+    <message>
+        <source>a picture too large for this format was left out</source>
+        <translation>ein Bild, zu groß für dieses Format, wurde weggelassen</translation>
+    </message>
 </context>
 <context>
     <name>MediaFiles</name>

@@ -778,6 +778,10 @@
         <source>not merged: another input&apos;s sound differs from the first&apos;s</source>
         <translation>non réuni : le son d’une autre entrée diffère de celui de la première</translation>
     </message>
+    <message>
+        <source>a picture too large for this format was left out</source>
+        <translation>une image trop grande pour ce format a été laissée de côté</translation>
+    </message>
 </context>
 <context>
     <name>MediaFiles</name>
