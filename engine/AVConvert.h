@@ -130,8 +130,8 @@ class AVConvert {
     std::vector<std::atomic<std::uint8_t>> taskStatus;
     std::vector<std::atomic<int>> taskError;
     std::vector<std::atomic<int>> taskProgress;
-    // Per task: the kNote flags (EngineErrors.h) of what its output could not keep (0: none), written before
-    // its status (a merged file's before the run ends).
+    // Per task: the kNote flags (EngineErrors.h) of what its output could not keep (0: none),
+    // written before its status (a merged file's before the run ends).
     std::vector<std::atomic<int>> taskNotes;
     // Per task: seconds of its range written so far (-1 until a pipeline takes it up), and
     // the length of its range (from the probe when the run is filled, from the open input

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 #include <iterator>
+#include <strings.h>
 
 namespace {
 

@@ -214,6 +214,16 @@ bool writeAsf(TagLib::IOStream* stream, const FileTagExtras& extras, const Pictu
     return file.save();
 }
 
+// The largest picture, in bytes, a file of `kind` holds: FLAC's PICTURE block has a 24-bit
+// length, an ID3v2 tag a 28-bit one; FFmpeg hands over none larger than INT_MAX.
+std::size_t pictureLimit(OutputKind kind, const CoverPicture& picture) {
+    const std::size_t overhead = pictureOverhead(kind, picture);
+    const std::size_t limit = kind == OutputKind::Flac ? kFlacBlockLimit
+                              : holdsId3(kind)         ? kId3TagLimit - kId3TextRoom
+                                                       : static_cast<std::size_t>(INT_MAX);
+    return limit > overhead ? limit - overhead : 0;
+}
+
 // The pictures a file of `kind` can hold, in order; the others are counted.
 Pictures picturesThatFit(OutputKind kind, const std::vector<CoverPicture>& all, int& leftOut) {
     Pictures kept;
@@ -261,16 +271,7 @@ bool write(TagLib::IOStream* stream, OutputKind kind, const FileTagExtras& extra
 
 } // namespace
 
-std::size_t pictureLimit(OutputKind kind, const CoverPicture& picture) {
-    const std::size_t overhead = pictureOverhead(kind, picture);
-    const std::size_t limit = kind == OutputKind::Flac ? kFlacBlockLimit
-                              : holdsId3(kind)          ? kId3TagLimit - kId3TextRoom
-                                                        : static_cast<std::size_t>(INT_MAX);
-    return limit > overhead ? limit - overhead : 0;
-}
-
-FileTagResult writeFileTags(const std::string& path, OutputKind kind,
-                            const FileTagExtras& extras) {
+FileTagResult writeFileTags(const std::string& path, OutputKind kind, const FileTagExtras& extras) {
     FileTagResult result;
     if (extras.empty() || !tagsWrittenAfterMuxer(kind))
         return result;

@@ -26,16 +26,11 @@ inline bool tagsWrittenAfterMuxer(OutputKind kind) {
     return kind != OutputKind::Other && kind != OutputKind::Matroska;
 }
 
-// The largest picture, in bytes, a file of `kind` holds (FLAC's PICTURE block has a 24-bit
-// length, an ID3v2 tag a 28-bit one).
-std::size_t pictureLimit(OutputKind kind, const CoverPicture& picture);
-
 struct FileTagResult {
-    int error = 0;          // 0, a negative AVERROR (a write failed) or kErrorTagWrite
+    int error = 0;           // 0, a negative AVERROR (a write failed) or kErrorTagWrite
     int picturesLeftOut = 0; // pictures too large for the kind
 };
 
 // Writes `extras` into the closed file at `path`, of kind `kind`. The file is rewritten
 // in place; any write that fails fails the whole, and the caller discards the file.
-FileTagResult writeFileTags(const std::string& path, OutputKind kind,
-                            const FileTagExtras& extras);
+FileTagResult writeFileTags(const std::string& path, OutputKind kind, const FileTagExtras& extras);

@@ -41,8 +41,8 @@ bool TagFileStream::readAt(long long at, char* data, long long count) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            if (n < 0)
-                fail(errno);
+            // The file is shorter than what was written says: something else changed it.
+            fail(n < 0 ? errno : EIO);
             return false;
         }
         data += n;
@@ -79,8 +79,8 @@ TagLib::ByteVector TagFileStream::readBlock(tagstream::ReadLength length) {
     TagLib::ByteVector data(static_cast<unsigned int>(count), 0);
     long long got = 0;
     while (got < count) {
-        const ssize_t n = ::pread(fd, data.data() + got, static_cast<std::size_t>(count - got),
-                                  position + got);
+        const ssize_t n =
+            ::pread(fd, data.data() + got, static_cast<std::size_t>(count - got), position + got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {

@@ -14,8 +14,7 @@ namespace tagstream {
 // TagLib 1.x counts in long and unsigned long, 2.x in offset_t and size_t: the types are
 // read off the interface itself.
 template <typename R, typename C, typename... A> std::tuple<A...> argumentsOf(R (C::*)(A...));
-template <typename R, typename C, typename... A>
-std::tuple<A...> argumentsOf(R (C::*)(A...) const);
+template <typename R, typename C, typename... A> std::tuple<A...> argumentsOf(R (C::*)(A...) const);
 template <auto Function, int N>
 using Argument = std::tuple_element_t<N, decltype(argumentsOf(Function))>;
 using Offset = Argument<&TagLib::IOStream::seek, 0>;

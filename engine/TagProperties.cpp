@@ -90,7 +90,8 @@ TagLib::PropertyMap propertiesOf(const TagList& tags) {
         // The first of two tags that come to the same property wins, as the container's
         // tag wins over the stream's.
         if (!properties.contains(name))
-            properties.insert(name, TagLib::StringList(TagLib::String(value, TagLib::String::UTF8)));
+            properties.insert(name,
+                              TagLib::StringList(TagLib::String(value, TagLib::String::UTF8)));
     }
     return properties;
 }

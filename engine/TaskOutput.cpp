@@ -168,7 +168,9 @@ int TaskOutput::attachPictures() {
         std::string extension = slash == std::string::npos ? "bin" : mime.substr(slash + 1);
         if (extension == "jpeg")
             extension = "jpg";
-        const std::string stem = picture.type == 3 ? "cover" : picture.type == 4 ? "back" : "picture";
+        const std::string stem = picture.type == 3   ? "cover"
+                                 : picture.type == 4 ? "back"
+                                                     : "picture";
         const std::string name =
             stem + (count == 0 ? "" : "-" + std::to_string(count)) + "." + extension;
         av_dict_set(&attachment->metadata, "filename", name.c_str(), 0);

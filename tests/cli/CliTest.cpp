@@ -293,7 +293,8 @@ TEST_F(CliTest, APictureLeftOutIsNamedOnStderrOfACompletedTask) {
     const CliRun run = cli("convert -p flac large.mka");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "Completed: ./large.flac\n");
-    EXPECT_EQ(run.err, "sorvanta-cli: large.mka: a picture too large for this format was left out\n");
+    EXPECT_EQ(run.err,
+              "sorvanta-cli: large.mka: a picture too large for this format was left out\n");
 }
 
 // A real full disk, where the user namespaces allow a small tmpfs: the sound fits, the

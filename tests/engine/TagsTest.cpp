@@ -193,8 +193,8 @@ TEST_F(Tags, EachTagLandsInTheFrameOrAtomPlayersRead) {
     for (const auto& t : kPlayerTags)
         metadata += std::string(" -metadata ") + t.key + "='" + t.value + "'";
     const std::string source = folder.file("tagged.flac");
-    ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i sine=d=1 -c:a flac" + metadata + " '" + source +
-                                   "'"));
+    ASSERT_TRUE(
+        fixture::runFfmpeg("-f lavfi -i sine=d=1 -c:a flac" + metadata + " '" + source + "'"));
     const struct {
         const char* extension;
         Target target;
@@ -209,8 +209,7 @@ TEST_F(Tags, EachTagLandsInTheFrameOrAtomPlayersRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.extension);
         AVConvert engine;
-        prepareRun(engine, {{source, folder.file(std::string("players") + c.extension)}},
-                   c.target);
+        prepareRun(engine, {{source, folder.file(std::string("players") + c.extension)}}, c.target);
         runAndWait(engine, WorkerKind::Convert);
         ASSERT_EQ(engine.taskStatus[0], kTaskCompleted) << engine.taskError[0];
         const std::string& output = engine.outputNames[0];
@@ -247,8 +246,8 @@ TEST_F(Tags, EachTagLandsInTheFrameOrAtomPlayersRead) {
     // In the M4A as iTunes freeform items.
     TagLib::MP4::File m4a(folder.file("players.m4a").c_str());
     ASSERT_TRUE(m4a.tag());
-    for (const char* item : {"----:com.apple.iTunes:MusicBrainz Track Id",
-                             "----:com.apple.iTunes:ISRC"}) {
+    for (const char* item :
+         {"----:com.apple.iTunes:MusicBrainz Track Id", "----:com.apple.iTunes:ISRC"}) {
         SCOPED_TRACE(item);
         EXPECT_TRUE(m4a.tag()->contains(item));
     }
@@ -273,8 +272,8 @@ TEST_F(Tags, EveryPictureIsKeptAndTheFrontCoverLeads) {
     ASSERT_TRUE(fixture::runFfmpeg(
         "-f lavfi -i sine=d=1 -c:a ac3 -metadata title='Night Drive' -attach '" + back +
         "' -metadata:s:t:0 mimetype=image/jpeg -metadata:s:t:0 filename=back.jpg -attach '" +
-        front + "' -metadata:s:t:1 mimetype=image/png -metadata:s:t:1 filename=cover.png '" +
-        ac3 + "'"));
+        front + "' -metadata:s:t:1 mimetype=image/png -metadata:s:t:1 filename=cover.png '" + ac3 +
+        "'"));
     const std::vector<std::vector<std::uint8_t>> all = {fileBytes(front), fileBytes(back),
                                                         fileBytes(artist)};
     const struct {
@@ -297,8 +296,7 @@ TEST_F(Tags, EveryPictureIsKeptAndTheFrontCoverLeads) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.copy ? "copy to " : "") + c.extension);
         AVConvert engine;
-        prepareRun(engine, {{c.source, folder.file(std::string("kept") + c.extension)}},
-                   c.target);
+        prepareRun(engine, {{c.source, folder.file(std::string("kept") + c.extension)}}, c.target);
         if (c.copy) {
             engine.copySound = true;
             engine.outputNames[0] = folder.file("copied");

@@ -119,8 +119,9 @@ TEST(WriteFailure, APictureThatDoesNotFitFailsTheTaskAndLeavesNothing) {
         out << bytes;
     }
     const std::string source = folder.file("tagged.mka");
-    ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i sine=d=1 -c:a flac -metadata title=Night -attach '" +
-                                   cover + "' -metadata:s:t mimetype=image/jpeg '" + source + "'"));
+    ASSERT_TRUE(
+        fixture::runFfmpeg("-f lavfi -i sine=d=1 -c:a flac -metadata title=Night -attach '" +
+                           cover + "' -metadata:s:t mimetype=image/jpeg '" + source + "'"));
     const struct {
         const char* extension;
         Target target;
@@ -139,8 +140,7 @@ TEST(WriteFailure, APictureThatDoesNotFitFailsTheTaskAndLeavesNothing) {
         SCOPED_TRACE(std::string(c.copy ? "copy to " : "") + c.extension);
         const int answer = withFileSizeLimit(600 * 1024, [&] {
             AVConvert engine;
-            prepareRun(engine, {{source, folder.file(std::string("out") + c.extension)}},
-                       c.target);
+            prepareRun(engine, {{source, folder.file(std::string("out") + c.extension)}}, c.target);
             engine.copySound = c.copy;
             if (c.copy)
                 engine.outputNames[0] = folder.file("out");
