@@ -82,11 +82,12 @@ template <typename File> std::unique_ptr<File> openWithFrameFactory(TagLib::IOSt
 
 void writeId3(TagLib::ID3v2::Tag* tag, const TagLib::PropertyMap& properties,
               const Pictures& pictures) {
-    // What the muxer wrote (its encoder frame) makes way for the whole tag.
+    // What the muxer wrote (its encoder frame) makes way for the whole tag; chapters stay.
     // (A copy of TagLib's own list would delete the frames a second time.)
     std::vector<TagLib::ID3v2::Frame*> frames;
     for (TagLib::ID3v2::Frame* frame : tag->frameList())
-        frames.push_back(frame);
+        if (frame->frameID() != "CHAP" && frame->frameID() != "CTOC")
+            frames.push_back(frame);
     for (TagLib::ID3v2::Frame* frame : frames)
         tag->removeFrame(frame);
     tag->setProperties(properties);
@@ -121,7 +122,13 @@ bool writeWav(TagLib::IOStream* stream, const FileTagExtras& extras, const Pictu
 
 void writeXiph(TagLib::Ogg::XiphComment* comment, const FileTagExtras& extras,
                const Pictures& pictures) {
-    comment->removeAllFields();
+    // What the muxer wrote makes way for the whole tag; its chapters (CHAPTERxxx) stay.
+    std::vector<TagLib::String> fields;
+    for (const auto& [name, values] : comment->fieldListMap())
+        if (!name.startsWith("CHAPTER"))
+            fields.push_back(name);
+    for (const TagLib::String& name : fields)
+        comment->removeFields(name);
     comment->removeAllPictures();
     comment->setProperties(propertiesOf(extras.tags));
     for (const CoverPicture* cover : pictures)
