@@ -368,8 +368,9 @@ TEST_F(Tags, APictureTooLargeForTheFormatIsLeftOutAndTheTaskSaysSo) {
     }
 }
 
-// TagLib's name tables are filled on first use: pipelines that tag at once must not race
-// there (ThreadSanitizer sees it; without it, the race crashes now and then).
+// TagLib fills its name tables on first use without a lock: pipelines that tag at once
+// must not meet there (unserialised, this run crashed in about one run of three; TagLib
+// is not instrumented, so ThreadSanitizer cannot see it).
 TEST_F(Tags, TasksSideBySideAllGetTheirTags) {
     std::vector<TaskSpec> tasks;
     for (int i = 0; i < 8; ++i) {
