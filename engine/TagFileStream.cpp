@@ -77,21 +77,9 @@ TagLib::ByteVector TagFileStream::readBlock(tagstream::ReadLength length) {
         return TagLib::ByteVector();
     const long long count = std::min<long long>(static_cast<long long>(length), size - position);
     TagLib::ByteVector data(static_cast<unsigned int>(count), 0);
-    long long got = 0;
-    while (got < count) {
-        const ssize_t n =
-            ::pread(fd, data.data() + got, static_cast<std::size_t>(count - got), position + got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n < 0)
-                fail(errno);
-            break;
-        }
-        got += n;
-    }
-    data.resize(static_cast<unsigned int>(got));
-    position += got;
+    if (!readAt(position, data.data(), count))
+        return TagLib::ByteVector();
+    position += count;
     return data;
 }
 
