@@ -41,15 +41,28 @@ void readPlanes(std::uint8_t* const* planes, bool planar, int channels, int coun
     }
 }
 
+// Triangular noise of one 16-bit step either way: sound scaled and put back into 16 bits
+// keeps what lies below the last bit, as the resampler's own reduction to 16 bits does.
+float ditherFor16Bits(std::minstd_rand& noise) {
+    constexpr float step = 1.0f / 32768.0f;
+    const auto uniform = [&] { return float(noise() - noise.min()) / float(noise.max()); };
+    return (uniform() - uniform()) * step;
+}
+
 template <typename T>
 void writePlanes(const std::vector<std::vector<float>>& ready, bool planar, int channels,
-                 int count, std::uint8_t* const* planes) {
+                 int count, std::uint8_t* const* planes, std::minstd_rand& noise) {
     for (int c = 0; c < channels; ++c) {
         T* out = reinterpret_cast<T*>(planes[planar ? c : 0]);
         const std::size_t stride = planar ? 1 : channels;
         const std::size_t first = planar ? 0 : c;
-        for (int i = 0; i < count; ++i)
-            out[first + std::size_t(i) * stride] = fromFloat<T>(ready[c][i]);
+        for (int i = 0; i < count; ++i) {
+            if constexpr (std::is_same_v<T, std::int16_t>)
+                out[first + std::size_t(i) * stride] =
+                    fromFloat<T>(ready[c][i] + ditherFor16Bits(noise));
+            else
+                out[first + std::size_t(i) * stride] = fromFloat<T>(ready[c][i]);
+        }
     }
 }
 
@@ -154,7 +167,8 @@ int LoudnessStage::emit(std::uint8_t**& out) {
         convertedPlanes[p] = converted[p].data();
     }
     withSampleType(format, [&](auto sample) {
-        writePlanes<decltype(sample)>(ready, planar, channels, count, convertedPlanes.data());
+        writePlanes<decltype(sample)>(ready, planar, channels, count, convertedPlanes.data(),
+                                      noise);
     });
     out = convertedPlanes.data();
     return count;

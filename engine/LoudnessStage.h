@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <vector>
 
 class LoudnessStage {
@@ -51,4 +52,5 @@ class LoudnessStage {
     std::vector<std::vector<std::uint8_t>> converted; // ready, in the encoder's format
     std::vector<std::uint8_t*> convertedPlanes;
     std::vector<const std::uint8_t*> readyPlanes;
+    std::minstd_rand noise; // the dither of 16-bit output, the same in every run
 };

@@ -1,7 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Resampler.h"
 
+extern "C" {
+#include <libavutil/opt.h>
+}
+
 namespace ffmpeg {
+
+namespace {
+
+// The same sound whatever the encoder takes: swresample keeps a downmix from clipping only
+// for integer outputs unless told, so 5.1 to stereo would be 7.7 dB hotter into float
+// encoders (AAC, Vorbis) than into the others. Rate changes go through soxr at a very
+// high precision (the default engine lets a 25 kHz tone alias back at -70 dBFS from 96 to
+// 44.1 kHz), and every reduction to 16 bits is dithered (triangular), so quiet sound keeps
+// its level instead of turning into a DC offset.
+void setQuality(SwrContext* context, bool soxr) {
+    av_opt_set_double(context, "rematrix_maxval", 1.0, 0);
+    av_opt_set(context, "dither_method", "triangular", 0);
+    if (soxr) {
+        av_opt_set(context, "resampler", "soxr", 0);
+        av_opt_set_double(context, "precision", 28, 0);
+    }
+}
+
+} // namespace
 
 void Resampler::setOutput(const AVChannelLayout& layout, AVSampleFormat format, int rate) {
     reset();
@@ -27,8 +50,14 @@ int Resampler::rebuildFor(const AVFrame* frame) {
     ResamplerPtr built(made);
     if (result < 0)
         return result;
-    if ((result = swr_init(built.get())) < 0)
-        return result;
+    setQuality(built.get(), true);
+    if ((result = swr_init(built.get())) < 0) {
+        // A libswresample built without soxr still converts, with its own engine.
+        setQuality(built.get(), false);
+        av_opt_set(built.get(), "resampler", "swr", 0);
+        if ((result = swr_init(built.get())) < 0)
+            return result;
+    }
     context = std::move(built);
     inLayout = ChannelLayout(frame->ch_layout);
     inFormat = frame->format;

@@ -45,9 +45,9 @@ const FormatCase kFormats[] = {
      "wav", 44100, 2, 24},
 };
 
-// Samples of `source` at `rate`, as the resampler gives them.
+// Samples of `source` at `rate`, as the resampler gives them: the nearest whole number.
 std::int64_t samplesAt(const Decoded& source, int rate) {
-    return av_rescale_rnd(source.samples, rate, source.sampleRate, AV_ROUND_UP);
+    return av_rescale_rnd(source.samples, rate, source.sampleRate, AV_ROUND_NEAR_INF);
 }
 
 class Formats : public ::testing::Test {

@@ -66,6 +66,16 @@ float Decoded::peak(double from, double to) const {
     return level;
 }
 
+double toneLevel(const std::vector<float>& samples, int rate, double frequency) {
+    double inPhase = 0, quadrature = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double phase = 2 * M_PI * frequency * double(i) / rate;
+        inPhase += samples[i] * std::sin(phase);
+        quadrature += samples[i] * std::cos(phase);
+    }
+    return 20 * std::log10(2 * std::hypot(inPhase, quadrature) / double(samples.size()));
+}
+
 namespace {
 
 void addTags(const AVDictionary* tags, std::map<std::string, std::string>& into) {

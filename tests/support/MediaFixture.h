@@ -64,6 +64,10 @@ struct Decoded {
 
 Decoded decode(const std::string& path);
 
+// The amplitude, in dBFS, of the tone of `frequency` Hz in `samples` taken at `rate`: what
+// of the sound is that tone, whatever noise lies beside it.
+double toneLevel(const std::vector<float>& samples, int rate, double frequency);
+
 // Polls until `done` holds or `limit` passes; the answer of the last poll. Tests wait this
 // way instead of sleeping a fixed time, so a loaded machine only makes them slower.
 bool waitUntil(const std::function<bool()>& done,
