@@ -37,8 +37,8 @@ std::string failureReason(int error) {
     case kErrorCopyMismatch:
         return QT_TRANSLATE_NOOP(
             "FailureReason",
-            "its sound differs from the first input's in codec, rate or channels: the original "
-            "sound of both cannot be merged without re-encoding");
+            "its sound differs from the first input's in codec, codec settings, sample format, "
+            "rate or channels: the original sound of both cannot be merged without re-encoding");
     case kErrorCopyMerge:
         return QT_TRANSLATE_NOOP("FailureReason",
                                  "not merged: another input's sound differs from the first's");

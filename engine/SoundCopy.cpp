@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <cmath>
+#include <cstring>
 
 std::string copyExtensionFor(int codecId) {
     switch (codecId) {
@@ -36,6 +37,32 @@ const AVStream* audioStreamOf(const TaskInput& input) {
 
 } // namespace
 
+namespace {
+
+// What a decoder set up by the first input's header needs to be the same for the packets
+// of another input to decode as they were made: a Vorbis setup, an AAC
+// AudioSpecificConfig, an Opus head (whose pre-skip only says how much of the first
+// packets to drop, which the timestamps carry). FLAC's STREAMINFO holds each file's own
+// length, frame sizes and checksum; what a decoder takes from it, its depth, rate and
+// channels, is compared on its own.
+bool sameDecoderSetup(const AVCodecParameters* x, const AVCodecParameters* y) {
+    if (x->codec_id == AV_CODEC_ID_FLAC)
+        return true;
+    if (x->extradata_size != y->extradata_size)
+        return false;
+    const int size = x->extradata_size;
+    if (size == 0)
+        return true;
+    constexpr int kOpusPreSkip = 10; // two bytes, after "OpusHead", version and channels
+    if (x->codec_id == AV_CODEC_ID_OPUS && size >= kOpusPreSkip + 2)
+        return std::memcmp(x->extradata, y->extradata, kOpusPreSkip) == 0 &&
+               std::memcmp(x->extradata + kOpusPreSkip + 2, y->extradata + kOpusPreSkip + 2,
+                           size - kOpusPreSkip - 2) == 0;
+    return std::memcmp(x->extradata, y->extradata, size) == 0;
+}
+
+} // namespace
+
 bool copyCompatible(const TaskInput& a, const TaskInput& b) {
     const AVStream* first = audioStreamOf(a);
     const AVStream* second = audioStreamOf(b);
@@ -43,8 +70,12 @@ bool copyCompatible(const TaskInput& a, const TaskInput& b) {
         return false;
     const AVCodecParameters* x = first->codecpar;
     const AVCodecParameters* y = second->codecpar;
+    // The bit rate may differ: MP3 and AC-3 frames each say their own.
     return x->codec_id == y->codec_id && x->sample_rate == y->sample_rate &&
-           x->ch_layout.nb_channels == y->ch_layout.nb_channels;
+           av_channel_layout_compare(&x->ch_layout, &y->ch_layout) == 0 &&
+           x->format == y->format && x->bits_per_raw_sample == y->bits_per_raw_sample &&
+           x->bits_per_coded_sample == y->bits_per_coded_sample && x->profile == y->profile &&
+           sameDecoderSetup(x, y);
 }
 
 int prepareCopy(TaskOutput& output, const TaskInput& input, const std::string& name) {

@@ -17,7 +17,8 @@
 std::string copyExtensionFor(int codecId);
 
 // True when `a` and `b` open inputs' audio streams can follow each other in one copied
-// file: the same codec, rate and channel count.
+// file: the same codec with the same settings (its header, profile, sample format and
+// depth), rate and channel layout; only the bit rate may differ.
 bool copyCompatible(const TaskInput& a, const TaskInput& b);
 
 // Where a copied output stands: the output time the next input starts at, and what has

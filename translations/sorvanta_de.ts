@@ -771,8 +771,8 @@
         <translation>ihre Tags konnten nicht geschrieben werden</translation>
     </message>
     <message>
-        <source>its sound differs from the first input&apos;s in codec, rate or channels: the original sound of both cannot be merged without re-encoding</source>
-        <translation>ihr Ton unterscheidet sich von dem der ersten Eingabe in Codec, Rate oder Kanälen: der Originalton beider lässt sich nicht ohne Neukodierung zusammenfügen</translation>
+        <source>its sound differs from the first input&apos;s in codec, codec settings, sample format, rate or channels: the original sound of both cannot be merged without re-encoding</source>
+        <translation>ihr Ton unterscheidet sich von dem der ersten Eingabe in Codec, Codec-Einstellungen, Sampleformat, Rate oder Kanälen: der Originalton beider lässt sich nicht ohne Neukodierung zusammenfügen</translation>
     </message>
     <message>
         <source>not merged: another input&apos;s sound differs from the first&apos;s</source>

@@ -771,8 +771,8 @@
         <translation>ses étiquettes n’ont pas pu être écrites</translation>
     </message>
     <message>
-        <source>its sound differs from the first input&apos;s in codec, rate or channels: the original sound of both cannot be merged without re-encoding</source>
-        <translation>son son diffère de celui de la première entrée par le codec, la fréquence ou les canaux : le son d’origine des deux ne peut être réuni sans réencodage</translation>
+        <source>its sound differs from the first input&apos;s in codec, codec settings, sample format, rate or channels: the original sound of both cannot be merged without re-encoding</source>
+        <translation>son son diffère de celui de la première entrée par le codec, ses réglages, le format d’échantillon, la fréquence ou les canaux : le son d’origine des deux ne peut être réuni sans réencodage</translation>
     </message>
     <message>
         <source>not merged: another input&apos;s sound differs from the first&apos;s</source>

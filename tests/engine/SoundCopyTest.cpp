@@ -104,4 +104,56 @@ TEST(SoundCopy, MergeJoinsMatchingInputsAndRefusesOneThatDiffers) {
     EXPECT_FALSE(std::filesystem::exists(folder.file("refused.flac")));
 }
 
+TEST(SoundCopy, MergeJoinsOnlySoundWhoseCodecSettingsMatchWholly) {
+    const fixture::TempFolder folder;
+    const struct {
+        const char* name;
+        const char* extension;
+        const char* first;  // the ffmpeg command's codec options of each input
+        const char* second;
+        bool joins;
+    } cases[] = {
+        // Each Vorbis quality has its own setup: the second's packets decode to noise.
+        {"Vorbis qualities", ".ogg", "-c:a libvorbis -q:a 2", "-c:a libvorbis -q:a 8", false},
+        {"Vorbis same quality", ".ogg", "-c:a libvorbis -q:a 4", "-c:a libvorbis -q:a 4", true},
+        {"FLAC 16 and 24 bit", ".flac", "-c:a flac -sample_fmt s16",
+         "-c:a flac -sample_fmt s32 -bits_per_raw_sample 24", false},
+        {"AAC-LC and AAC Main", ".m4a", "-c:a aac -profile:a aac_low",
+         "-c:a aac -profile:a aac_main", false},
+        // Every frame says its own bit rate.
+        {"MP3 bit rates", ".mp3", "-c:a libmp3lame -b:a 128k", "-c:a libmp3lame -b:a 192k", true},
+        {"AC-3 bit rates", ".ac3", "-c:a ac3 -b:a 192k", "-c:a ac3 -b:a 384k", true},
+        {"Opus bit rates", ".opus", "-c:a libopus -b:a 64k", "-c:a libopus -b:a 128k", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string a = folder.file(std::string("a-") + c.name + c.extension);
+        const std::string b = folder.file(std::string("b-") + c.name + c.extension);
+        ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i sine=f=440:d=1:r=48000 -ac 2 " +
+                                       std::string(c.first) + " '" + a + "'"));
+        ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i sine=f=660:d=1:r=48000 -ac 2 " +
+                                       std::string(c.second) + " '" + b + "'"));
+        const std::string merged = folder.file(std::string("merged-") + c.name);
+        AVConvert engine;
+        copyRun(engine, {{a, merged}, {b, folder.file("b")}});
+        runAndWait(engine, WorkerKind::Merge);
+        if (!c.joins) {
+            EXPECT_EQ(engine.taskStatus[0], kTaskFailed);
+            EXPECT_EQ(engine.taskStatus[1], kTaskFailed);
+            EXPECT_EQ(engine.taskError[1], kErrorCopyMismatch); // the input that differs
+            EXPECT_EQ(engine.taskError[0], kErrorCopyMerge);
+            EXPECT_FALSE(std::filesystem::exists(merged + c.extension));
+            continue;
+        }
+        ASSERT_EQ(engine.taskStatus[0], kTaskCompleted) << engine.taskError[0];
+        ASSERT_EQ(engine.taskStatus[1], kTaskCompleted) << engine.taskError[1];
+        const Decoded out = fixture::decode(engine.outputNames[0]);
+        const Decoded first = fixture::decode(a), second = fixture::decode(b);
+        // Both halves decode at their own level: no noise, no missing half.
+        EXPECT_NEAR(out.seconds(), first.seconds() + second.seconds(), 0.1);
+        EXPECT_NEAR(out.peak(1.2, 1.8), second.peak(0.2, 0.8), 0.05);
+        EXPECT_NEAR(out.peak(0.2, 0.8), first.peak(0.2, 0.8), 0.05);
+    }
+}
+
 } // namespace
