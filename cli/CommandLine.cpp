@@ -293,7 +293,8 @@ std::string usageText() {
            "                            output of convert; album: all FILEs are one album;\n"
            "                            a merged file is tagged as one track\n"
            "  --normalise LUFS          convert to this loudness (-16 portable, -23 broadcast),\n"
-           "                            true peaks held at -1 dBTP; merge: each FILE on its own\n"
+           "                            true peaks held at -1 dBTP; merge: each FILE on its own;\n"
+           "                            not with -p copy, which keeps the sound as it is\n"
            "  --loudness                info: also measure each file's loudness (EBU R128)\n"
            "  --no-split                encode every file on one encoder, also a long one that\n"
            "                            free cores would encode in parts\n"
@@ -473,6 +474,9 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
         return failure("-j applies to convert only; a merge writes its inputs in order");
     if (line.showLoudness)
         return failure("--loudness applies to info only");
+    if (line.normaliseLufs && profileByCommandName(profileText)->profileId == kProfileCopy)
+        return failure("--normalise cannot apply to the copy profile: its sound is copied as it "
+                       "is, not re-encoded");
     if (placesGiven == 3)
         return failure("--next-to-source and --tree exclude each other");
     if (line.nulSeparated && !line.filesFrom)

@@ -243,14 +243,24 @@ std::optional<std::string> createFolders(const std::filesystem::path& folder,
     return std::nullopt;
 }
 
-int convertFiles(AVConvert& engine, const RunRequest& request, const CommandLine& line,
-                 const std::vector<double>& seconds) {
-    fillEngine(engine, request);
-    transferToEngine(conversionSettings(), engine);
+// The run's loudness choices, of a convert and a merge alike. Said once where the outputs
+// cannot carry what was asked for.
+void applyLoudness(AVConvert& engine, const CommandLine& line) {
     engine.loudness.replayGain = line.replayGain;
     engine.loudness.album = line.albumGain ? AlbumRule::AllTasks : AlbumRule::None;
     engine.loudness.normalise = line.normaliseLufs.has_value();
     engine.loudness.targetLufs = line.normaliseLufs.value_or(engine.loudness.targetLufs);
+    const OutputProfile* profile = profileAtPosition(line.profilePosition);
+    if (line.replayGain && profile && !holdsReplayGainTags(*profile))
+        std::cerr << "sorvanta-cli: " << profile->commandName
+                  << " files hold no ReplayGain tags: the outputs are written without them\n";
+}
+
+int convertFiles(AVConvert& engine, const RunRequest& request, const CommandLine& line,
+                 const std::vector<double>& seconds) {
+    fillEngine(engine, request);
+    transferToEngine(conversionSettings(), engine);
+    applyLoudness(engine, line);
     runWorker(engine, WorkerKind::Convert);
     return reportTasks(engine, engine.outputNames, line.json, seconds);
 }
@@ -276,6 +286,7 @@ int mergeFiles(AVConvert& engine, const RunRequest& request, const CommandLine& 
     }
     fillEngine(engine, request);
     transferToEngine(conversionSettings(), engine);
+    applyLoudness(engine, line);
     runWorker(engine, WorkerKind::Merge);
 
     const int mergedTask = engine.mergedTask;

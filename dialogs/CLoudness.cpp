@@ -24,7 +24,8 @@ template <class Widget> Widget* placed(Widget* widget, int id, int x, int y, int
 
 } // namespace
 
-CLoudness::CLoudness(LoudnessOptions& options, QString settingsFile, QWidget* parent)
+CLoudness::CLoudness(LoudnessOptions& options, QString settingsFile, bool soundCopied,
+                     QWidget* parent)
     : QDialog(parent), options(options), settingsFile(std::move(settingsFile)) {
     setWindowTitle(tr("Loudness"));
     setFixedSize(392, 178);
@@ -42,6 +43,12 @@ CLoudness::CLoudness(LoudnessOptions& options, QString settingsFile, QWidget* pa
     normaliseList->setCurrentIndex(item);
     targetBox->setValue(options.normalise ? options.targetLufs : kPortableLufs);
     normaliseChoice();
+    if (soundCopied) {
+        normaliseList->setEnabled(false);
+        targetBox->setEnabled(false);
+        normaliseList->setToolTip(
+            tr("The original sound is copied as it is, so it cannot be normalised."));
+    }
 }
 
 void CLoudness::createControls() {
@@ -83,8 +90,9 @@ void CLoudness::normaliseChoice() {
 void CLoudness::accept() {
     options.replayGain = replayGainList->currentIndex() > 0;
     options.album = replayGainList->currentIndex() == 2 ? AlbumRule::AllTasks : AlbumRule::None;
-    const int item = normaliseList->currentIndex();
-    options.normalise = item != kOff;
+    const int item = normaliseList->isEnabled() ? normaliseList->currentIndex() : -1;
+    if (item >= 0)
+        options.normalise = item != kOff;
     if (item == kPortable)
         options.targetLufs = kPortableLufs;
     else if (item == kBroadcast)

@@ -14,13 +14,15 @@ class QPushButton;
 // track, or album: all checked tasks of a run are one album) and normalisation (off,
 // -16 LUFS, -23 LUFS or a value, true peaks held at -1 dBTP). OK takes the choices into
 // `options` and writes them into the settings file when there is one; Cancel changes
-// nothing.
+// nothing. With the original sound copied (`soundCopied`) normalisation cannot apply: its
+// list is greyed out and says why, and OK leaves that choice as it was.
 class CLoudness : public QDialog {
     Q_OBJECT
 
   public:
     // `settingsFile` empty: nothing is written.
-    CLoudness(LoudnessOptions& options, QString settingsFile, QWidget* parent = nullptr);
+    CLoudness(LoudnessOptions& options, QString settingsFile, bool soundCopied = false,
+              QWidget* parent = nullptr);
 
   private:
     void createControls();

@@ -350,6 +350,6 @@ bool CSettings::eventFilter(QObject* watched, QEvent* event) {
 
 // Loudness... (1140): its own dialog, which keeps its choices whatever this one's ends.
 void CSettings::openLoudness() {
-    CLoudness dialog(settings.loudness, settingsFile, this);
+    CLoudness dialog(settings.loudness, settingsFile, storeList(encoderList) == "Copy", this);
     dialog.exec();
 }

@@ -27,7 +27,8 @@ struct TaskEnd {
 };
 
 // Copies the sound of task `task` as it is into a file whose extension fits its codec.
-TaskEnd copyTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline& pipeline) {
+TaskEnd copyTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline& pipeline,
+                 const TaskLoudnessPlan& loudness) {
     ledger.begin(task);
     int result =
         pipeline.input.openForTask(engine.inputNames[task], InputNeeds::conversion(false, 1));
@@ -37,6 +38,9 @@ TaskEnd copyTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline& p
         startName += copyExtensionFor(pipeline.input.context->streams[index]->codecpar->codec_id);
         result = prepareCopy(pipeline.output, pipeline.input, startName);
     }
+    // The sound is as it was measured: its ReplayGain tags hold for the copy.
+    if (result >= 0 && loudness.replayGain)
+        pipeline.output.addReplayGain(*loudness.replayGain);
     if (result >= 0 && engine.makeFolders)
         result = makeFoldersFor(startName);
     if (result >= 0)
@@ -83,7 +87,7 @@ TaskEnd copyTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline& p
 TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline& pipeline,
                     const InputNeeds& needs, const TaskLoudnessPlan& loudness, int tasksAtOnce) {
     if (pipeline.target.copy)
-        return copyTask(engine, ledger, task, pipeline);
+        return copyTask(engine, ledger, task, pipeline, loudness);
     ledger.begin(task);
     const std::string& startName = engine.outputNames[task];
     int result = pipeline.input.openForTask(engine.inputNames[task], needs);

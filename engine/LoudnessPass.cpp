@@ -49,10 +49,14 @@ int measuredPercent(const TaskPipeline& pipeline, double seconds) {
 
 LoudnessMeter measureTask(const AVConvert& engine, int task, const InputNeeds& needs,
                           const TaskLoudnessPlan& plan, PassProgress* progress = nullptr) {
-    TaskPipeline pipeline(targetFormatOf(engine), engine.stopRequested, &engine.pauseGate);
+    // A copy's sound is measured as it decodes: through the sample path of 24-bit WAV, which
+    // takes any rate and layout as they are.
+    const bool copy = engine.copySound;
+    const TargetFormat target = copy ? TargetFormat{AV_CODEC_ID_PCM_S24LE} : targetFormatOf(engine);
+    TaskPipeline pipeline(target, engine.stopRequested, &engine.pauseGate);
     pipeline.samples.measureOnly = true;
     if (pipeline.input.openForTask(engine.inputNames[task], needs) < 0 ||
-        pipeline.prepareOutput(engine.outputNames[task]) < 0)
+        pipeline.prepareOutput(copy ? "measured.wav" : engine.outputNames[task]) < 0)
         return {};
     TaskLoudnessPlan levels = plan;
     levels.replayGain.reset();
@@ -139,11 +143,15 @@ std::vector<TaskLoudnessPlan> measureRun(AVConvert& engine, int count,
         if (wanted(task))
             album.push_back(&meters[task]);
     }
+    // A copy's sound stays as it is: only its tags can say how loud it is.
+    LoudnessOptions chosen = options;
+    if (engine.copySound)
+        chosen.normalise = false;
     std::vector<TaskLoudnessPlan> plans =
-        planLoudness(options, levels, LoudnessMeter::integratedTogether(album));
+        planLoudness(chosen, levels, LoudnessMeter::integratedTogether(album));
     forEachTask(engine, count, [&](int task) {
         if (plans[task].ceiling)
-            refineLimitedGain(engine, options, task, needs, plans[task]);
+            refineLimitedGain(engine, chosen, task, needs, plans[task]);
     });
     return plans;
 }

@@ -244,7 +244,7 @@ class Merge {
 // A merge of the original sound: one stream of packets, so every input must have the
 // first one's codec, rate and channel count; the first that differs fails the merge
 // before any file exists.
-void copyMerge(AVConvert& engine, int count) {
+void copyMerge(AVConvert& engine, int count, const std::optional<ReplayGainValues>& tags) {
     RunLedger ledger(engine, count);
     std::vector<int> tasks;
     for (int task = 0; task < count; ++task)
@@ -276,6 +276,8 @@ void copyMerge(AVConvert& engine, int count) {
     name += copyExtensionFor(first.input.context->streams[index]->codecpar->codec_id);
     std::string finalName;
     result = prepareCopy(first.output, first.input, name);
+    if (result >= 0 && tags)
+        first.output.addReplayGain(*tags);
     if (result >= 0 && engine.makeFolders)
         result = makeFoldersFor(name);
     if (result >= 0)
@@ -339,10 +341,6 @@ void copyMerge(AVConvert& engine, int count) {
 void mergeWorker(AVConvert* engine) {
     const int count = std::min<int>(std::max(engine->taskCount, 0), engine->taskStatus.size());
     engine->mergedTask = -1;
-    if (engine->copySound) {
-        copyMerge(*engine, count);
-        return;
-    }
     std::vector<TaskLoudnessPlan> loudness(count);
     std::optional<ReplayGainValues> tags;
     if (engine->loudness.measureFirst() && count > 0) {
@@ -357,6 +355,10 @@ void mergeWorker(AVConvert* engine) {
                               InputNeeds::conversion(engine->videoOutputEnabled, 0));
         if (engine->loudness.replayGain)
             tags = mergedReplayGain(engine->loudness, loudness);
+    }
+    if (engine->copySound) {
+        copyMerge(*engine, count, tags);
+        return;
     }
     Merge merge(*engine, count, std::move(loudness), std::move(tags));
     if (count > 0)

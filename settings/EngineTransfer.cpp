@@ -25,4 +25,7 @@ void transferToEngine(const ConversionSettings& settings, AVConvert& engine) {
     if (const auto codec = audioCodecFromText(settings.audioCodecText))
         engine.audioCodecId = *codec;
     engine.loudness = settings.loudness;
+    // A copy keeps the sound as it is; the settings dialog greys normalisation out for it.
+    if (engine.copySound)
+        engine.loudness.normalise = false;
 }

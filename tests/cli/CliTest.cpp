@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -232,6 +233,39 @@ TEST_F(CliTest, LoudnessIsMeasuredTaggedAndNormalised) {
     EXPECT_NEAR(out.peak(1, 3) / decoded("tone.wav").peak(1, 3), std::pow(10, 7 / 20.0), 0.02);
 }
 
+TEST_F(CliTest, ReplayGainTagsEveryOutputThatHoldsThemAndSaysOnceWhereNoneDo) {
+    // -23 LUFS: a track gain of +5 dB.
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i aevalsrc='0.0707946*sin(2*PI*1000*t)|0.0707946*sin(2*PI*"
+                          "1000*t):s=44100:d=2' -c:a flac '" +
+                          folder.file("a.flac") + "'"));
+    fs::copy_file(dir / "a.flac", dir / "b.flac");
+    // A merge, of the original sound too, is tagged as one track.
+    for (const char* profile : {"mp3", "copy"}) {
+        SCOPED_TRACE(profile);
+        const std::string out = std::string("merged-") + profile;
+        const CliRun merge = cli("merge -p " + std::string(profile) + " -o " + out +
+                                 " --replaygain track a.flac b.flac");
+        EXPECT_EQ(merge.exitCode, 0) << merge.err;
+        const fixture::Decoded merged =
+            decoded(out + "/a" + (std::string(profile) == "mp3" ? ".mp3" : ".flac"));
+        ASSERT_EQ(merged.tags.count("replaygain_track_gain"), 1u);
+        EXPECT_NEAR(std::atof(merged.tags.at("replaygain_track_gain").c_str()), 5, 0.05);
+    }
+
+    fs::create_directory(dir / "wav");
+    const CliRun wav = cli("convert -p wav -o wav --replaygain album a.flac b.flac");
+    EXPECT_EQ(wav.exitCode, 0) << wav.err;
+    EXPECT_TRUE(fs::exists(dir / "wav/a.wav"));
+    EXPECT_TRUE(fs::exists(dir / "wav/b.wav"));
+    const std::vector<std::string> said = lines(wav.err);
+    EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                            [](const std::string& l) {
+                                return l.find("hold no ReplayGain tags") != std::string::npos;
+                            }),
+              1)
+        << wav.err;
+}
+
 TEST_F(CliTest, UsageErrorsExitWithTwoAndOneLine) {
     makeAudio("a.wav", 1);
     makeAudio("b.wav", 1);
@@ -247,7 +281,9 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndOneLine) {
           "convert -t 00:00:00 a.wav", "convert a.wav -o", "merge a.wav",
           "merge -s 00:00:01 a.wav b.wav", "info", "info -p wma a.wav",
           "convert --replaygain both a.wav", "convert --normalise 3 a.wav",
-          "convert --normalise loud a.wav", "convert --loudness a.wav"}) {
+          "convert --normalise loud a.wav", "convert --loudness a.wav",
+          // A copy cannot change the sound's loudness.
+          "convert -p copy --normalise -16 a.wav", "merge -p copy --normalise -23 a.wav b.wav"}) {
         SCOPED_TRACE(arguments);
         const CliRun run = cli(arguments);
         EXPECT_EQ(run.exitCode, 2);

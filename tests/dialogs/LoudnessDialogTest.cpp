@@ -85,6 +85,25 @@ TEST(LoudnessDialog, OkKeepsTheChoicesAndWritesTheSettingsFile) {
     EXPECT_TRUE(dialog.isVisible());
 }
 
+TEST(LoudnessDialog, WithTheSoundCopiedNormalisationIsGreyedOutAndKeptAsItWas) {
+    LoudnessOptions options;
+    options.normalise = true;
+    options.targetLufs = -23;
+    {
+        CLoudness dialog(options, QString(), true);
+        auto* normalise = controlById<QComboBox>(dialog, kNormalise);
+        EXPECT_FALSE(normalise->isEnabled());
+        EXPECT_FALSE(controlById<QDoubleSpinBox>(dialog, kTarget)->isEnabled());
+        EXPECT_FALSE(normalise->toolTip().isEmpty());
+        EXPECT_TRUE(controlById<QComboBox>(dialog, kReplayGain)->isEnabled());
+        controlById<QComboBox>(dialog, kReplayGain)->setCurrentIndex(1);
+        QTest::mouseClick(controlById<QPushButton>(dialog, kOk), Qt::LeftButton);
+    }
+    EXPECT_TRUE(options.replayGain);
+    EXPECT_TRUE(options.normalise);
+    EXPECT_EQ(options.targetLufs, -23);
+}
+
 TEST(LoudnessDialog, TheUsualTargetsAreTheirOwnItems) {
     LoudnessOptions options;
     options.normalise = true;

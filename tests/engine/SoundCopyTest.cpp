@@ -5,10 +5,12 @@
 
 #include "EngineErrors.h"
 #include "EngineRun.h"
+#include "LoudnessReference.h"
 #include "MediaFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -154,6 +156,60 @@ TEST(SoundCopy, MergeJoinsOnlySoundWhoseCodecSettingsMatchWholly) {
         EXPECT_NEAR(out.peak(1.2, 1.8), second.peak(0.2, 0.8), 0.05);
         EXPECT_NEAR(out.peak(0.2, 0.8), first.peak(0.2, 0.8), 0.05);
     }
+}
+
+// The track gain a copy's tags give, in dB against -18 LUFS (Opus: R128, against -23 LUFS,
+// in 1/256 dB); NAN without one.
+double trackGain(const Decoded& copy) {
+    if (copy.tags.count("r128_track_gain"))
+        return std::atof(copy.tags.at("r128_track_gain").c_str()) / 256.0 + 5.0;
+    if (copy.tags.count("replaygain_track_gain"))
+        return std::atof(copy.tags.at("replaygain_track_gain").c_str());
+    return NAN;
+}
+
+TEST(SoundCopy, ReplayGainTagsGoIntoEveryCopyWhoseContainerHoldsThem) {
+    const fixture::TempFolder folder;
+    const struct {
+        const char* source;
+        const char* codecOptions;
+    } cases[] = {
+        {"song.flac", "-c:a flac"},       {"song.opus", "-c:a libopus"},
+        {"song.m4a", "-c:a aac"},         {"song.mka", "-c:a pcm_s16le"},
+        {"song.mp3", "-c:a libmp3lame"},  {"song.ogg", "-c:a libvorbis"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const std::string source = folder.file(c.source);
+        ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i sine=f=1000:d=3:r=48000 -ac 2 " +
+                                       std::string(c.codecOptions) + " '" + source + "'"));
+        const fixture::ReferenceLoudness level = fixture::ffmpegLoudness(source);
+        ASSERT_TRUE(level.ok);
+        AVConvert engine;
+        copyRun(engine, {{source, folder.file(std::string("copy-") + c.source)}});
+        engine.loudness.replayGain = true;
+        runAndWait(engine, WorkerKind::Convert);
+        ASSERT_EQ(engine.taskStatus[0], kTaskCompleted) << engine.taskError[0];
+        const Decoded copy = fixture::decode(engine.outputNames[0]);
+        EXPECT_NEAR(trackGain(copy), -18 - level.integrated, 0.1);
+        EXPECT_EQ(copy.mono, fixture::decode(source).mono); // the sound as it was
+    }
+
+    // A merged copy is tagged as one track.
+    const std::string a = folder.file("song.flac");
+    const std::string quiet = folder.file("quiet.flac");
+    ASSERT_TRUE(fixture::runFfmpeg("-i '" + a + "' -af volume=-10dB -c:a flac -sample_fmt s16 '" + quiet + "'"));
+    const std::string together = folder.file("together.flac");
+    ASSERT_TRUE(fixture::runFfmpeg("-i '" + a + "' -i '" + quiet +
+                                   "' -filter_complex concat=n=2:v=0:a=1 -c:a flac '" + together +
+                                   "'"));
+    AVConvert engine;
+    copyRun(engine, {{a, folder.file("merged")}, {quiet, folder.file("q")}});
+    engine.loudness.replayGain = true;
+    runAndWait(engine, WorkerKind::Merge);
+    ASSERT_EQ(engine.taskStatus[0], kTaskCompleted) << engine.taskError[0];
+    EXPECT_NEAR(trackGain(fixture::decode(engine.outputNames[0])),
+                -18 - fixture::ffmpegLoudness(together).integrated, 0.1);
 }
 
 } // namespace

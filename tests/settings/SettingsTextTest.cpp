@@ -125,11 +125,15 @@ TEST(CodecTables, EveryOfferedEncoderReachesTheEngineAsAnEncodableCodec) {
             shown.sampleRateText = profile.defaultSampleRate;
             shown.channelText = profile.defaultChannel;
             acceptDialogChoices(shown, settings, saved);
+            settings.loudness.normalise = true;
+            settings.loudness.replayGain = true;
             AVConvert engine;
             engine.audioCodecId = AV_CODEC_ID_NONE;
             transferToEngine(settings, engine);
-            // The original sound is copied: no encoder at all.
+            // The original sound is copied: no encoder at all, and nothing that changes it.
             EXPECT_EQ(engine.copySound, encoder == "Copy");
+            EXPECT_EQ(engine.loudness.normalise, encoder != "Copy");
+            EXPECT_TRUE(engine.loudness.replayGain);
             if (encoder == "Copy")
                 continue;
             const auto codec = static_cast<AVCodecID>(engine.audioCodecId);
