@@ -227,6 +227,10 @@
         <translation>Lautheit</translation>
     </message>
     <message>
+        <source>The original sound is copied as it is, so it cannot be normalised.</source>
+        <translation>Der Originalton wird unverändert kopiert und lässt sich daher nicht normalisieren.</translation>
+    </message>
+    <message>
         <source>ReplayGain tags:</source>
         <translation>ReplayGain-Tags:</translation>
     </message>

@@ -227,6 +227,10 @@
         <translation>Sonie</translation>
     </message>
     <message>
+        <source>The original sound is copied as it is, so it cannot be normalised.</source>
+        <translation>Le son d’origine est copié tel quel : il ne peut donc pas être normalisé.</translation>
+    </message>
+    <message>
         <source>ReplayGain tags:</source>
         <translation>ReplayGain :</translation>
     </message>
