@@ -214,8 +214,9 @@ void RunController::reportEnd(const RunSummary& summary) {
 }
 
 QString RunController::reasonOf(int task) const {
-    const std::string reason = failureReason(engine().taskError[task].load());
-    return QCoreApplication::translate("FailureReason", reason.c_str());
+    const ReasonText reason = failureReasonText(engine().taskError[task].load());
+    const QString text = QCoreApplication::translate("FailureReason", reason.text.c_str());
+    return reason.argument.empty() ? text : text.arg(QString::fromStdString(reason.argument));
 }
 
 void RunController::progressTick() {

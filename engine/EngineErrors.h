@@ -31,6 +31,24 @@ inline constexpr int kErrorCopyMismatch = FFERRTAG('S', 'C', 'P', 'M');
 // The merge of the original sound did not start: another input differs.
 inline constexpr int kErrorCopyMerge = FFERRTAG('S', 'C', 'P', 'O');
 
+// A copy met timestamps that go back: the stream starts anew midway, as the links of a
+// chained Ogg file do.
+inline constexpr int kErrorCopyRestarts = FFERRTAG('S', 'C', 'P', 'R');
+
+// The container a copy goes into has no place for the codec of the sound. The code carries
+// the codec, in a range apart from every AVERROR (whose codes are four printable letters)
+// and errno value.
+inline constexpr int kErrorCopyCodecBase = -0x01000000;
+inline constexpr int copyCodecError(int codecId) {
+    return kErrorCopyCodecBase - (codecId & 0xFFFFFF);
+}
+// The codec of a copyCodecError code; -1 for any other code.
+inline constexpr int codecOfCopyError(int error) {
+    return error <= kErrorCopyCodecBase && error > kErrorCopyCodecBase - 0x1000000
+               ? kErrorCopyCodecBase - error
+               : -1;
+}
+
 // Notes a completed task carries about what its output could not keep (flags).
 // A picture too large for the output's format was left out.
 inline constexpr int kNotePictureLeftOut = 1;

@@ -4,6 +4,10 @@
 #include "EngineErrors.h"
 #include "FFmpegPtr.h"
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
 #include <cstring>
 
 // Marks the engine's own texts for Qt's translation tools without linking Qt.
@@ -16,7 +20,23 @@ std::string taskNoteText(int notes) {
     return {};
 }
 
+ReasonText failureReasonText(int error) {
+    if (const int codec = codecOfCopyError(error); codec >= 0)
+        return {QT_TRANSLATE_NOOP("FailureReason",
+                                  "its codec, %1, has no place in a Matroska file, where a copy "
+                                  "of it goes: convert it instead"),
+                avcodec_get_name(static_cast<AVCodecID>(codec))};
+    return {failureReason(error), {}};
+}
+
 std::string failureReason(int error) {
+    if (const int codec = codecOfCopyError(error); codec >= 0) {
+        const ReasonText reason = failureReasonText(error);
+        std::string text = reason.text;
+        for (std::size_t at; (at = text.find("%1")) != std::string::npos;)
+            text.replace(at, 2, reason.argument);
+        return text;
+    }
     switch (error) {
     case 0:
         return QT_TRANSLATE_NOOP("FailureReason", "stopped before it started");
@@ -42,6 +62,10 @@ std::string failureReason(int error) {
     case kErrorCopyMerge:
         return QT_TRANSLATE_NOOP("FailureReason",
                                  "not merged: another input's sound differs from the first's");
+    case kErrorCopyRestarts:
+        return QT_TRANSLATE_NOOP("FailureReason",
+                                 "its sound starts anew midway (as a chained Ogg file does), so "
+                                 "it cannot be copied as one stream: convert it instead");
     case kErrorTagWrite:
         return QT_TRANSLATE_NOOP("FailureReason", "its tags could not be written");
     case AVERROR_INVALIDDATA:

@@ -13,3 +13,11 @@ std::string failureReason(int error);
 
 // What a completed task's output could not keep, from its kNote flags; empty for none.
 std::string taskNoteText(int notes);
+
+// The same reason as a text to translate, with "%1" where it names something the error
+// carries (a codec), and that name; empty where it names nothing.
+struct ReasonText {
+    std::string text;
+    std::string argument;
+};
+ReasonText failureReasonText(int error);

@@ -2,6 +2,7 @@
 #include "SoundCopy.h"
 
 #include "CoverPicture.h"
+#include "EngineErrors.h"
 #include "Tags.h"
 
 extern "C" {
@@ -61,6 +62,34 @@ bool sameDecoderSetup(const AVCodecParameters* x, const AVCodecParameters* y) {
     return std::memcmp(x->extradata, y->extradata, size) == 0;
 }
 
+// Whether the muxer of `format` takes a stream of `parameters`: its header written into
+// memory, so a codec the container has no place for fails before any file exists.
+int headerFits(const AVOutputFormat* format, const AVCodecParameters* parameters,
+               AVRational timeBase) {
+    AVIOContext* io = nullptr;
+    int result = avio_open_dyn_buf(&io);
+    if (result < 0)
+        return result;
+    const ffmpeg::MemoryOutputPtr memory(io);
+    AVFormatContext* made = nullptr;
+    result = avformat_alloc_output_context2(&made, format, nullptr, nullptr);
+    if (result < 0)
+        return result;
+    const ffmpeg::OutputContextPtr context(made);
+    AVStream* stream = avformat_new_stream(made, nullptr);
+    if (!stream)
+        return AVERROR(ENOMEM);
+    if ((result = avcodec_parameters_copy(stream->codecpar, parameters)) < 0)
+        return result;
+    stream->codecpar->codec_tag = 0;
+    stream->time_base = timeBase;
+    made->pb = io;
+    result = avformat_write_header(made, nullptr);
+    if (result < 0 && std::strcmp(format->name, "matroska") == 0)
+        return copyCodecError(parameters->codec_id);
+    return result;
+}
+
 } // namespace
 
 bool copyCompatible(const TaskInput& a, const TaskInput& b) {
@@ -86,8 +115,11 @@ int prepareCopy(TaskOutput& output, const TaskInput& input, const std::string& n
     if (!output.format)
         return AVERROR_MUXER_NOT_FOUND;
     output.kind = outputKindOf(output.format, source->codecpar->codec_id);
+    int result = headerFits(output.format, source->codecpar, source->time_base);
+    if (result < 0)
+        return result;
     AVFormatContext* context = nullptr;
-    int result = avformat_alloc_output_context2(&context, output.format, nullptr, nullptr);
+    result = avformat_alloc_output_context2(&context, output.format, nullptr, nullptr);
     if (result < 0)
         return result;
     output.context.reset(context);
@@ -130,6 +162,7 @@ int appendCopy(TaskOutput& output, TaskInput& input, double start, double durati
         av_seek_frame(input.context.get(), source->index, first, AVSEEK_FLAG_BACKWARD);
 
     std::int64_t shift = AV_NOPTS_VALUE; // input time to output time, in the input's base
+    std::int64_t lastDecodeTime = AV_NOPTS_VALUE;
     AVPacket* packet = input.packet.get();
     for (;;) {
         if (stopped())
@@ -170,6 +203,12 @@ int appendCopy(TaskOutput& output, TaskInput& input, double start, double durati
             packet->pts += shift;
         if (packet->dts != AV_NOPTS_VALUE)
             packet->dts += shift;
+        const std::int64_t decodeTime = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+        if (lastDecodeTime != AV_NOPTS_VALUE && decodeTime < lastDecodeTime) {
+            av_packet_unref(packet);
+            return kErrorCopyRestarts;
+        }
+        lastDecodeTime = decodeTime;
         const std::int64_t end = time + shift + std::max<std::int64_t>(packet->duration, 0);
         packet->stream_index = output.stream->index;
         packet->pos = -1;

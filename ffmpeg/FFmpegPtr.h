@@ -40,6 +40,14 @@ inline void freeIoContext(AVIOContext** context) {
     avio_context_free(context);
 }
 
+// A muxer's output into a growing buffer in memory, closed with the bytes it holds.
+inline void closeMemoryOutput(AVIOContext** context) {
+    uint8_t* bytes = nullptr;
+    avio_close_dyn_buf(*context, &bytes);
+    av_free(bytes);
+    *context = nullptr;
+}
+
 // Closes a demuxer, and frees the stop token openLocalFile gave its interrupt callback.
 void closeInput(AVFormatContext** context);
 
@@ -60,6 +68,8 @@ using ScalerPtr =
     std::unique_ptr<SwsContext, AVDeleter<decltype(&sws_freeContext), &sws_freeContext>>;
 using IoContextPtr =
     std::unique_ptr<AVIOContext, AVDeleter<decltype(&freeIoContext), &freeIoContext>>;
+using MemoryOutputPtr =
+    std::unique_ptr<AVIOContext, AVDeleter<decltype(&closeMemoryOutput), &closeMemoryOutput>>;
 
 // av_err2str is a compound-literal macro that C++ cannot use.
 inline std::string errorText(int error) {

@@ -771,6 +771,14 @@
         <translation>Sorvanta schreibt diesen Ausgabecodec nicht</translation>
     </message>
     <message>
+        <source>its codec, %1, has no place in a Matroska file, where a copy of it goes: convert it instead</source>
+        <translation>ihr Codec, %1, hat in einer Matroska-Datei, in die eine Kopie davon ginge, keinen Platz: bitte stattdessen umwandeln</translation>
+    </message>
+    <message>
+        <source>its sound starts anew midway (as a chained Ogg file does), so it cannot be copied as one stream: convert it instead</source>
+        <translation>ihr Ton beginnt mittendrin neu (wie in einer verketteten Ogg-Datei) und lässt sich daher nicht als ein Strom kopieren: bitte stattdessen umwandeln</translation>
+    </message>
+    <message>
         <source>its tags could not be written</source>
         <translation>ihre Tags konnten nicht geschrieben werden</translation>
     </message>

@@ -771,6 +771,14 @@
         <translation>Sorvanta n’écrit pas ce codec de sortie</translation>
     </message>
     <message>
+        <source>its codec, %1, has no place in a Matroska file, where a copy of it goes: convert it instead</source>
+        <translation>son codec, %1, n’a pas sa place dans un fichier Matroska, où irait une copie : convertissez-le plutôt</translation>
+    </message>
+    <message>
+        <source>its sound starts anew midway (as a chained Ogg file does), so it cannot be copied as one stream: convert it instead</source>
+        <translation>son son recommence en cours de route (comme dans un fichier Ogg chaîné) et ne peut donc pas être copié en un seul flux : convertissez-le plutôt</translation>
+    </message>
+    <message>
         <source>its tags could not be written</source>
         <translation>ses étiquettes n’ont pas pu être écrites</translation>
     </message>

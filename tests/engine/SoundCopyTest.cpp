@@ -4,6 +4,7 @@
 // takes only inputs whose sound matches.
 
 #include "EngineErrors.h"
+#include "FailureReason.h"
 #include "EngineRun.h"
 #include "LoudnessReference.h"
 #include "MediaFixture.h"
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 using fixture::Decoded;
@@ -155,6 +157,46 @@ TEST(SoundCopy, MergeJoinsOnlySoundWhoseCodecSettingsMatchWholly) {
         EXPECT_NEAR(out.seconds(), first.seconds() + second.seconds(), 0.1);
         EXPECT_NEAR(out.peak(1.2, 1.8), second.peak(0.2, 0.8), 0.05);
         EXPECT_NEAR(out.peak(0.2, 0.8), first.peak(0.2, 0.8), 0.05);
+    }
+}
+
+TEST(SoundCopy, SoundNoContainerOfACopyTakesFailsNamingItsCodecAndLeavesNoFile) {
+    const fixture::TempFolder folder;
+    const std::string first = folder.file("first.ogg"), second = folder.file("second.ogg");
+    ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i sine=d=1:r=44100 -c:a libvorbis '" + first + "'"));
+    ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i sine=d=1:r=44100 -c:a libvorbis '" + second + "'"));
+    const std::string chained = folder.file("chained.ogg");
+    {
+        std::ofstream out(chained, std::ios::binary);
+        for (const std::string& link : {first, second})
+            out << std::ifstream(link, std::ios::binary).rdbuf();
+    }
+    const struct {
+        const char* source;
+        const char* codecOptions; // nullptr: made above
+        const char* named;        // in the reason
+    } cases[] = {
+        {"speech.gsm", "-ar 8000 -ac 1 -c:a libgsm", "gsm"},
+        {"speech.c2", "-ar 8000 -ac 1 -c:a libcodec2 -mode 3200", "codec2"},
+        {"speech.flv", "-ar 22050 -ac 1 -c:a nellymoser", "nellymoser"},
+        {"signed8.mov", "-ar 8000 -ac 1 -c:a pcm_s8", "pcm_s8"},
+        {"chained.ogg", nullptr, "chained Ogg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const std::string source = folder.file(c.source);
+        if (c.codecOptions) {
+            ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i sine=d=1 " + std::string(c.codecOptions) +
+                                           " '" + source + "'"));
+        }
+        const fixture::TempFolder outputs;
+        AVConvert engine;
+        copyRun(engine, {{source, outputs.file("copy")}});
+        runAndWait(engine, WorkerKind::Convert);
+        EXPECT_EQ(engine.taskStatus[0], kTaskFailed);
+        EXPECT_NE(failureReason(engine.taskError[0]).find(c.named), std::string::npos)
+            << failureReason(engine.taskError[0]);
+        EXPECT_TRUE(std::filesystem::is_empty(outputs.path()));
     }
 }
 
