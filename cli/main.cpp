@@ -256,12 +256,32 @@ void applyLoudness(AVConvert& engine, const CommandLine& line) {
                   << " files hold no ReplayGain tags: the outputs are written without them\n";
 }
 
+// A normalised output that the true-peak ceiling kept more than 1 LU under the target
+// says how loud it came out.
+void sayLoudnessShortOfTarget(const AVConvert& engine) {
+    if (!engine.loudness.normalise)
+        return;
+    for (int j = 0; j < engine.taskCount; ++j) {
+        const Loudness& reached = engine.taskLoudness[j];
+        if (engine.taskStatus[j] != kTaskCompleted || !reached.measured ||
+            !(reached.integrated < engine.loudness.targetLufs - 1.0))
+            continue;
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "normalised to %.1f LUFS, under the target of %g LUFS: the peaks are held "
+                      "at %g dBTP",
+                      reached.integrated, engine.loudness.targetLufs, engine.loudness.ceilingDbtp);
+        std::cerr << "sorvanta-cli: " << escapedName(engine.inputNames[j]) << ": " << text << '\n';
+    }
+}
+
 int convertFiles(AVConvert& engine, const RunRequest& request, const CommandLine& line,
                  const std::vector<double>& seconds) {
     fillEngine(engine, request);
     transferToEngine(conversionSettings(), engine);
     applyLoudness(engine, line);
     runWorker(engine, WorkerKind::Convert);
+    sayLoudnessShortOfTarget(engine);
     return reportTasks(engine, engine.outputNames, line.json, seconds);
 }
 

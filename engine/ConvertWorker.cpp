@@ -2,6 +2,7 @@
 #include "AVConvert.h"
 #include "ClipCursor.h"
 #include "EngineErrors.h"
+#include "FileLoudness.h"
 #include "LoudnessPass.h"
 #include "NameBook.h"
 #include "OutputRules.h"
@@ -147,6 +148,30 @@ TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline
     return {stopped ? kTaskStopped : kTaskCompleted, pipeline.output.file.takeProvisional()};
 }
 
+// A lossy encoder adds its own error to the peaks the limiter held, most where the sound
+// is limited hardest; an output whose true peak went over the ceiling all the same is
+// encoded again, with the limiter lower by the overshoot, a few times at most.
+constexpr int kCeilingRetries = 2;
+constexpr double kCeilingMarginDb = 0.3;
+
+// The loudness of the finished output of a limited task, read back from the file (a lossy
+// encoder's low-pass takes some off too); not measured for other tasks.
+Loudness limitedOutputLoudness(const TaskEnd& end, const TaskLoudnessPlan& plan) {
+    if (!plan.ceiling || end.status != kTaskCompleted || end.written.empty())
+        return {};
+    return measureFileLoudness(end.written);
+}
+
+// Lowers the plan's limiter by what `written` went over the run's true-peak ceiling; false
+// when it did not.
+bool lowerCeilingIfOver(const AVConvert& engine, const Loudness& written, TaskLoudnessPlan& plan) {
+    const double overDb = written.truePeakDb() - engine.loudness.ceilingDbtp;
+    if (!written.measured || !(overDb > 0))
+        return false;
+    *plan.ceiling *= std::pow(10, -(overDb + kCeilingMarginDb) / 20);
+    return true;
+}
+
 // Gives a finished output its real name, then records the task's end.
 void settleTask(AVConvert& engine, RunLedger& ledger, int task, const TaskEnd& end) {
     std::string finalName;
@@ -210,11 +235,21 @@ void convertWorker(AVConvert* engine) {
                 }
                 TaskEnd end;
                 int error = 0;
-                {
-                    // Released before the status shows, so the output is complete by then.
-                    TaskPipeline pipeline(target, engine->stopRequested, &engine->pauseGate);
-                    end = convertTask(*engine, ledger, task, pipeline, needs, loudness[task], jobs);
-                    error = pipeline.firstError;
+                TaskLoudnessPlan plan = loudness[task];
+                for (int attempt = 0;; ++attempt) {
+                    {
+                        // Released before the status shows, so the output is complete by then.
+                        TaskPipeline pipeline(target, engine->stopRequested, &engine->pauseGate);
+                        end = convertTask(*engine, ledger, task, pipeline, needs, plan, jobs);
+                        error = pipeline.firstError;
+                    }
+                    const Loudness written = limitedOutputLoudness(end, plan);
+                    if (written.measured)
+                        engine->taskLoudness[task] = written;
+                    if (attempt == kCeilingRetries || engine->stopRequested.load() ||
+                        !lowerCeilingIfOver(*engine, written, plan))
+                        break;
+                    ::unlink(end.written.c_str());
                 }
                 if (end.written.empty()) {
                     ledger.end(task, end.status, error);

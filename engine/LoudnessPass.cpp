@@ -148,7 +148,7 @@ std::vector<TaskLoudnessPlan> measureRun(AVConvert& engine, int count,
     if (engine.copySound)
         chosen.normalise = false;
     std::vector<TaskLoudnessPlan> plans =
-        planLoudness(chosen, levels, LoudnessMeter::integratedTogether(album));
+        planLoudness(chosen, levels, LoudnessMeter::integratedTogether(album), engine.audioCodecId);
     forEachTask(engine, count, [&](int task) {
         if (plans[task].ceiling)
             refineLimitedGain(engine, chosen, task, needs, plans[task]);

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LoudnessPlan.h"
 
+#include "FFmpegPtr.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// Room left under the true-peak ceiling for what the limiter cannot see: the peaks between
-// samples and the error a lossy encoder adds to them.
-constexpr double kLimiterHeadroomDb = 1.5;
 
 double linear(double decibels) {
     return std::pow(10.0, decibels / 20.0);
@@ -16,13 +14,32 @@ double linear(double decibels) {
 
 } // namespace
 
-double limiterCeiling(double ceilingDbtp) {
-    return linear(ceilingDbtp - kLimiterHeadroomDb);
+double limiterHeadroomDb(int codecId) {
+    // Lossless, only the peaks between samples; a lossy encoder adds its error to them, the
+    // more the more the sound is limited (pink noise taken to 0 LUFS at the profiles' bit
+    // rates: MP3 0.9 dB over the lossless peaks, AAC and Vorbis 1.5, WMA 1.8, Opus 2.6).
+    switch (codecId) {
+    case AV_CODEC_ID_FLAC:
+    case AV_CODEC_ID_PCM_S16LE:
+    case AV_CODEC_ID_PCM_S24LE:
+        return 1.5;
+    case AV_CODEC_ID_MP3:
+        return 2.0;
+    case AV_CODEC_ID_OPUS:
+        return 3.5;
+    default:
+        return 2.5;
+    }
+}
+
+double limiterCeiling(double ceilingDbtp, int codecId) {
+    return linear(ceilingDbtp - limiterHeadroomDb(codecId));
 }
 
 std::vector<TaskLoudnessPlan> planLoudness(const LoudnessOptions& options,
                                            const std::vector<Loudness>& measured,
-                                           double albumLoudness) {
+                                           double albumLoudness, int codecId) {
+    const double ceiling = limiterCeiling(options.ceilingDbtp, codecId);
     std::vector<TaskLoudnessPlan> plans(measured.size());
     double albumPeak = 0;
     for (std::size_t i = 0; i < measured.size(); ++i) {
@@ -36,8 +53,8 @@ std::vector<TaskLoudnessPlan> planLoudness(const LoudnessOptions& options,
             plan.gain = linear(gainDb);
             outputLoudness = options.targetLufs;
             outputPeak = sound.truePeak * plan.gain;
-            if (outputPeak > limiterCeiling(options.ceilingDbtp)) {
-                plan.ceiling = limiterCeiling(options.ceilingDbtp);
+            if (outputPeak > ceiling) {
+                plan.ceiling = ceiling;
                 outputPeak = linear(options.ceilingDbtp);
             }
         }

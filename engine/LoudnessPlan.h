@@ -22,15 +22,17 @@ struct TaskLoudnessPlan {
     std::optional<ReplayGainValues> replayGain;
 };
 
-// The sample ceiling the limiter holds for a true-peak ceiling of `ceilingDbtp`: lower by
-// the overshoot that the peaks between samples and a lossy encoder's own error add.
-double limiterCeiling(double ceilingDbtp);
+// The sample ceiling the limiter holds for a true-peak ceiling of `ceilingDbtp` in sound
+// that goes to the encoder of `codecId`: lower by the overshoot that the peaks between
+// samples and a lossy encoder's own error add.
+double limiterHeadroomDb(int codecId);
+double limiterCeiling(double ceilingDbtp, int codecId);
 
 // One plan per measured task. `albumLoudness` is the integrated loudness of all the tasks'
 // sound together (used with AlbumRule::AllTasks).
 std::vector<TaskLoudnessPlan> planLoudness(const LoudnessOptions& options,
                                            const std::vector<Loudness>& measured,
-                                           double albumLoudness);
+                                           double albumLoudness, int codecId);
 
 // The ReplayGain values of a merged file, from its inputs' plans made as one album
 // (AlbumRule::AllTasks): the file is one track, and its own album where `options` asks for

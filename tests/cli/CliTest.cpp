@@ -231,6 +231,15 @@ TEST_F(CliTest, LoudnessIsMeasuredTaggedAndNormalised) {
     EXPECT_EQ(out.tags.at("replaygain_album_gain"), "-2.00 dB");
     // Seven dB louder.
     EXPECT_NEAR(out.peak(1, 3) / decoded("tone.wav").peak(1, 3), std::pow(10, 7 / 20.0), 0.02);
+    EXPECT_EQ(run.err.find("under the target"), std::string::npos) << run.err;
+
+    // The target reached is said where the ceiling keeps the sound under it.
+    const CliRun loudest = cli("convert -o out --normalise 0 tone.wav");
+    EXPECT_EQ(loudest.exitCode, 0) << loudest.err;
+    const std::vector<std::string> said = lines(loudest.err);
+    ASSERT_EQ(said.size(), 1u) << loudest.err;
+    EXPECT_NE(said[0].find("tone.wav: normalised to -"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("under the target of 0 LUFS"), std::string::npos) << said[0];
 }
 
 TEST_F(CliTest, ReplayGainTagsEveryOutputThatHoldsThemAndSaysOnceWhereNoneDo) {

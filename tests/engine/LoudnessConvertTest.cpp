@@ -139,6 +139,41 @@ TEST_P(Normalise, OutputMeetsTheTargetUnderTheCeiling) {
 INSTANTIATE_TEST_SUITE_P(Cases, Normalise, testing::ValuesIn(kNormaliseCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ConvertLoudness, LossyOutputsLimitedHardestStillKeepTheirPeaksUnderTheCeiling) {
+    const fixture::TempFolder folder;
+    // White noise taken to 0 LUFS: the limiter works on nearly every sample, and a lossy
+    // encoder's error adds most to such peaks.
+    const std::string noise = folder.file("white.wav");
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i anoisesrc=c=white:a=0.5:d=4:r=48000:s=3 -ac 2 '" + noise +
+                          "'"));
+    const struct {
+        const char* extension;
+        Target target;
+    } formats[] = {
+        {".mp3", {AV_CODEC_ID_MP3, 128000, 48000, 2}},
+        {".m4a", {AV_CODEC_ID_AAC, 192000, 48000, 2}},
+        {".opus", {AV_CODEC_ID_OPUS, 128000, 48000, 2}},
+        {".ogg", {AV_CODEC_ID_VORBIS, 0, 48000, 2, 5}},
+        {".wma", {AV_CODEC_ID_WMAV2, 128000, 48000, 2}},
+    };
+    for (const auto& format : formats) {
+        SCOPED_TRACE(format.extension);
+        AVConvert engine;
+        prepareRun(engine, {{noise, folder.file(std::string("loud") + format.extension)}},
+                   format.target);
+        engine.loudness.normalise = true;
+        engine.loudness.targetLufs = 0;
+        runAndWait(engine, WorkerKind::Convert);
+        ASSERT_EQ(engine.taskStatus[0], kTaskCompleted) << engine.taskError[0];
+        const fixture::ReferenceLoudness output = fixture::ffmpegLoudness(engine.outputNames[0]);
+        ASSERT_TRUE(output.ok);
+        EXPECT_LE(output.truePeakDb, -1.0);
+        // What the run says it reached is what the file holds.
+        EXPECT_NEAR(engine.taskLoudness[0].integrated, output.integrated, 0.5);
+        EXPECT_LT(output.integrated, -3);
+    }
+}
+
 double tagNumber(const fixture::Decoded& decoded, const std::string& key) {
     const auto found = decoded.tags.find(key);
     return found == decoded.tags.end() ? NAN : std::atof(found->second.c_str());
