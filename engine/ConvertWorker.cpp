@@ -55,6 +55,7 @@ TaskEnd copyTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline& p
     engine.clipStart[task] = 0; // the start is consumed by the seek
     const double total = pipeline.input.rangeSeconds(start, duration);
     CopyCursor cursor;
+    cursor.restampFlac = start > 0 || std::isfinite(duration);
     bool stopped = false;
     result = appendCopy(
         pipeline.output, pipeline.input, start, duration, cursor,

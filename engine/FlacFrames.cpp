@@ -38,11 +38,15 @@ void putUtf8(std::vector<std::uint8_t>& out, std::uint64_t value) {
 
 } // namespace
 
-int renumberFlacFrame(AVPacket* packet, std::int64_t number) {
+namespace {
+
+// Writes `number` into the header of the frame in `packet`, as a frame number (`variable`
+// false) or the number of its first sample (true), and makes both checksums anew.
+int rewriteFrameNumber(AVPacket* packet, std::int64_t number, bool variable) {
     const std::uint8_t* data = packet->data;
     const int size = packet->size;
-    // Sync code of a fixed-block-size stream, then the two code bytes and the number.
-    if (size < 8 || data[0] != 0xff || data[1] != 0xf8)
+    // The sync code and the blocking strategy, then the two code bytes and the number.
+    if (size < 8 || data[0] != 0xff || (data[1] & 0xfe) != 0xf8)
         return AVERROR_INVALIDDATA;
     const int numberBytes = utf8Length(data[4]);
     const int blockCode = data[2] >> 4;
@@ -58,6 +62,7 @@ int renumberFlacFrame(AVPacket* packet, std::int64_t number) {
         return AVERROR_INVALIDDATA;
 
     std::vector<std::uint8_t> frame(data, data + 4);
+    frame[1] = variable ? 0xf9 : 0xf8;
     putUtf8(frame, static_cast<std::uint64_t>(number));
     frame.insert(frame.end(), data + 4 + numberBytes, data + headerEnd);
     frame.push_back(static_cast<std::uint8_t>(
@@ -77,6 +82,39 @@ int renumberFlacFrame(AVPacket* packet, std::int64_t number) {
     }
     std::copy(frame.begin(), frame.end(), packet->data);
     return 0;
+}
+
+} // namespace
+
+int renumberFlacFrame(AVPacket* packet, std::int64_t number) {
+    if (packet->size < 2 || packet->data[1] != 0xf8)
+        return AVERROR_INVALIDDATA;
+    return rewriteFrameNumber(packet, number, false);
+}
+
+int restampFlacFrame(AVPacket* packet, std::int64_t firstSample) {
+    return rewriteFrameNumber(packet, firstSample, true);
+}
+
+void FlacCopiedStream::add(int blockSamples, int bytes) {
+    if (lastBlock > 0)
+        smallestBlock = smallestBlock == 0 ? lastBlock : std::min(smallestBlock, lastBlock);
+    lastBlock = blockSamples;
+    largestBlock = std::max(largestBlock, blockSamples);
+    smallestFrame = smallestFrame == 0 ? bytes : std::min(smallestFrame, bytes);
+    largestFrame = std::max(largestFrame, bytes);
+    samples += blockSamples;
+}
+
+void FlacCopiedStream::complete(std::uint8_t* info) const {
+    // The smallest block leaves out the last one, which may be short.
+    AV_WB16(info, static_cast<unsigned>(smallestBlock > 0 ? smallestBlock : lastBlock));
+    AV_WB16(info + 2, static_cast<unsigned>(largestBlock));
+    AV_WB24(info + 4, static_cast<unsigned>(smallestFrame));
+    AV_WB24(info + 7, static_cast<unsigned>(largestFrame));
+    info[13] = static_cast<std::uint8_t>((info[13] & 0xf0) | ((samples >> 32) & 0x0f));
+    AV_WB32(info + 14, static_cast<std::uint32_t>(samples & 0xffffffff));
+    std::fill(info + 18, info + 34, 0);
 }
 
 FlacStreamSummary::FlacStreamSummary(int bits, int channels)

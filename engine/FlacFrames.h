@@ -18,6 +18,29 @@ extern "C" {
 // what is not such a frame.
 int renumberFlacFrame(AVPacket* packet, std::int64_t number);
 
+// Gives the frame in `packet` (writable) the header of a variable-block-size stream in
+// which it starts at sample `firstSample`, with its checksums made anew: frames of several
+// streams, or of a stream's middle, joined with blocks of any size. 0 or
+// AVERROR_INVALIDDATA for what is not a FLAC frame.
+int restampFlacFrame(AVPacket* packet, std::int64_t firstSample);
+
+inline constexpr int kFlacStreamInfoSize = 34;
+
+// What the STREAMINFO block of a stream of copied frames says: its block and frame sizes
+// and its length as counted; its MD5 stays unknown (zero), as the samples are not decoded.
+struct FlacCopiedStream {
+    void add(int blockSamples, int bytes);
+    // Rewrites a 34-byte STREAMINFO block (of the first source) for the copied stream.
+    void complete(std::uint8_t* streamInfo) const;
+
+    std::int64_t samples = 0;
+    int smallestBlock = 0; // of the blocks before the last
+    int largestBlock = 0;
+    int lastBlock = 0;
+    int smallestFrame = 0;
+    int largestFrame = 0;
+};
+
 // What the STREAMINFO block of the joined stream says, gathered from its samples in order
 // and from its frames as they are written.
 class FlacStreamSummary {

@@ -290,6 +290,7 @@ void copyMerge(AVConvert& engine, int count, const std::optional<ReplayGainValue
     engine.outputNames[tasks[0]] = finalName;
     engine.mergedTask = tasks[0];
     CopyCursor cursor;
+    cursor.restampFlac = true;
     std::vector<int> merged;
     for (std::size_t i = 0; i < tasks.size() && result >= 0; ++i) {
         const int task = tasks[i];

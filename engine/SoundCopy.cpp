@@ -141,6 +141,35 @@ int prepareCopy(TaskOutput& output, const TaskInput& input, const std::string& n
     return 0;
 }
 
+namespace {
+
+// Numbers the FLAC frame in `packet` on from what `cursor` wrote, and gives it the
+// STREAMINFO of the stream so far, which the muxer writes over the header's at the end.
+int restampFlac(AVPacket* packet, const AVStream* source, const AVStream* stream,
+                CopyCursor& cursor) {
+    const int rate = stream->codecpar->sample_rate;
+    const auto block = static_cast<int>(
+        av_rescale_q(packet->duration, source->time_base, AVRational{1, rate > 0 ? rate : 1}));
+    if (block <= 0)
+        return AVERROR_INVALIDDATA;
+    int result = av_packet_make_writable(packet);
+    if (result < 0 || (result = restampFlacFrame(packet, cursor.flac.samples)) < 0)
+        return result;
+    cursor.flac.add(block, packet->size);
+    const AVCodecParameters* parameters = stream->codecpar;
+    if (parameters->extradata_size == kFlacStreamInfoSize) {
+        std::uint8_t* info =
+            av_packet_new_side_data(packet, AV_PKT_DATA_NEW_EXTRADATA, kFlacStreamInfoSize);
+        if (!info)
+            return AVERROR(ENOMEM);
+        std::memcpy(info, parameters->extradata, kFlacStreamInfoSize);
+        cursor.flac.complete(info);
+    }
+    return 0;
+}
+
+} // namespace
+
 int appendCopy(TaskOutput& output, TaskInput& input, double start, double duration,
                CopyCursor& cursor, const std::function<bool()>& stopped,
                const std::function<void()>& progress) {
@@ -210,6 +239,13 @@ int appendCopy(TaskOutput& output, TaskInput& input, double start, double durati
         }
         lastDecodeTime = decodeTime;
         const std::int64_t end = time + shift + std::max<std::int64_t>(packet->duration, 0);
+        if (cursor.restampFlac && output.stream->codecpar->codec_id == AV_CODEC_ID_FLAC) {
+            result = restampFlac(packet, source, output.stream, cursor);
+            if (result < 0) {
+                av_packet_unref(packet);
+                return result;
+            }
+        }
         packet->stream_index = output.stream->index;
         packet->pos = -1;
         av_packet_rescale_ts(packet, inBase, outBase);

@@ -4,6 +4,7 @@
 // container that fits their codec, with the tags and the cover. A range is cut at packet
 // boundaries at or outside its marks, since a packet cannot be split without decoding.
 
+#include "FlacFrames.h"
 #include "TaskInput.h"
 #include "TaskOutput.h"
 
@@ -27,6 +28,11 @@ struct CopyCursor {
     std::int64_t nextTimestamp = 0; // in the output stream's time base
     std::int64_t packets = 0;
     double seconds = 0;
+    // FLAC frames numbered anew, as the blocks of one variable-block-size stream, with the
+    // STREAMINFO of what was written: for a merge or a clip, whose frames do not begin
+    // where the source's numbering does.
+    bool restampFlac = false;
+    FlacCopiedStream flac;
 };
 
 // Sets up `output` to take the audio stream of `input` as it is, into the container that

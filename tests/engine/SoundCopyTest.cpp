@@ -80,6 +80,8 @@ TEST(SoundCopy, AClipKeepsTheWholePacketsThatHoldItsMarks) {
     // At least the range, at most one FLAC frame (4608 samples) more on each side.
     EXPECT_GE(out.samples, 2 * 44100);
     EXPECT_LE(out.samples, 2 * 44100 + 2 * 4608);
+    // Its header states the clip's length, not the source's.
+    EXPECT_EQ(out.statedSamples, out.samples);
 }
 
 TEST(SoundCopy, MergeJoinsMatchingInputsAndRefusesOneThatDiffers) {
@@ -97,6 +99,7 @@ TEST(SoundCopy, MergeJoinsMatchingInputsAndRefusesOneThatDiffers) {
     ASSERT_EQ(engine.taskStatus[1], kTaskCompleted) << engine.taskError[1];
     const Decoded merged = fixture::decode(engine.outputNames[0]);
     EXPECT_EQ(merged.samples, fixture::decode(a).samples + fixture::decode(b).samples);
+    EXPECT_EQ(merged.statedSamples, merged.samples);
 
     AVConvert refused;
     copyRun(refused,
