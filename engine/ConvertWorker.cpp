@@ -155,10 +155,12 @@ TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline
 constexpr int kCeilingRetries = 2;
 constexpr double kCeilingMarginDb = 0.3;
 
-// The loudness of the finished output of a limited task, read back from the file (a lossy
+// The loudness of the finished lossy output of a limited task, read back from the file (the
 // encoder's low-pass takes some off too); not measured for other tasks.
-Loudness limitedOutputLoudness(const TaskEnd& end, const TaskLoudnessPlan& plan) {
-    if (!plan.ceiling || end.status != kTaskCompleted || end.written.empty())
+Loudness limitedOutputLoudness(const AVConvert& engine, const TaskEnd& end,
+                               const TaskLoudnessPlan& plan) {
+    if (!plan.ceiling || end.status != kTaskCompleted || end.written.empty() ||
+        !encoderAddsError(engine.audioCodecId))
         return {};
     return measureFileLoudness(end.written);
 }
@@ -244,7 +246,7 @@ void convertWorker(AVConvert* engine) {
                         end = convertTask(*engine, ledger, task, pipeline, needs, plan, jobs);
                         error = pipeline.firstError;
                     }
-                    const Loudness written = limitedOutputLoudness(end, plan);
+                    const Loudness written = limitedOutputLoudness(*engine, end, plan);
                     if (written.measured)
                         engine->taskLoudness[task] = written;
                     if (attempt == kCeilingRetries || engine->stopRequested.load() ||

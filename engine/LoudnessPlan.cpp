@@ -14,15 +14,18 @@ double linear(double decibels) {
 
 } // namespace
 
+bool encoderAddsError(int codecId) {
+    return codecId != AV_CODEC_ID_FLAC && codecId != AV_CODEC_ID_PCM_S16LE &&
+           codecId != AV_CODEC_ID_PCM_S24LE;
+}
+
 double limiterHeadroomDb(int codecId) {
     // Lossless, only the peaks between samples; a lossy encoder adds its error to them, the
     // more the more the sound is limited (pink noise taken to 0 LUFS at the profiles' bit
     // rates: MP3 0.9 dB over the lossless peaks, AAC and Vorbis 1.5, WMA 1.8, Opus 2.6).
-    switch (codecId) {
-    case AV_CODEC_ID_FLAC:
-    case AV_CODEC_ID_PCM_S16LE:
-    case AV_CODEC_ID_PCM_S24LE:
+    if (!encoderAddsError(codecId))
         return 1.5;
+    switch (codecId) {
     case AV_CODEC_ID_MP3:
         return 2.0;
     case AV_CODEC_ID_OPUS:

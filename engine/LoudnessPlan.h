@@ -26,6 +26,8 @@ struct TaskLoudnessPlan {
 // that goes to the encoder of `codecId`: lower by the overshoot that the peaks between
 // samples and a lossy encoder's own error add.
 double limiterHeadroomDb(int codecId);
+// False for the lossless encoders, whose output holds the very samples they were given.
+bool encoderAddsError(int codecId);
 double limiterCeiling(double ceilingDbtp, int codecId);
 
 // One plan per measured task. `albumLoudness` is the integrated loudness of all the tasks'

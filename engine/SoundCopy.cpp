@@ -9,8 +9,10 @@ extern "C" {
 #include <libavutil/mathematics.h>
 }
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 std::string copyExtensionFor(int codecId) {
     switch (codecId) {
@@ -36,19 +38,45 @@ const AVStream* audioStreamOf(const TaskInput& input) {
     return index >= 0 && input.context ? input.context->streams[index] : nullptr;
 }
 
-} // namespace
-
-namespace {
+// The three headers of a Vorbis stream as its extradata holds them (Xiph lacing: the
+// count less one, the sizes of all but the last in runs of 255, then the headers); false
+// for what is not laced so.
+bool vorbisHeaders(const AVCodecParameters* parameters, std::array<std::string_view, 3>& headers) {
+    const auto* data = parameters->extradata;
+    const int size = parameters->extradata_size;
+    if (size < 1 || data[0] != 2)
+        return false;
+    int at = 1;
+    std::size_t lengths[2] = {};
+    for (std::size_t& length : lengths) {
+        do {
+            if (at >= size)
+                return false;
+            length += data[at];
+        } while (data[at++] == 255);
+    }
+    const std::size_t rest = std::size_t(size - at);
+    if (lengths[0] + lengths[1] > rest)
+        return false;
+    const char* text = reinterpret_cast<const char*>(data + at);
+    headers[0] = {text, lengths[0]};
+    headers[1] = {text + lengths[0], lengths[1]};
+    headers[2] = {text + lengths[0] + lengths[1], rest - lengths[0] - lengths[1]};
+    return true;
+}
 
 // What a decoder set up by the first input's header needs to be the same for the packets
-// of another input to decode as they were made: a Vorbis setup, an AAC
-// AudioSpecificConfig, an Opus head (whose pre-skip only says how much of the first
-// packets to drop, which the timestamps carry). FLAC's STREAMINFO holds each file's own
-// length, frame sizes and checksum; what a decoder takes from it, its depth, rate and
-// channels, is compared on its own.
+// of another input to decode as they were made: a Vorbis identification and setup (its
+// comment header holds each file's own tags), an AAC AudioSpecificConfig, an Opus head
+// (whose pre-skip only says how much of the first packets to drop, which the timestamps
+// carry). FLAC's STREAMINFO holds each file's own length, frame sizes and checksum; what
+// a decoder takes from it, its depth, rate and channels, is compared on its own.
 bool sameDecoderSetup(const AVCodecParameters* x, const AVCodecParameters* y) {
     if (x->codec_id == AV_CODEC_ID_FLAC)
         return true;
+    std::array<std::string_view, 3> first, second;
+    if (x->codec_id == AV_CODEC_ID_VORBIS && vorbisHeaders(x, first) && vorbisHeaders(y, second))
+        return first[0] == second[0] && first[2] == second[2];
     if (x->extradata_size != y->extradata_size)
         return false;
     const int size = x->extradata_size;
@@ -62,10 +90,14 @@ bool sameDecoderSetup(const AVCodecParameters* x, const AVCodecParameters* y) {
     return std::memcmp(x->extradata, y->extradata, size) == 0;
 }
 
-// Whether the muxer of `format` takes a stream of `parameters`: its header written into
-// memory, so a codec the container has no place for fails before any file exists.
+// Whether Matroska, where a copy of a codec without a container of its own goes, takes a
+// stream of `parameters`: its header written into memory, so a codec it has no place for
+// fails before any file exists.
 int headerFits(const AVOutputFormat* format, const AVCodecParameters* parameters,
                AVRational timeBase) {
+    // The other containers are chosen for their codec.
+    if (std::strcmp(format->name, "matroska") != 0)
+        return 0;
     AVIOContext* io = nullptr;
     int result = avio_open_dyn_buf(&io);
     if (result < 0)
@@ -84,10 +116,7 @@ int headerFits(const AVOutputFormat* format, const AVCodecParameters* parameters
     stream->codecpar->codec_tag = 0;
     stream->time_base = timeBase;
     made->pb = io;
-    result = avformat_write_header(made, nullptr);
-    if (result < 0 && std::strcmp(format->name, "matroska") == 0)
-        return copyCodecError(parameters->codec_id);
-    return result;
+    return avformat_write_header(made, nullptr) < 0 ? copyCodecError(parameters->codec_id) : 0;
 }
 
 } // namespace

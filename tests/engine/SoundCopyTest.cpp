@@ -122,7 +122,9 @@ TEST(SoundCopy, MergeJoinsOnlySoundWhoseCodecSettingsMatchWholly) {
     } cases[] = {
         // Each Vorbis quality has its own setup: the second's packets decode to noise.
         {"Vorbis qualities", ".ogg", "-c:a libvorbis -q:a 2", "-c:a libvorbis -q:a 8", false},
-        {"Vorbis same quality", ".ogg", "-c:a libvorbis -q:a 4", "-c:a libvorbis -q:a 4", true},
+        // Tags live in a header of their own.
+        {"Vorbis same quality", ".ogg", "-c:a libvorbis -q:a 4 -metadata title=One",
+         "-c:a libvorbis -q:a 4 -metadata title=Two -metadata artist=Else", true},
         {"FLAC 16 and 24 bit", ".flac", "-c:a flac -sample_fmt s16",
          "-c:a flac -sample_fmt s32 -bits_per_raw_sample 24", false},
         {"AAC-LC and AAC Main", ".m4a", "-c:a aac -profile:a aac_low",
