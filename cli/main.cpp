@@ -243,17 +243,12 @@ std::optional<std::string> createFolders(const std::filesystem::path& folder,
     return std::nullopt;
 }
 
-// The run's loudness choices, of a convert and a merge alike. Said once where the outputs
-// cannot carry what was asked for.
+// The run's loudness choices, of a convert and a merge alike.
 void applyLoudness(AVConvert& engine, const CommandLine& line) {
     engine.loudness.replayGain = line.replayGain;
     engine.loudness.album = line.albumGain ? AlbumRule::AllTasks : AlbumRule::None;
     engine.loudness.normalise = line.normaliseLufs.has_value();
     engine.loudness.targetLufs = line.normaliseLufs.value_or(engine.loudness.targetLufs);
-    const OutputProfile* profile = profileAtPosition(line.profilePosition);
-    if (line.replayGain && profile && !holdsReplayGainTags(*profile))
-        std::cerr << "sorvanta-cli: " << profile->commandName
-                  << " files hold no ReplayGain tags: the outputs are written without them\n";
 }
 
 // A normalised output that the true-peak ceiling kept more than 1 LU under the target

@@ -74,10 +74,6 @@ const OutputProfile* profileAtPosition(int position) {
     return nullptr;
 }
 
-bool holdsReplayGainTags(const OutputProfile& profile) {
-    return profile.profileId != kProfileWav;
-}
-
 const OutputProfile* profileByCommandName(std::string_view name) {
     for (const OutputProfile& profile : profiles) {
         if (profile.commandName == name)

@@ -41,9 +41,6 @@ const OutputProfile* profileById(int profileId);
 const OutputProfile* profileAtPosition(int position);
 const OutputProfile* profileByCommandName(std::string_view name);
 
-// Whether the profile's files hold ReplayGain tags (WAV's hold none).
-bool holdsReplayGainTags(const OutputProfile& profile);
-
 // The text between the last "*" and the next ")": ".mp3" for "MP3-MPEG Layer-3
 // Audio(*.mp3)". Empty when there is no "*"; runs to the end when no ")" follows.
 std::string extensionFromSelectorText(std::string_view selectorText);

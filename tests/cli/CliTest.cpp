@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -242,37 +241,29 @@ TEST_F(CliTest, LoudnessIsMeasuredTaggedAndNormalised) {
     EXPECT_NE(said[0].find("under the target of 0 LUFS"), std::string::npos) << said[0];
 }
 
-TEST_F(CliTest, ReplayGainTagsEveryOutputThatHoldsThemAndSaysOnceWhereNoneDo) {
+TEST_F(CliTest, ReplayGainTagsMergesCopiesAndWav) {
     // -23 LUFS: a track gain of +5 dB.
     ASSERT_TRUE(runFfmpeg("-f lavfi -i aevalsrc='0.0707946*sin(2*PI*1000*t)|0.0707946*sin(2*PI*"
                           "1000*t):s=44100:d=2' -c:a flac '" +
                           folder.file("a.flac") + "'"));
     fs::copy_file(dir / "a.flac", dir / "b.flac");
-    // A merge, of the original sound too, is tagged as one track.
-    for (const char* profile : {"mp3", "copy"}) {
-        SCOPED_TRACE(profile);
-        const std::string out = std::string("merged-") + profile;
-        const CliRun merge = cli("merge -p " + std::string(profile) + " -o " + out +
-                                 " --replaygain track a.flac b.flac");
-        EXPECT_EQ(merge.exitCode, 0) << merge.err;
-        const fixture::Decoded merged =
-            decoded(out + "/a" + (std::string(profile) == "mp3" ? ".mp3" : ".flac"));
-        ASSERT_EQ(merged.tags.count("replaygain_track_gain"), 1u);
-        EXPECT_NEAR(std::atof(merged.tags.at("replaygain_track_gain").c_str()), 5, 0.05);
+    // A merge, of the original sound too, is tagged as one track; WAV in its ID3 chunk.
+    const struct {
+        const char* command;
+        const char* output;
+    } cases[] = {
+        {"merge -p mp3 -o merged-mp3 --replaygain track a.flac b.flac", "merged-mp3/a.mp3"},
+        {"merge -p copy -o merged-copy --replaygain track a.flac b.flac", "merged-copy/a.flac"},
+        {"convert -p wav -o . --replaygain album a.flac", "a.wav"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const CliRun run = cli(c.command);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const fixture::Decoded out = decoded(c.output);
+        ASSERT_EQ(out.tags.count("replaygain_track_gain"), 1u);
+        EXPECT_NEAR(std::atof(out.tags.at("replaygain_track_gain").c_str()), 5, 0.05);
     }
-
-    fs::create_directory(dir / "wav");
-    const CliRun wav = cli("convert -p wav -o wav --replaygain album a.flac b.flac");
-    EXPECT_EQ(wav.exitCode, 0) << wav.err;
-    EXPECT_TRUE(fs::exists(dir / "wav/a.wav"));
-    EXPECT_TRUE(fs::exists(dir / "wav/b.wav"));
-    const std::vector<std::string> said = lines(wav.err);
-    EXPECT_EQ(std::count_if(said.begin(), said.end(),
-                            [](const std::string& l) {
-                                return l.find("hold no ReplayGain tags") != std::string::npos;
-                            }),
-              1)
-        << wav.err;
 }
 
 TEST_F(CliTest, UsageErrorsExitWithTwoAndOneLine) {
