@@ -5,6 +5,7 @@
 #include "DialogFixture.h"
 #include "IniFile.h"
 #include "MediaFixture.h"
+#include "OutputProfile.h"
 #include "SavedDialogChoices.h"
 
 #include <QApplication>
@@ -83,6 +84,20 @@ TEST(LoudnessDialog, OkKeepsTheChoicesAndWritesTheSettingsFile) {
     EXPECT_TRUE(settings.loudness.normalise);
     EXPECT_EQ(ini.value("Loudness", "Normalise"), "-14.5");
     EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST(LoudnessDialog, TheSettingsDialogOfTheCopyProfileOpensItWithNormalisationGreyedOut) {
+    ConversionSettings settings;
+    SavedDialogChoices saved;
+    applyStartupDefaults(settings);
+    ASSERT_TRUE(selectProfileAt(settings, profileById(kProfileCopy)->selectorPosition));
+    CSettings dialog(settings, saved);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    withLoudnessDialog(dialog, [](CLoudness& loudness) {
+        EXPECT_FALSE(controlById<QComboBox>(loudness, kNormalise)->isEnabled());
+        EXPECT_TRUE(controlById<QComboBox>(loudness, kReplayGain)->isEnabled());
+    });
 }
 
 TEST(LoudnessDialog, WithTheSoundCopiedNormalisationIsGreyedOutAndKeptAsItWas) {
