@@ -186,6 +186,9 @@ RunSummary RunController::summaryOfRun() const {
             ++summary.failed;
             summary.failures.append(
                 tr("%1: %2").arg(fileNameOfPath(tasks.path(row)), tasks.statusReason(row)));
+        } else if (status == kTaskStopped) {
+            summary.failures.append(tr("%1: stopped, the part converted so far is kept as %2")
+                                        .arg(fileNameOfPath(tasks.path(row)), partialOutputOf(row)));
         }
         const bool wrote = status == kTaskCompleted || status == kTaskStopped;
         if (wrote && summary.outputFolder.isEmpty())
@@ -211,6 +214,16 @@ void RunController::reportEnd(const RunSummary& summary) {
                            !summaryFolder.isEmpty());
     summaryBox->show();
     summaryBox->activateWindow();
+}
+
+// The file name of a stopped task's partial output (a merge's is the merged file), once the
+// run has ended and the names are settled; empty before.
+QString RunController::partialOutputOf(int task) const {
+    const AVConvert& e = engine();
+    if (e.workerRunning())
+        return {};
+    const int kept = e.mergedTask >= 0 ? e.mergedTask.load() : task;
+    return fileNameOfPath(QString::fromStdString(e.outputNames[kept]));
 }
 
 QString RunController::reasonOf(int task) const {
@@ -245,8 +258,12 @@ void RunController::sweepStatuses() {
             tasks.setStatus(row, TaskState::Skipped);
             tasks.setChecked(row, false);
         } else if (status == kTaskStopped) {
-            // Its partial output is kept; the row stays checked for the next run.
-            tasks.setStatus(row, TaskState::Stopped);
+            // Its partial output is kept under its partial name; the row stays checked for
+            // the next run, which writes the finished name.
+            const QString kept = partialOutputOf(k);
+            tasks.setStatus(row, TaskState::Stopped,
+                            kept.isEmpty() ? QString()
+                                           : tr("The part converted so far is kept as %1").arg(kept));
         } else if (status == kTaskCompleted) {
             ++done;
             tasks.setStatus(row, TaskState::Completed);

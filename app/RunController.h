@@ -86,6 +86,7 @@ class RunController : public QObject {
     void reportEnd(const RunSummary& summary);
     // The translated reason task `task` failed.
     QString reasonOf(int task) const;
+    QString partialOutputOf(int task) const;
 
     TaskList& tasks;
     QWidget* window;

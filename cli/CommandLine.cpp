@@ -305,12 +305,15 @@ std::string usageText() {
            "                            {title} {track} {track:02} {disc} {year} {genre}\n"
            "                            {filename}; \"/\" makes subfolders\n"
            "  --missing-tag TEXT        what a missing tag becomes (default: Unknown)\n"
-           "  --windows-safe            also replace < > : \" \\ | ? * in names\n"
+           "  --windows-safe            also replace < > : \" \\ | ? * in names and alter\n"
+           "                            device names (CON, NUL, COM1, ...)\n"
            "  --skip-existing           skip a task whose output exists (convert)\n"
            "                            (otherwise a clash is named name(0).ext)\n"
            "  --files-from FILE         more inputs, one a line (\"-\": standard input)\n"
            "  -0, --null                the list's names end with NUL (find -print0)\n"
            "  --json                    one JSON object a line per task on stdout\n"
+           "Ctrl-C or SIGTERM stops the run; a stopped task's output is kept, partial, as\n"
+           "name.partial.ext.\n"
            "Exit status: 0 every task completed (or was skipped), 1 a task failed or an\n"
            "input was invalid, 2 usage error.\n";
 }

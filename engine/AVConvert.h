@@ -21,6 +21,7 @@ extern "C" {
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -29,7 +30,7 @@ extern "C" {
 
 // Task status values. A task a stop ended before it wrote any sound stays pending (not
 // converted): it leaves no file. One the stop ended after that keeps its finalised
-// partial output and is stopped.
+// partial output under its partial name (partialNameOf) and is stopped.
 inline constexpr std::uint8_t kTaskPending = 255;
 inline constexpr std::uint8_t kTaskCompleted = 1;
 inline constexpr std::uint8_t kTaskFailed = 2;
@@ -118,11 +119,17 @@ class AVConvert {
     bool splitLongFiles = false;
     int cores = 0; // cores the run may use; 0: all the machine has
     // A task whose starting output name exists when the run starts is skipped, not
-    // converted under a suffixed name.
+    // converted under a suffixed name; so is one whose starting name another run wrote
+    // while this one converted it (its new file is removed). A source is never its own
+    // existing output.
     bool skipExisting = false;
     // Folders an output name names that do not exist are made (subfolders the output rules
     // add); otherwise a missing folder fails the task.
     bool makeFolders = false;
+
+    // Called on a worker thread just before task `task`'s finished output takes its name;
+    // empty by default. Tests do there what a second run at the same time would.
+    std::function<void(int task)> beforePlacing;
 
     // Run control, shared with the worker threads. Per task: the status (written when
     // the task ends), the first error of a failed task (0 otherwise, written before the

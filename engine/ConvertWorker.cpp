@@ -5,6 +5,7 @@
 #include "FileLoudness.h"
 #include "LoudnessPass.h"
 #include "NameBook.h"
+#include "OutputName.h"
 #include "OutputRules.h"
 #include "RunLedger.h"
 #include "SamplePath.h"
@@ -26,6 +27,28 @@ struct TaskEnd {
     std::uint8_t status = kTaskFailed;
     std::string written;
 };
+
+// The name a copy of `input`'s sound starts from: `startName` with the extension of the
+// container its codec goes into (unchanged when the input cannot be opened; its task
+// then fails).
+std::string copyStartName(const std::string& input, const std::string& startName) {
+    TaskInput opened;
+    int probeCode = 0;
+    if (opened.open(input, probeCode, InputNeeds::conversion(false, 1)) < 0 ||
+        opened.info.audioStreamIndex < 0)
+        return startName;
+    const int index = opened.info.audioStreamIndex;
+    return startName + copyExtensionFor(opened.context->streams[index]->codecpar->codec_id);
+}
+
+// True when `name` is an output a run that skips existing ones takes as there: a file
+// (or a link) of that name exists and is not the task's source itself.
+bool outputExists(const std::string& name, const FileIdentity& source) {
+    struct stat info {};
+    if (lstat(name.c_str(), &info) != 0)
+        return false;
+    return !(source.known && identityOf(name) == source);
+}
 
 // Copies the sound of task `task` as it is into a file whose extension fits its codec.
 TaskEnd copyTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline& pipeline,
@@ -175,17 +198,41 @@ bool lowerCeilingIfOver(const AVConvert& engine, const Loudness& written, TaskLo
     return true;
 }
 
-// Gives a finished output its real name, then records the task's end.
-void settleTask(AVConvert& engine, RunLedger& ledger, int task, const TaskEnd& end) {
-    std::string finalName;
-    const int result = placeUnderFreeName(end.written, engine.outputNames[task], finalName);
-    if (result < 0) {
+// Gives a finished output its real name, trying the candidates from `firstCounter`, then
+// records the task's end; returns the counter the next task of its starting name tries
+// first. In a run that skips existing outputs, a starting name another run wrote since
+// this one began gives the task up as skipped: its file goes, the other stays.
+int settleTask(AVConvert& engine, RunLedger& ledger, int task, const TaskEnd& end,
+               const FileIdentity& source, int firstCounter) {
+    if (engine.beforePlacing)
+        engine.beforePlacing(task);
+    PlaceRequest request{end.written, engine.outputNames[task], firstCounter,
+                         engine.skipExisting, source};
+    const Placement placed = placeUnderFreeName(request);
+    if (placed.error < 0 || placed.gaveUp) {
         ::unlink(end.written.c_str());
-        ledger.end(task, kTaskFailed, result);
+        ledger.end(task, placed.gaveUp ? kTaskSkipped : kTaskFailed, placed.error);
+        return firstCounter;
+    }
+    engine.outputNames[task] = placed.name;
+    ledger.end(task, end.status, 0);
+    return placed.counter + 1;
+}
+
+// Keeps a stopped task's finalised partial output under its partial name, never the
+// finished name, so a later run does not take it for a finished output.
+void keepPartial(AVConvert& engine, RunLedger& ledger, int task, const TaskEnd& end) {
+    PlaceRequest request;
+    request.from = end.written;
+    request.startName = partialNameOf(engine.outputNames[task]);
+    const Placement placed = placeUnderFreeName(request);
+    if (placed.error < 0) {
+        ::unlink(end.written.c_str());
+        ledger.end(task, kTaskFailed, placed.error);
         return;
     }
-    engine.outputNames[task] = finalName;
-    ledger.end(task, end.status, 0);
+    engine.outputNames[task] = placed.name;
+    ledger.end(task, kTaskStopped, 0);
 }
 
 } // namespace
@@ -200,15 +247,30 @@ void convertWorker(AVConvert* engine) {
     // Tasks side by side already keep the cores busy: their decoders get one thread each.
     const InputNeeds needs = InputNeeds::conversion(engine->videoOutputEnabled, jobs > 1 ? 1 : 0);
     // Which outputs exist is read once, before any task writes: the same tasks are
-    // skipped however many run at once.
-    std::vector<bool> skipped(count, false);
+    // skipped however many run at once. A copy's name is tested with the extension its
+    // codec gives it.
+    // One byte per task, not vector<bool>'s bits: the tests run on several threads.
+    std::vector<std::uint8_t> skipped(count, false);
     std::vector<bool> converted(count, false);
-    for (int task = 0; task < count; ++task) {
-        struct stat info {};
-        skipped[task] = engine->skipExisting && !engine->inputNames[task].empty() &&
-                        lstat(engine->outputNames[task].c_str(), &info) == 0;
-        converted[task] = !engine->inputNames[task].empty() && !skipped[task];
+    std::vector<FileIdentity> sources(count);
+    if (engine->skipExisting) {
+        std::atomic<int> next{0};
+        runOnThreads(std::clamp(engine->jobs, 1, std::max(count, 1)), [&] {
+            for (int task; (task = next.fetch_add(1)) < count;) {
+                if (engine->inputNames[task].empty())
+                    continue;
+                sources[task] = identityOf(engine->inputNames[task]);
+                const std::string name =
+                    target.copy ? copyStartName(engine->inputNames[task], engine->outputNames[task])
+                                : engine->outputNames[task];
+                skipped[task] = outputExists(name, sources[task]);
+                if (skipped[task])
+                    engine->outputNames[task] = name;
+            }
+        });
     }
+    for (int task = 0; task < count; ++task)
+        converted[task] = !engine->inputNames[task].empty() && !skipped[task];
     // ReplayGain tags and normalisation need the loudness before the first header is
     // written (an album's before any), of the tasks that will be converted only.
     const std::vector<TaskLoudnessPlan> loudness =
@@ -257,10 +319,16 @@ void convertWorker(AVConvert* engine) {
                 if (end.written.empty()) {
                     ledger.end(task, end.status, error);
                     names.pass(task);
+                } else if (end.status == kTaskStopped) {
+                    keepPartial(*engine, ledger, task, end);
+                    names.pass(task);
                 } else {
-                    names.keep(task, [engine, &ledger, task, end] {
-                        settleTask(*engine, ledger, task, end);
-                    });
+                    const FileIdentity source = sources[task];
+                    names.keep(task, engine->outputNames[task],
+                               [engine, &ledger, task, end, source](int firstCounter) {
+                                   return settleTask(*engine, ledger, task, end, source,
+                                                     firstCounter);
+                               });
                 }
             }
         } catch (...) {

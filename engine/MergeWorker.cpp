@@ -3,6 +3,7 @@
 #include "ClipCursor.h"
 #include "EngineErrors.h"
 #include "LoudnessPass.h"
+#include "OutputName.h"
 #include "OutputRules.h"
 #include "RunLedger.h"
 #include "SamplePath.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unistd.h>
 
 namespace {
 
@@ -46,6 +48,22 @@ double mergeLength(AVConvert& engine, int count) {
     return total > 0 ? total : engine.mergeTotalSeconds;
 }
 
+// Gives the finished merged file `written` the name of task `task`: its first free name,
+// or its partial name when a stop cut the merge short. 0 or the error (the file is gone).
+int placeMergedFile(AVConvert& engine, int task, const std::string& written, bool cutShort) {
+    PlaceRequest request;
+    request.from = written;
+    request.startName =
+        cutShort ? partialNameOf(engine.outputNames[task]) : engine.outputNames[task];
+    const Placement placed = placeUnderFreeName(request);
+    if (placed.error < 0) {
+        ::unlink(written.c_str());
+        return placed.error;
+    }
+    engine.outputNames[task] = placed.name;
+    return 0;
+}
+
 // The one pipeline of a merge: one output and one encoder for the whole merged file, so
 // the inputs follow each other without gaps.
 class Merge {
@@ -76,7 +94,10 @@ class Merge {
                 return;
             }
             const bool last = task == count - 1 || engine.stopRequested.load();
-            if (last && !finish()) {
+            const bool cutShort =
+                engine.stopRequested.load() &&
+                (status == kTaskStopped || status == kTaskPending || inputsFrom(task + 1));
+            if (last && !finish(cutShort)) {
                 const bool wrote = status == kTaskCompleted || status == kTaskStopped;
                 ledger.end(task, kTaskFailed, wrote ? writeError : error);
                 failMerge(writeError);
@@ -85,11 +106,19 @@ class Merge {
             ledger.end(task, status, error);
         }
         // A stop before the next task: the merged file is finalised as it stands.
-        if (outputCreated && !finish())
+        if (outputCreated && !finish(true))
             failMerge(writeError);
     }
 
   private:
+    // True when a task from `first` on has an input to merge.
+    bool inputsFrom(int first) const {
+        for (int task = first; task < count; ++task)
+            if (!engine.inputNames[task].empty())
+                return true;
+        return false;
+    }
+
     // Appends task `task` to the merged output, creating the output when no earlier task
     // did; returns the task's status.
     std::uint8_t mergeTask(int task) {
@@ -100,19 +129,18 @@ class Merge {
         if (result >= 0 && !av_guess_format(nullptr, engine.outputNames[task].c_str(), nullptr))
             result = AVERROR_MUXER_NOT_FOUND;
         if (result >= 0 && !outputCreated) {
-            std::string finalName;
             result = pipeline.prepareOutput(engine.outputNames[task]);
             // Before the header: the tags go into it.
             if (result >= 0 && tags)
                 pipeline.output.addReplayGain(*tags);
             if (result >= 0 && engine.makeFolders)
                 result = makeFoldersFor(engine.outputNames[task]);
+            // Under a hidden name until it is finished: its real name is settled then.
             if (result >= 0)
-                result = pipeline.output.createFile(engine.outputNames[task], finalName);
+                result = pipeline.output.createProvisionalFile(engine.outputNames[task]);
             if (result < 0) {
                 pipeline.endOutput();
             } else {
-                engine.outputNames[task] = finalName;
                 outputCreated = true;
                 creator = task;
                 engine.mergedTask = task;
@@ -187,8 +215,9 @@ class Merge {
         return 0;
     }
 
-    // Finalises the merged file; false when that fails (writeError says why).
-    bool finish() {
+    // Finalises the merged file and gives it its name: the partial name when a stop
+    // `cutShort` the merge. False when that fails (writeError says why).
+    bool finish(bool cutShort) {
         if (!outputCreated)
             return true;
         outputCreated = false;
@@ -208,7 +237,13 @@ class Merge {
             engine.mergedTask = -1;
             return true;
         }
+        const std::string written = pipeline.output.file.takeProvisional();
         pipeline.endOutput();
+        const int placed = placeMergedFile(engine, creator, written, cutShort);
+        if (placed < 0) {
+            writeError = placed;
+            return false;
+        }
         engine.progressPercent = 100;
         return true;
     }
@@ -271,31 +306,32 @@ void copyMerge(AVConvert& engine, int count, const std::optional<ReplayGainValue
             return;
         }
     }
-    std::string name = engine.outputNames[tasks[0]];
+    std::string& name = engine.outputNames[tasks[0]];
     const int index = first.input.info.audioStreamIndex;
     name += copyExtensionFor(first.input.context->streams[index]->codecpar->codec_id);
-    std::string finalName;
     result = prepareCopy(first.output, first.input, name);
     if (result >= 0 && tags)
         first.output.addReplayGain(*tags);
     if (result >= 0 && engine.makeFolders)
         result = makeFoldersFor(name);
     if (result >= 0)
-        result = first.output.createFile(name, finalName);
+        result = first.output.createProvisionalFile(name);
     if (result < 0) {
         for (int task : tasks)
             ledger.end(task, kTaskFailed, result);
         return;
     }
-    engine.outputNames[tasks[0]] = finalName;
     engine.mergedTask = tasks[0];
+    bool cutShort = false;
     CopyCursor cursor;
     cursor.restampFlac = true;
     std::vector<int> merged;
     for (std::size_t i = 0; i < tasks.size() && result >= 0; ++i) {
         const int task = tasks[i];
-        if (engine.stopRequested.load())
+        if (engine.stopRequested.load()) {
+            cutShort = true;
             break;
+        }
         ledger.begin(task);
         TaskPipeline reader(TargetFormat{}, engine.stopRequested);
         TaskInput& input = i == 0 ? first.input : reader.input;
@@ -315,6 +351,7 @@ void copyMerge(AVConvert& engine, int count, const std::optional<ReplayGainValue
             break;
         merged.push_back(task);
         const bool stopped = engine.stopRequested.load();
+        cutShort = cutShort || stopped;
         ledger.end(task,
                    cursor.packets > before ? (stopped ? kTaskStopped : kTaskCompleted)
                                            : (stopped ? kTaskPending : kTaskFailed),
@@ -332,6 +369,13 @@ void copyMerge(AVConvert& engine, int count, const std::optional<ReplayGainValue
         for (int task : tasks)
             if (std::find(merged.begin(), merged.end(), task) == merged.end())
                 ledger.end(task, kTaskFailed, result);
+        return;
+    }
+    result = placeMergedFile(engine, tasks[0], first.output.file.takeProvisional(), cutShort);
+    if (result < 0) {
+        engine.mergedTask = -1;
+        for (int task : merged)
+            ledger.failAfterEnd(task, result);
         return;
     }
     engine.progressPercent = 100;

@@ -3,8 +3,6 @@
 
 #include "OutputName.h"
 
-#include <map>
-
 NameBook::NameBook(const std::vector<std::string>& startNames)
     : groupOf(startNames.size()), state(startNames.size(), State::open),
       waiting(startNames.size()) {
@@ -19,9 +17,9 @@ NameBook::NameBook(const std::vector<std::string>& startNames)
     }
 }
 
-void NameBook::keep(int task, std::function<void()> settle) {
+void NameBook::keep(int task, const std::string& startName, Settle settle) {
     std::lock_guard lock(mutex);
-    waiting[task] = std::move(settle);
+    waiting[task] = {startName, std::move(settle)};
     state[task] = State::waiting;
     settleGroup(groupOf[task]);
 }
@@ -52,9 +50,10 @@ void NameBook::settleGroup(std::size_t group) {
             return;
         if (state[task] == State::waiting) {
             state[task] = State::settled;
-            std::function<void()> settle = std::move(waiting[task]);
+            Kept kept = std::move(waiting[task]);
+            const auto counter = g.nextCounter.try_emplace(kept.startName, -1).first;
             try {
-                settle();
+                counter->second = kept.settle(counter->second);
             } catch (...) {
                 // Settling records its own failure; nothing may escape into another task.
             }

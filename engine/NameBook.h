@@ -8,6 +8,7 @@
 // the thread that settles the last task before it. Safe to call from several threads.
 
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,9 +18,16 @@ class NameBook {
     // One entry per task: its starting output name (empty: the task writes nothing).
     explicit NameBook(const std::vector<std::string>& startNames);
 
-    // Task `task` has a file to keep: `settle` (which takes the real name) runs once, here
-    // or later on another thread, when every earlier task of its group has settled.
-    void keep(int task, std::function<void()> settle);
+    // Gives a task's file its real name, trying the candidates of its starting name from
+    // the counter it is handed (-1: the starting name itself); returns the counter the next
+    // task of the same starting name starts from. Each group so goes on from its last
+    // counter instead of trying every name it took again.
+    using Settle = std::function<int(int firstCounter)>;
+
+    // Task `task` has a file to keep under `startName` (its starting name as the task
+    // settled it): `settle` runs once, here or later on another thread, when every earlier
+    // task of its group has settled.
+    void keep(int task, const std::string& startName, Settle settle);
     // Task `task` leaves no file.
     void pass(int task);
     // Every task not settled yet leaves no file (tasks a stopped run never took); runs
@@ -30,13 +38,19 @@ class NameBook {
     enum class State : char { open, waiting, settled };
     void settleGroup(std::size_t group);
 
+    struct Kept {
+        std::string startName;
+        Settle settle;
+    };
+
     std::mutex mutex;
     std::vector<std::size_t> groupOf; // per task
     struct Group {
         std::vector<int> tasks; // in task order
         std::size_t next = 0;   // the first task of the group not settled
+        std::map<std::string, int> nextCounter; // per starting name; absent: -1
     };
     std::vector<Group> groups;
     std::vector<State> state;
-    std::vector<std::function<void()>> waiting;
+    std::vector<Kept> waiting;
 };

@@ -8,6 +8,7 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -22,28 +23,6 @@ OutputFile::~OutputFile() {
     if (provisional)
         discard();
     close();
-}
-
-int OutputFile::create(const std::string& startName, std::string& finalName, int& suffixCounter) {
-    release();
-    if (startName.empty())
-        return AVERROR(EINVAL);
-    for (suffixCounter = -1;; ++suffixCounter) {
-        const std::string candidate =
-            suffixCounter < 0 ? startName : suffixedName(startName, suffixCounter);
-        // O_EXCL makes the existence test and the creation one step.
-        fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            path = candidate;
-            break;
-        }
-        if (errno != EEXIST || suffixCounter == INT32_MAX - 1)
-            return AVERROR(errno);
-    }
-    const int result = openIo();
-    if (result >= 0)
-        finalName = path;
-    return result;
 }
 
 int OutputFile::createProvisional(const std::string& startName) {
@@ -143,27 +122,50 @@ int64_t OutputFile::seek(void* opaque, int64_t offset, int whence) {
     return position < 0 ? AVERROR(errno) : position;
 }
 
-int placeUnderFreeName(const std::string& from, const std::string& startName,
-                       std::string& finalName) {
-    for (int counter = -1;; ++counter) {
-        const std::string candidate = counter < 0 ? startName : suffixedName(startName, counter);
-        // The rename itself refuses a name that exists, so nothing is ever replaced.
-        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) ==
-            0) {
-            finalName = candidate;
-            return 0;
+FileIdentity identityOf(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0)
+        return {};
+    return {true, info.st_dev, info.st_ino};
+}
+
+namespace {
+
+// Renames `from` to `to` unless `to` exists; 0 or the errno.
+int renameExclusively(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    const int error = errno;
+    if (error != EINVAL && error != ENOSYS && error != ENOTSUP)
+        return error;
+    // A file system without that rename: a hard link also refuses an existing name.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
+} // namespace
+
+Placement placeUnderFreeName(const PlaceRequest& request) {
+    Placement placement;
+    for (int counter = std::max(request.firstCounter, -1);; ++counter) {
+        const std::string candidate =
+            counter < 0 ? request.startName : suffixedName(request.startName, counter);
+        const int error = renameExclusively(request.from, candidate);
+        if (error == 0) {
+            placement.name = candidate;
+            placement.counter = counter;
+            return placement;
         }
-        int error = errno;
-        if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
-            // A file system without that rename: a hard link also refuses an existing name.
-            if (::link(from.c_str(), candidate.c_str()) == 0) {
-                ::unlink(from.c_str());
-                finalName = candidate;
-                return 0;
-            }
-            error = errno;
+        if (error != EEXIST || counter == INT32_MAX - 1) {
+            placement.error = AVERROR(error);
+            return placement;
         }
-        if (error != EEXIST || counter == INT32_MAX - 1)
-            return AVERROR(error);
+        if (counter < 0 && request.takenGivesUp &&
+            !(request.source.known && identityOf(candidate) == request.source)) {
+            placement.gaveUp = true;
+            return placement;
+        }
     }
 }

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// An output file created exclusively and written through a seekable AVIOContext,
-// so a file that appears between the name choice and the open is never overwritten,
-// and muxers that rewrite their header (the MP3 Xing frame) can seek back.
+// An output file created exclusively under a hidden provisional name and written through a
+// seekable AVIOContext (muxers that rewrite their header, the MP3 Xing frame, seek back).
+// Only a finished file takes its real name, with a rename that never replaces a file
+// (placeUnderFreeName): nothing is overwritten, and a file cut short never carries a
+// finished output's name.
 
 #include "Compat.h"
 #include "FFmpegPtr.h"
 
 #include <string>
+#include <sys/types.h>
 
 class OutputFile {
   public:
@@ -16,10 +19,6 @@ class OutputFile {
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Creates the first free name among `startName`, then "name(0).ext", "name(1).ext", ...
-    // On success `finalName` holds the name used and `suffixCounter` the last counter tried
-    // (-1 when the starting name was free). Returns 0 or a negative AVERROR.
-    int create(const std::string& startName, std::string& finalName, int& suffixCounter);
     // Creates a new file under a hidden name in the folder of `startName`, for an output
     // whose real name is settled once it is written (placeUnderFreeName). Until then the
     // file is this object's: discarded unless taken with takeProvisional().
@@ -50,8 +49,36 @@ class OutputFile {
     ffmpeg::IoContextPtr ioContext;
 };
 
-// Moves the file `from` to the first free name among `startName`, "name(0).ext", ...
-// without replacing any file that exists; `finalName` gets the name. 0 or a negative
-// AVERROR; on failure `from` is left where it is.
-int placeUnderFreeName(const std::string& from, const std::string& startName,
-                       std::string& finalName);
+// Which file a path names: its device and inode (known false when it names none).
+struct FileIdentity {
+    bool known = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity identityOf(const std::string& path);
+
+// How a finished output is given its name.
+struct PlaceRequest {
+    std::string from;      // the finished file
+    std::string startName; // its starting output name
+    // The first candidate tried: -1 the starting name, n "name(n).ext". A name group
+    // goes on from where its last task stopped instead of trying every taken name again.
+    int firstCounter = -1;
+    // A starting name found taken gives the output up instead of moving on to the next
+    // candidate: another run wrote it since this run began (skip existing).
+    bool takenGivesUp = false;
+    // The task's source: a candidate that is the source itself is never its output.
+    FileIdentity source;
+};
+
+struct Placement {
+    int error = 0;       // 0 or a negative AVERROR; on failure `from` is where it was
+    bool gaveUp = false; // the starting name was taken (takenGivesUp); `from` is where it was
+    std::string name;    // the name the file took
+    int counter = -1;    // the candidate it took: -1 the starting name
+};
+
+// Moves `request.from` to the first free candidate name, never replacing a file that
+// exists: the rename itself refuses a taken name.
+Placement placeUnderFreeName(const PlaceRequest& request);

@@ -21,15 +21,31 @@ std::string outputNameFor(std::string_view folder, std::string_view inputPath,
     return name;
 }
 
-std::string suffixedName(std::string_view startName, int counter) {
-    // Only a dot inside the file name starts the extension; one in a folder name does not.
-    const std::size_t slash = startName.rfind('/');
+namespace {
+
+// Where the extension of the file name in `path` starts (its end when it has none): only a
+// dot inside the file name starts it, one in a folder name does not.
+std::size_t extensionStart(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
     const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
-    std::size_t dot = startName.rfind('.');
-    if (dot == std::string_view::npos || dot < nameStart)
-        dot = startName.size();
+    const std::size_t dot = path.rfind('.');
+    return dot == std::string_view::npos || dot < nameStart ? path.size() : dot;
+}
+
+} // namespace
+
+std::string suffixedName(std::string_view startName, int counter) {
+    const std::size_t dot = extensionStart(startName);
     std::string name(startName.substr(0, dot));
     name += '(' + std::to_string(counter) + ')';
+    name += startName.substr(dot);
+    return name;
+}
+
+std::string partialNameOf(std::string_view startName) {
+    const std::size_t dot = extensionStart(startName);
+    std::string name(startName.substr(0, dot));
+    name += ".partial";
     name += startName.substr(dot);
     return name;
 }
@@ -37,9 +53,7 @@ std::string suffixedName(std::string_view startName, int counter) {
 std::string nameGroupOf(std::string_view startName) {
     const std::size_t slash = startName.rfind('/');
     const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
-    std::size_t dot = startName.rfind('.');
-    if (dot == std::string_view::npos || dot < nameStart)
-        dot = startName.size();
+    const std::size_t dot = extensionStart(startName);
     std::string_view stem = startName.substr(0, dot);
     for (;;) {
         if (stem.size() < nameStart + 3 || stem.back() != ')')

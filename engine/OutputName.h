@@ -16,6 +16,9 @@ std::string outputNameFor(std::string_view folder, std::string_view inputPath,
 // The candidate for suffix counter n: "dir/name(n).ext" from "dir/name.ext"; a file
 // name without "." gets the suffix at its end.
 std::string suffixedName(std::string_view startName, int counter);
+// The name a stopped task's partial output is kept under: ".partial" before the
+// extension ("dir/song.partial.mp3"), so it still plays and is never the finished name.
+std::string partialNameOf(std::string_view startName);
 // The group of names a starting name can end up as: names of one group can meet (x.mp3,
 // x(0).mp3, x(0)(1).mp3), names of different groups never do. The name with every
 // "(n)" suffix at the end of its base name taken off.

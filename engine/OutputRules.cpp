@@ -9,6 +9,7 @@ extern "C" {
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -114,6 +115,24 @@ bool windowsRefuses(char c) {
     return std::string_view("<>:\"\\|?*").find(c) != std::string_view::npos;
 }
 
+// True when Windows takes `name` for a device (CON, NUL, COM1, ...): its part before the
+// first dot, trailing spaces aside, is a device name in any case, whatever follows.
+bool namesWindowsDevice(std::string_view name) {
+    std::string stem(name.substr(0, name.find('.')));
+    stem.erase(stem.find_last_not_of(' ') + 1);
+    for (char& c : stem)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+        if (stem == device)
+            return true;
+    if (stem.size() < 4 || !(stem.starts_with("COM") || stem.starts_with("LPT")))
+        return false;
+    // COM0-9 and LPT0-9, also with the superscript digits Windows counts as well.
+    const std::string_view number = std::string_view(stem).substr(3);
+    return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') ||
+           number == "\xc2\xb9" || number == "\xc2\xb2" || number == "\xc2\xb3";
+}
+
 // The folder part of a path ("." for a bare name).
 std::string folderOf(std::string_view path) {
     const std::size_t slash = path.rfind('/');
@@ -179,6 +198,12 @@ std::string cleanFileName(std::string_view name, bool windowsSafe) {
     const std::string_view trailing = windowsSafe ? " ." : " ";
     const std::size_t last = clean.find_last_not_of(trailing);
     clean.resize(last == std::string::npos ? 0 : last + 1);
+    // A device name cannot be a file or a folder there: "CON" becomes "CON_".
+    if (windowsSafe && namesWindowsDevice(clean)) {
+        const std::size_t dot = clean.find('.');
+        const std::size_t stemEnd = dot == std::string::npos ? clean.size() : dot;
+        clean.insert(clean.find_last_not_of(' ', stemEnd - 1) + 1, "_");
+    }
     return clean;
 }
 

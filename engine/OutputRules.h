@@ -22,7 +22,7 @@ struct OutputRules {
     // "/" makes subfolders.
     std::string namePattern;
     std::string missingTag = "Unknown"; // what a missing tag becomes
-    bool windowsSafe = false;           // also replace the characters Windows refuses
+    bool windowsSafe = false;           // also alter the characters and names Windows refuses
     bool skipExisting = false;          // a task whose output name exists is skipped
 };
 
@@ -38,7 +38,9 @@ std::string patternError(std::string_view pattern);
 
 // `name` fit for one file name: a "/" and control characters (and with `windowsSafe`
 // < > : " \ | ? *) replaced by "_", leading dots and trailing spaces (and with
-// `windowsSafe` trailing dots) removed.
+// `windowsSafe` trailing dots) removed; with `windowsSafe` a Windows device name (CON, PRN,
+// AUX, NUL, COM0-9, LPT0-9 in any case, with or without an extension) gets a "_" after its
+// stem ("con.txt" becomes "con_.txt").
 std::string cleanFileName(std::string_view name, bool windowsSafe);
 
 // The first `limit` bytes of `text` or fewer, never half a UTF-8 character.

@@ -205,11 +205,6 @@ int TaskOutput::writeHeader() {
     return result;
 }
 
-int TaskOutput::createFile(const std::string& startName, std::string& finalName) {
-    const int result = file.create(startName, finalName, nameSuffixCounter);
-    return result < 0 ? result : writeHeader();
-}
-
 int TaskOutput::createProvisionalFile(const std::string& startName) {
     const int result = file.createProvisional(startName);
     return result < 0 ? result : writeHeader();

@@ -20,8 +20,6 @@ class TaskOutput {
     // (the input's) gives what "as the source" means. No file is created yet.
     int prepare(const TargetFormat& target, const std::string& startName,
                 const AVCodecContext* decoder);
-    // Creates the output file under the first free name and writes the header.
-    int createFile(const std::string& startName, std::string& finalName);
     // Creates the output under a hidden provisional name (OutputFile::createProvisional)
     // and writes the header; the caller gives the file its real name once it is finished.
     int createProvisionalFile(const std::string& startName);
@@ -59,7 +57,6 @@ class TaskOutput {
     int frameSamples = 0;     // samples per channel of one encoder frame
     std::int64_t samplesWritten = 0; // samples per channel sent to the encoder (output pts)
     int primingSamples = 0;          // silence sent ahead of the audio
-    int nameSuffixCounter = -1;
     double audioClock = 0; // seconds of audio written to the output
 
   private:

@@ -1061,6 +1061,14 @@ Wandelt den Ton von Audio- und Videodateien in MP3 oder WMA um. Jede DATEI wird 
         <source>%1% done, %2 of %3 task(s) completed</source>
         <translation>%1 % erledigt, %2 von %3 Aufgabe(n) fertig</translation>
     </message>
+    <message>
+        <source>%1: stopped, the part converted so far is kept as %2</source>
+        <translation>%1: angehalten, der bisher umgewandelte Teil bleibt als %2 erhalten</translation>
+    </message>
+    <message>
+        <source>The part converted so far is kept as %1</source>
+        <translation>Der bisher umgewandelte Teil bleibt als %1 erhalten</translation>
+    </message>
 </context>
 <context>
     <name>RunSummary</name>

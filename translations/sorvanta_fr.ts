@@ -1061,6 +1061,14 @@ Convertit le son de fichiers audio et vidéo en MP3 ou WMA. Chaque FICHIER est a
         <source>%1% done, %2 of %3 task(s) completed</source>
         <translation>%1 % fait, %2 tâche(s) sur %3 terminée(s)</translation>
     </message>
+    <message>
+        <source>%1: stopped, the part converted so far is kept as %2</source>
+        <translation>%1 : arrêté, la partie déjà convertie est gardée sous le nom %2</translation>
+    </message>
+    <message>
+        <source>The part converted so far is kept as %1</source>
+        <translation>La partie déjà convertie est gardée sous le nom %1</translation>
+    </message>
 </context>
 <context>
     <name>RunSummary</name>

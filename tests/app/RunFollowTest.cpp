@@ -229,7 +229,10 @@ TEST_F(WindowTest, TheSummarySaysHowTheRunEndedAndTheDesktopHearsWhenNobodyLooks
     EXPECT_TRUE(summary->isVisible());
     EXPECT_TRUE(summary->headline().startsWith("0 completed, 1 stopped in "))
         << summary->headline().toStdString();
-    EXPECT_TRUE(summary->failures().isEmpty());
+    // It names the partial output the stop kept.
+    EXPECT_EQ(summary->failures(),
+              QStringList{"long.wav: stopped, the part converted so far is kept as "
+                          "long.partial.mp3"});
     EXPECT_EQ(notifier.notes.size(), 1);
 }
 

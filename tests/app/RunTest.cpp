@@ -305,8 +305,13 @@ TEST_F(WindowTest, StopFinalisesTheCurrentOutputSweepsTheRowsAndNeverPowersOff) 
     EXPECT_EQ(cell(2, TaskColumn::Status), " Ready");
     EXPECT_TRUE(list()->GetCheck(1));
     EXPECT_EQ(window->runs().completedCount(), 1);
-    // The stopped task's output is whole up to where it stopped.
-    const fixture::Decoded partial = fixture::decode(outputFile("long.mp3").toStdString());
+    // The stopped task's output is whole up to where it stopped, under a name that says it
+    // is partial, which the row's tooltip gives.
+    EXPECT_FALSE(QFileInfo::exists(outputFile("long.mp3")));
+    EXPECT_EQ(list()->GetItemToolTip(1, TaskColumn::Status),
+              "The part converted so far is kept as long.partial.mp3");
+    const fixture::Decoded partial =
+        fixture::decode(outputFile("long.partial.mp3").toStdString());
     ASSERT_TRUE(partial.ok);
     EXPECT_GT(partial.seconds(), 1.0);
     EXPECT_LT(partial.seconds(), 239.0);
@@ -415,7 +420,8 @@ TEST_F(WindowTest, SessionEndingStopsARunAndWaitsForItsOutputs) {
             return false;
         ends = window->endSession([] { return false; });
         workerEnded = !window->engine().workerRunning();
-        const QStringList outputs = QDir(outputFolder()).entryList({"long(*).mp3"}, QDir::Files);
+        const QStringList outputs =
+            QDir(outputFolder()).entryList({"long.partial.mp3"}, QDir::Files);
         if (outputs.size() == 1)
             partial = fixture::decode(outputFile(outputs.first()).toStdString());
         return true;

@@ -442,16 +442,26 @@ TEST_F(CliTest, NoSplitEncodesALongFileOnOneEncoder) {
     EXPECT_NE(readAll(dir / "split/long.mp3"), readAll(dir / "one/long.mp3"));
 }
 
+// Ctrl-C and SIGTERM (what a shutdown sends) keep the finalised partial output under its
+// partial name, which every line names; a re-run that skips existing outputs converts the
+// file again and writes its finished name.
 TEST_F(CliTest, CtrlCKeepsTheFinalisedPartialOutputUnlessStartedWithItIgnored) {
     makeAudio("long.wav", 300);
     makeAudio("next.wav", 1);
     const fs::path out = dir / "stdout.txt";
     const fs::path err = dir / "stderr.txt";
-    const fs::path partial = dir / "long.mp3";
-    for (const bool ignored : {false, true}) {
-        SCOPED_TRACE(ignored ? "started with SIGINT ignored" : "SIGINT caught");
-        fs::remove(partial);
-        fs::remove(dir / "next.mp3");
+    const fs::path whole = dir / "long.mp3";
+    const fs::path partial = dir / "long.partial.mp3";
+    const struct {
+        int signal;
+        bool ignored;
+        bool json;
+    } cases[] = {{SIGINT, false, false}, {SIGINT, true, false}, {SIGTERM, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.signal == SIGINT ? "SIGINT" : "SIGTERM") +
+                     (c.ignored ? " ignored at the start" : " caught"));
+        for (const fs::path& file : {whole, partial, dir / "next.mp3"})
+            fs::remove(file);
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
@@ -460,23 +470,25 @@ TEST_F(CliTest, CtrlCKeepsTheFinalisedPartialOutputUnlessStartedWithItIgnored) {
         posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
         // As a shell starts a background job: SIGINT ignored before the program runs.
-        std::signal(SIGINT, ignored ? SIG_IGN : SIG_DFL);
+        std::signal(c.signal, c.ignored ? SIG_IGN : SIG_DFL);
         const std::string output = "-o" + dir.string();
         const std::string longInput = folder.file("long.wav");
         const std::string nextInput = folder.file("next.wav");
-        char* arguments[] = {const_cast<char*>(SORVANTA_CLI),
-                             const_cast<char*>("convert"),
-                             const_cast<char*>("-j1"),
-                             // On one encoder the long file takes long enough to be stopped.
-                             const_cast<char*>("--no-split"),
-                             const_cast<char*>(output.c_str()),
-                             const_cast<char*>(longInput.c_str()),
-                             const_cast<char*>(nextInput.c_str()),
-                             nullptr};
+        std::vector<char*> arguments = {const_cast<char*>(SORVANTA_CLI),
+                                        const_cast<char*>("convert"), const_cast<char*>("-j1"),
+                                        // On one encoder the long file takes long enough to
+                                        // be stopped.
+                                        const_cast<char*>("--no-split"),
+                                        const_cast<char*>(output.c_str())};
+        if (c.json)
+            arguments.push_back(const_cast<char*>("--json"));
+        arguments.push_back(const_cast<char*>(longInput.c_str()));
+        arguments.push_back(const_cast<char*>(nextInput.c_str()));
+        arguments.push_back(nullptr);
         pid_t child = 0;
         const int spawned =
-            posix_spawn(&child, SORVANTA_CLI, &files, nullptr, arguments, environ);
-        std::signal(SIGINT, SIG_DFL);
+            posix_spawn(&child, SORVANTA_CLI, &files, nullptr, arguments.data(), environ);
+        std::signal(c.signal, SIG_DFL);
         posix_spawn_file_actions_destroy(&files);
         ASSERT_EQ(spawned, 0);
         // The output is written under a hidden working name and takes its own at the end.
@@ -490,26 +502,42 @@ TEST_F(CliTest, CtrlCKeepsTheFinalisedPartialOutputUnlessStartedWithItIgnored) {
             return false;
         };
         const bool grew = fixture::waitUntil(writing, std::chrono::seconds(60));
-        kill(child, SIGINT);
+        kill(child, c.signal);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(grew) << readAll(out) << readAll(err);
         ASSERT_TRUE(WIFEXITED(status));
-        const fixture::Decoded d = fixture::decode(partial.string());
-        if (ignored) {
+        if (c.ignored) {
             EXPECT_EQ(WEXITSTATUS(status), 0) << readAll(err);
-            EXPECT_EQ(readAll(out), "Completed: " + partial.string() + "\nCompleted: " +
+            EXPECT_EQ(readAll(out), "Completed: " + whole.string() + "\nCompleted: " +
                                         (dir / "next.mp3").string() + "\n");
-            EXPECT_NEAR(d.seconds(), 300, 0.001);
+            EXPECT_NEAR(decoded("long.mp3").seconds(), 300, 0.001);
+            EXPECT_FALSE(fs::exists(partial));
+            continue;
+        }
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        if (c.json) {
+            const std::vector<std::string> json = lines(readAll(out));
+            ASSERT_EQ(json.size(), 2u);
+            EXPECT_NE(json[0].find("\"output\":\"" + partial.string() + "\",\"status\":\"stopped\""),
+                      std::string::npos)
+                << json[0];
         } else {
-            EXPECT_EQ(WEXITSTATUS(status), 1);
             EXPECT_EQ(readAll(out), "Stopped: " + partial.string() + "\nFailure: " +
                                         folder.file("next.wav") + "\n");
-            EXPECT_GT(d.seconds(), 5);
-            EXPECT_LT(d.seconds(), 299);
-            EXPECT_FALSE(fs::exists(dir / "next.mp3"));
         }
+        const fixture::Decoded d = decoded("long.partial.mp3");
+        EXPECT_GT(d.seconds(), 5);
+        EXPECT_LT(d.seconds(), 299);
+        EXPECT_FALSE(fs::exists(whole));
+        EXPECT_FALSE(fs::exists(dir / "next.mp3"));
     }
+
+    const CliRun again = cli("convert --skip-existing long.wav next.wav");
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out, "Completed: ./long.mp3\nCompleted: ./next.mp3\n");
+    EXPECT_NEAR(decoded("long.mp3").seconds(), 300, 0.001);
+    EXPECT_TRUE(decoded("long.partial.mp3").ok);
 }
 
 // The line is rewritten in place: nothing of it scrolls, each showing fits the terminal's

@@ -330,27 +330,43 @@ TEST(Convert, ResizingTheTaskArraysWaitsForTheRun) {
     EXPECT_NEAR(fixture::decode(folder.file("b.mp3")).seconds(), 20, 0.001);
 }
 
+// The partial output is kept under a name that says so, never the finished name, so a
+// re-run that skips existing outputs converts the task again and writes the finished name.
 TEST(Convert, StopInTheSecondOfThreeTasksKeepsAFinalisedPartialFile) {
     fixture::TempFolder folder;
     const std::string shortInput = fixture::tone(folder, "a.wav", 1);
     const std::string longInput = fixture::tone(folder, "b.wav", 120);
+    const std::vector<TaskSpec> tasks = {{shortInput, folder.file("a.mp3")},
+                                         {longInput, folder.file("b.mp3")},
+                                         {shortInput, folder.file("c.mp3")}};
+    { std::ofstream(folder.file("b.partial.mp3")) << "an older partial"; }
     AVConvert engine;
-    prepareRun(engine,
-               {{shortInput, folder.file("a.mp3")},
-                {longInput, folder.file("b.mp3")},
-                {shortInput, folder.file("c.mp3")}},
-               Target{});
+    prepareRun(engine, tasks, Target{});
     stopDuringTask(engine, WorkerKind::Convert, 1, 5);
     EXPECT_EQ(engine.taskStatus[0], kTaskCompleted);
     EXPECT_EQ(engine.taskStatus[1], kTaskStopped);
     EXPECT_EQ(engine.taskError[1], 0);
     EXPECT_EQ(engine.taskStatus[2], kTaskPending);
     EXPECT_EQ(engine.currentTask, 2);
-    const Decoded partial = fixture::decode(folder.file("b.mp3"));
+    EXPECT_EQ(engine.outputNames[1], folder.file("b.partial(0).mp3"));
+    EXPECT_FALSE(fs::exists(folder.file("b.mp3")));
+    EXPECT_EQ(readAll(folder.file("b.partial.mp3")), "an older partial");
+    const Decoded partial = fixture::decode(engine.outputNames[1]);
     ASSERT_TRUE(partial.ok);
     EXPECT_GT(partial.seconds(), 5.0);
     EXPECT_LT(partial.seconds(), 119.0);
     EXPECT_FALSE(fs::exists(folder.file("c.mp3")));
+
+    prepareRun(engine, tasks, Target{});
+    engine.skipExisting = true;
+    runAndWait(engine, WorkerKind::Convert);
+    EXPECT_EQ(engine.taskStatus[0], kTaskSkipped);
+    EXPECT_EQ(engine.taskStatus[1], kTaskCompleted);
+    EXPECT_EQ(engine.taskStatus[2], kTaskCompleted);
+    EXPECT_EQ(engine.outputNames[1], folder.file("b.mp3"));
+    EXPECT_NEAR(fixture::decode(folder.file("b.mp3")).seconds(), 120, 0.001);
+    EXPECT_NEAR(fixture::decode(folder.file("b.partial(0).mp3")).seconds(), partial.seconds(),
+                0.001);
 }
 
 TEST(Convert, ProgressRisesToOneHundredForAWholeFileTask) {

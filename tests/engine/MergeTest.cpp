@@ -156,7 +156,9 @@ TEST(Merge, StopFinalisesTheMergedFile) {
     EXPECT_EQ(engine.taskStatus[1], kTaskStopped);
     EXPECT_EQ(engine.taskStatus[2], kTaskPending);
     EXPECT_EQ(engine.currentTask, 2);
-    const Decoded d = fixture::decode(folder.file("m.mp3"));
+    EXPECT_EQ(engine.outputNames[engine.mergedTask], folder.file("m.partial.mp3"));
+    EXPECT_FALSE(fs::exists(folder.file("m.mp3")));
+    const Decoded d = fixture::decode(folder.file("m.partial.mp3"));
     ASSERT_TRUE(d.ok);
     EXPECT_GT(d.seconds(), 10);
     EXPECT_LT(d.seconds(), 100);
@@ -172,7 +174,8 @@ TEST(Merge, StopDuringTheFirstInputKeepsTheFinalisedPartialFile) {
     EXPECT_EQ(engine.taskStatus[0], kTaskStopped);
     EXPECT_EQ(engine.taskStatus[1], kTaskPending);
     EXPECT_EQ(engine.currentTask, 1);
-    const Decoded d = fixture::decode(folder.file("m.mp3"));
+    EXPECT_FALSE(fs::exists(folder.file("m.mp3")));
+    const Decoded d = fixture::decode(folder.file("m.partial.mp3"));
     ASSERT_TRUE(d.ok);
     EXPECT_GT(d.seconds(), 5);
     EXPECT_LT(d.seconds(), 119);

@@ -8,11 +8,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 OutputRules patterned(const std::string& pattern) {
     OutputRules rules;
@@ -58,6 +64,44 @@ TEST(OutputRules, NamesFromPatternsAndTags) {
         EXPECT_EQ(ruledOutputName(c.rules, "out", "/music/My Song.flac", c.tags, ".mp3"),
                   c.expected)
             << c.rules.namePattern;
+}
+
+// Windows opens a device, not a file, for CON, NUL, COM1, ... whatever the case and the
+// extension, as file and as folder: --windows-safe alters them, and only them.
+TEST(OutputRules, WindowsDeviceNamesAreAlteredInFileAndFolderParts) {
+    OutputRules safe = patterned("{artist}/{title}");
+    safe.windowsSafe = true;
+    OutputRules plain = patterned("{artist}/{title}");
+    const struct {
+        const OutputRules& rules;
+        const char* artist;
+        const char* title;
+        const char* expected;
+    } cases[] = {
+        {safe, "CON", "nul", "out/CON_/nul_.mp3"},
+        {safe, "Aux.Live", "COM1.txt", "out/Aux_.Live/COM1_.txt.mp3"},
+        {safe, "lpt9", "prn .x", "out/lpt9_/prn_ .x.mp3"},
+        {safe, "COM0", "Lpt\xc2\xb9", "out/COM0_/Lpt\xc2\xb9_.mp3"},
+        {safe, "CONSOLE", "COM10", "out/CONSOLE/COM10.mp3"},
+        {safe, "xnul", "LPT", "out/xnul/LPT.mp3"},
+        {plain, "CON", "NUL", "out/CON/NUL.mp3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ruledOutputName(c.rules, "out", "/m/x.flac",
+                                  {{"artist", c.artist}, {"title", c.title}}, ".mp3"),
+                  c.expected)
+            << c.artist << "/" << c.title;
+
+    // The source's own base name and a mirrored folder.
+    OutputRules tree;
+    tree.place = OutputPlace::sourceTree;
+    tree.treeRoot = "/m";
+    tree.windowsSafe = true;
+    EXPECT_EQ(ruledOutputName(tree, "/out", "/m/aux/con.flac", {}, ".mp3"), "/out/aux_/con_.mp3");
+    OutputRules flat;
+    flat.windowsSafe = true;
+    EXPECT_EQ(ruledOutputName(flat, "/out", "/m/COM1.txt.wav", {}, ".mp3"),
+              "/out/COM1_.txt.mp3");
 }
 
 TEST(OutputRules, PatternErrors) {
@@ -228,6 +272,35 @@ TEST_F(OutputRulesRun, SkipExistingConvertsOnlyWhatIsMissing) {
     kept >> text;
     EXPECT_EQ(text, "kept");
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 5);
+}
+
+// The existing-output test runs on the name the task really writes: a copy's, with the
+// extension its codec gives it; and a source is never its own existing output (an MP3 next
+// to itself in the MP3 profile is converted under a suffixed name, the source untouched).
+TEST_F(OutputRulesRun, SkipExistingTestsTheNameATaskWritesAndNeverTheSource) {
+    fs::create_directory(folder.path() / "in");
+    fs::create_directory(folder.path() / "out");
+    const std::string flac = fixture::tone(folder, "in/a.flac", 0.5);
+    const std::string mp3 = fixture::tone(folder, "in/b.mp3", 0.5);
+    const std::string mp3Bytes = readAll(mp3);
+    const std::string out = folder.file("out");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        prepareRun(engine, {{flac, out + "/a"}}, Target{});
+        engine.copySound = true;
+        engine.skipExisting = true;
+        runAndWait(engine, WorkerKind::Convert);
+        EXPECT_EQ(engine.taskStatus[0], run == 0 ? kTaskCompleted : kTaskSkipped);
+        EXPECT_EQ(engine.outputNames[0], out + "/a.flac");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
+
+    engine.copySound = false;
+    convert({{mp3, folder.file("in/b.mp3")}}, true);
+    EXPECT_EQ(engine.taskStatus[0], kTaskCompleted);
+    EXPECT_EQ(engine.outputNames[0], folder.file("in/b(0).mp3"));
+    EXPECT_NEAR(fixture::decode(engine.outputNames[0]).seconds(), 0.5, 0.05);
+    EXPECT_EQ(readAll(mp3), mp3Bytes);
 }
 
 } // namespace

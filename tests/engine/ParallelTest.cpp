@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EngineRun.h"
+#include "NameBook.h"
 #include "MediaFixture.h"
 
 #include <gtest/gtest.h>
@@ -169,9 +170,12 @@ TEST(Parallel, StopFinalisesEveryRunningTaskAndLeavesTheRestPending) {
         SCOPED_TRACE(i);
         const bool started = i < 3;
         EXPECT_EQ(engine.taskStatus[i], started ? kTaskStopped : kTaskPending);
-        EXPECT_EQ(fs::exists(tasks[i].output), started);
+        EXPECT_FALSE(fs::exists(tasks[i].output));
+        const std::string partialName = folder.file("out" + std::to_string(i) + ".partial.mp3");
+        EXPECT_EQ(fs::exists(partialName), started);
         if (started) {
-            const Decoded partial = fixture::decode(tasks[i].output);
+            EXPECT_EQ(engine.outputNames[i], partialName);
+            const Decoded partial = fixture::decode(partialName);
             EXPECT_TRUE(partial.ok);
             EXPECT_GT(partial.seconds(), 1);
             EXPECT_LT(partial.seconds(), 119);
@@ -237,9 +241,10 @@ TEST(Parallel, AStopWhileTasksSetUpLeavesNoFileWithoutSound) {
             const std::uint8_t status = engine.taskStatus[i];
             EXPECT_TRUE(status == kTaskPending || status == kTaskStopped) << i;
             const bool kept = status == kTaskStopped;
-            EXPECT_EQ(fs::exists(tasks[i].output), kept) << i;
+            EXPECT_FALSE(fs::exists(tasks[i].output)) << i;
             if (kept) {
-                const Decoded d = fixture::decode(tasks[i].output);
+                EXPECT_EQ(engine.outputNames[i], out + "/t" + std::to_string(i) + ".partial.mp3");
+                const Decoded d = fixture::decode(engine.outputNames[i]);
                 EXPECT_TRUE(d.ok) << i;
                 EXPECT_GT(d.samples, 0) << i;
             }
@@ -292,4 +297,64 @@ TEST(Parallel, LongestRangesGoFirstWhileNamesStayInTaskOrder) {
     const auto firstLong = std::min(written(1), written(2));
     EXPECT_GT(written(0), firstLong);
     EXPECT_GT(written(3), firstLong);
+}
+
+// Each starting name goes on from the counter its last task stopped at, so a thousand tasks
+// of one name try a thousand names, not half a million; names of one group that start
+// differently (x.mp3, x(0).mp3) count on their own.
+TEST(Parallel, EachStartingNameGoesOnFromItsLastCounter) {
+    const std::vector<std::string> names = {"o/x.mp3", "o/x.mp3", "o/x(0).mp3", "o/x.mp3",
+                                            "o/y.mp3"};
+    NameBook book(names);
+    std::vector<int> handed;
+    for (int task = 0; task < static_cast<int>(names.size()); ++task)
+        book.keep(task, names[task], [&handed](int firstCounter) {
+            handed.push_back(firstCounter);
+            return firstCounter + 2; // as if the next free name were one further on
+        });
+    EXPECT_EQ(handed, (std::vector<int>{-1, 1, -1, 3, -1}));
+}
+
+// Two runs that skip existing outputs, at once, convert each source once: the second runs
+// whole just before the first places its first output; the first then finds every starting
+// name taken, gives its tasks up as skipped and removes its files, the other run's intact.
+TEST(Parallel, TwoRunsThatSkipExistingOutputsConvertEachSourceOnce) {
+    fixture::TempFolder folder;
+    const std::string out = folder.file("out");
+    fs::create_directories(out);
+    std::vector<TaskSpec> tasks;
+    for (const char* input : {"a.wav", "b.wav", "x/t.wav", "y/t.wav"}) {
+        fs::create_directories(fs::path(folder.file(input)).parent_path());
+        tasks.push_back({fixture::tone(folder, input, 0.5),
+                         out + "/" + fs::path(input).stem().string() + ".mp3"});
+    }
+    const std::vector<std::string> written = {out + "/a.mp3", out + "/b.mp3", out + "/t.mp3",
+                                              out + "/t(0).mp3"};
+    AVConvert first, second;
+    std::vector<std::uintmax_t> sizes;
+    prepareRun(first, tasks, Target{});
+    first.skipExisting = true;
+    first.beforePlacing = [&](int task) {
+        if (task != 0 || !sizes.empty())
+            return;
+        prepareRun(second, tasks, Target{});
+        second.skipExisting = true;
+        second.jobs = 4;
+        runAndWait(second, WorkerKind::Convert);
+        for (const std::string& name : written)
+            sizes.push_back(fs::exists(name) ? fs::file_size(name) : 0);
+    };
+    runAndWait(first, WorkerKind::Convert);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(second.taskStatus[i], kTaskCompleted);
+        EXPECT_EQ(second.outputNames[i], written[i]);
+        EXPECT_EQ(first.taskStatus[i], kTaskSkipped);
+        EXPECT_EQ(first.outputNames[i], tasks[i].output);
+        EXPECT_EQ(fs::file_size(written[i]), sizes[i]);
+        EXPECT_NEAR(fixture::decode(written[i]).seconds(), 0.5, 0.05);
+    }
+    EXPECT_EQ(first.completedTasks, 0);
+    // Only the second run's outputs: no file of the first, no hidden working file.
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), {}), 4);
 }

@@ -419,6 +419,40 @@ TEST_F(SplitMp3, AStopKeepsAValidPartialOutput) {
     EXPECT_EQ(header.frames * kFrame - header.delay - header.padding, partial.samples);
 }
 
+// Stopped while its chunks are encoded side by side, a lossless output keeps the source's
+// beginning sample for sample: no chunk under way is lost and none is missing between. The
+// stop comes at the reader's n-th packet (of about 750), early, mid-way and late.
+TEST(Split, AStopKeepsTheSourcesBeginningWithNothingMissing) {
+    fixture::TempFolder folder;
+    const std::string input = longMusic(folder);
+    const Decoded source = fixture::decode(input);
+    for (const int stopAt : {20, 300, 700}) {
+        SCOPED_TRACE(stopAt);
+        AVConvert engine;
+        prepareRun(engine, {{input, folder.file("music" + std::to_string(stopAt) + ".flac")}},
+                   kFormats[2].target);
+        engine.splitLongFiles = true;
+        engine.cores = 4;
+        int packets = 0;
+        engine.pauseGate.setPace([&](const std::atomic<bool>&) {
+            if (++packets == stopAt)
+                engine.stopRequested = true;
+        });
+        runAndWait(engine, WorkerKind::Convert);
+        ASSERT_EQ(engine.taskStatus[0], kTaskStopped);
+        EXPECT_TRUE(engine.outputNames[0].ends_with("music" + std::to_string(stopAt) +
+                                                    ".partial.flac"));
+        const Decoded partial = fixture::decode(engine.outputNames[0]);
+        ASSERT_TRUE(partial.ok);
+        EXPECT_GT(partial.samples, 0);
+        EXPECT_LT(partial.samples, source.samples);
+        EXPECT_EQ(partial.statedSamples, partial.samples);
+        const auto firstDifference =
+            std::mismatch(partial.mono.begin(), partial.mono.end(), source.mono.begin());
+        EXPECT_EQ(firstDifference.first - partial.mono.begin(), partial.samples);
+    }
+}
+
 TEST_F(SplitMp3, NormalisedSoundKeepsEverySample) {
     // Loud enough a target that the limiter runs and delays the sound.
     const std::string input = longTone(folder);
