@@ -5,6 +5,7 @@
 #include "DialogLook.h"
 #include "IniFile.h"
 #include "MediaProbe.h"
+#include "OutputFile.h"
 #include "OutputName.h"
 #include "OutputRulesSettings.h"
 #include "RunRequest.h"
@@ -218,7 +219,10 @@ void COutputRules::updatePreview() {
         const std::string& start = names[row];
         std::string name = start;
         QString note;
-        if (shown.skipExisting && exists(start)) {
+        // A source is never its own existing output: the run converts it under a new name.
+        const FileIdentity there = identityOf(start);
+        if (shown.skipExisting && exists(start) &&
+            !(there.known && there == identityOf(preview.sources[row].path))) {
             note = tr("Skipped: it exists");
         } else {
             int counter = -1;

@@ -132,6 +132,20 @@ TEST_F(OutputRulesDialog, PreviewNamesTheTasksAsTheChoicesChange) {
               QStringList({"x.mp3|Skipped: it exists", "x.mp3|Skipped: it exists"}));
 }
 
+// Next to a source whose output name is its own (a WAV to WAV), skipping still converts it
+// under a new name, as the run does: a source is never its own existing output.
+TEST_F(OutputRulesDialog, PreviewNeverTakesTheSourceForItsExistingOutput) {
+    OutputRules rules;
+    rules.place = OutputPlace::nextToSource;
+    rules.skipExisting = true;
+    preview.extension = ".wav";
+    COutputRules dialog(rules, QString(), preview);
+    const QString a = QString::fromStdString((media.path() / "a/x(0).wav").string());
+    const QString b = QString::fromStdString((media.path() / "b/x(0).wav").string());
+    EXPECT_EQ(previewRows(dialog), QStringList({a + "|The name exists: a new name",
+                                                b + "|The name exists: a new name"}));
+}
+
 TEST_F(OutputRulesDialog, OkTakesAndWritesTheRulesCancelChangesNothing) {
     const QString file = QString::fromStdString(out.file("Path_Registration.ini"));
     OutputRules rules;
