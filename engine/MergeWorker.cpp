@@ -76,7 +76,8 @@ class Merge {
           loudness(std::move(loudness)), tags(std::move(tags)) {}
 
     void run() {
-        for (int task = 0; task < count; ++task) {
+        int task = 0;
+        for (; task < count; ++task) {
             if (engine.stopRequested.load())
                 break;
             const std::uint8_t status = mergeTask(task);
@@ -106,7 +107,7 @@ class Merge {
             ledger.end(task, status, error);
         }
         // A stop before the next task: the merged file is finalised as it stands.
-        if (outputCreated && !finish(true))
+        if (outputCreated && !finish(inputsFrom(task)))
             failMerge(writeError);
     }
 
