@@ -43,11 +43,18 @@ std::string copyStartName(const std::string& input, const std::string& startName
 
 // True when `name` is an output a run that skips existing ones takes as there: a file
 // (or a link) of that name exists and is not the task's source itself.
+// The name a task's finished output would take first: its starting name, or, where that is
+// the source itself (an output next to a source of its own format), the first suffixed one.
+std::string firstOutputName(const std::string& startName, const FileIdentity& source) {
+    if (source.known && identityOf(startName) == source)
+        return suffixedName(startName, 0);
+    return startName;
+}
+
+// A re-run next to such a source finds what the last run wrote under the suffixed name.
 bool outputExists(const std::string& name, const FileIdentity& source) {
     struct stat info {};
-    if (lstat(name.c_str(), &info) != 0)
-        return false;
-    return !(source.known && identityOf(name) == source);
+    return lstat(firstOutputName(name, source).c_str(), &info) == 0;
 }
 
 // Copies the sound of task `task` as it is into a file whose extension fits its codec.
@@ -265,7 +272,7 @@ void convertWorker(AVConvert* engine) {
                                 : engine->outputNames[task];
                 skipped[task] = outputExists(name, sources[task]);
                 if (skipped[task])
-                    engine->outputNames[task] = name;
+                    engine->outputNames[task] = firstOutputName(name, sources[task]);
             }
         });
     }

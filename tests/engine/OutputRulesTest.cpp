@@ -276,7 +276,8 @@ TEST_F(OutputRulesRun, SkipExistingConvertsOnlyWhatIsMissing) {
 
 // The existing-output test runs on the name the task really writes: a copy's, with the
 // extension its codec gives it; and a source is never its own existing output (an MP3 next
-// to itself in the MP3 profile is converted under a suffixed name, the source untouched).
+// to itself in the MP3 profile is converted under a suffixed name, the source untouched,
+// and a re-run skips it for that output).
 TEST_F(OutputRulesRun, SkipExistingTestsTheNameATaskWritesAndNeverTheSource) {
     fs::create_directory(folder.path() / "in");
     fs::create_directory(folder.path() / "out");
@@ -300,6 +301,12 @@ TEST_F(OutputRulesRun, SkipExistingTestsTheNameATaskWritesAndNeverTheSource) {
     EXPECT_EQ(engine.taskStatus[0], kTaskCompleted);
     EXPECT_EQ(engine.outputNames[0], folder.file("in/b(0).mp3"));
     EXPECT_NEAR(fixture::decode(engine.outputNames[0]).seconds(), 0.5, 0.05);
+    EXPECT_EQ(readAll(mp3), mp3Bytes);
+    // A re-run finds that output and converts nothing again.
+    convert({{mp3, folder.file("in/b.mp3")}}, true);
+    EXPECT_EQ(engine.taskStatus[0], kTaskSkipped);
+    EXPECT_EQ(engine.outputNames[0], folder.file("in/b(0).mp3"));
+    EXPECT_FALSE(fs::exists(folder.file("in/b(1).mp3")));
     EXPECT_EQ(readAll(mp3), mp3Bytes);
 }
 
