@@ -12,6 +12,7 @@
 #include "EncodingSettings.h"
 #include "EngineObject.h"
 #include "FileAdder.h"
+#include "FixedSizeWindow.h"
 #include "IniFile.h"
 #include "LoudnessSettings.h"
 #include "MainWindowGeometry.h"
@@ -25,6 +26,7 @@
 #include "SkinImage.h"
 #include "SurfaceDrag.h"
 #include "TaskList.h"
+#include "UnseenLabel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -56,7 +58,7 @@ CMorvaneDlg::CMorvaneDlg(const QString& programFolder, QWidget* parent)
 CMorvaneDlg::CMorvaneDlg(const ProgramPlaces& places, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), places(places),
       helpFilePath(helpPagePath()) {
-    setFixedSize(Geometry::clientSize);
+    FixedSizeWindow::apply(this, Geometry::clientSize, false);
     setAcceptDrops(true);
     new SurfaceDrag(this);
     createControls();
@@ -74,6 +76,7 @@ void CMorvaneDlg::createControls() {
     // Remove as a command of its own, reachable without a visible button.
     removeButton = placed(new QPushButton(QStringLiteral("&??"), this), kRemoveButton);
     removeButton->setAutoDefault(false);
+    removeButton->setAccessibleName(tr("Remove"));
     removeButton->hide();
     tasks = new TaskList(placed(new CCheckListCtrl(kTaskList, this), kTaskList));
     runControl = new RunController(*tasks, this);
@@ -160,6 +163,9 @@ void CMorvaneDlg::setUpKeyboardOrder() {
     tasks->control()->setAccessibleName(tr("Tasks"));
     profileBox->setAccessibleName(tr("Profile"));
     outputBox->box()->setAccessibleName(tr("Output folder"));
+    // The skin paints the two captions; screen readers find them here.
+    unseenLabel(profileBox, tr("Profile:"));
+    unseenLabel(outputBox->box(), tr("Output folder"));
 }
 
 void CMorvaneDlg::skinButtons() {

@@ -26,10 +26,9 @@ TaskList::TaskList(CCheckListCtrl* list) : QObject(list), list(list) {
     list->InsertColumn(TaskColumn::EndTime, tr("End time"), 75);
     list->InsertColumn(TaskColumn::OutputFormat, tr("Output format"), 100);
     list->InsertColumn(TaskColumn::Status, tr("Status"), clientWidth - 450);
-    list->InsertColumn(TaskColumn::Duration, tr("Duration"), 0);
-    list->setColumnHidden(TaskColumn::Duration, true);
-    list->InsertColumn(TaskColumn::TreeRoot, tr("Tree root"), 0);
-    list->setColumnHidden(TaskColumn::TreeRoot, true);
+    // The length and the tree root are the rows' own, not the user's to read.
+    list->InsertStoredColumn();
+    list->InsertStoredColumn();
     list->InitCheckHeader();
     list->hide();
     list->viewport()->installEventFilter(this);
@@ -140,6 +139,7 @@ void TaskList::setStatus(int row, TaskState state, const QString& reason) {
     }
     list->SetItemText(row, TaskColumn::Status, status);
     list->SetItemToolTip(row, TaskColumn::Status, reason);
+    list->SetItemDescription(row, reason);
 }
 
 void TaskList::setConverting(int row, int percent) {

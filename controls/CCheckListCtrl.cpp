@@ -111,6 +111,14 @@ int CCheckListCtrl::InsertColumn(int column, const QString& title, int width) {
     return inserted;
 }
 
+int CCheckListCtrl::InsertStoredColumn() {
+    return rows->addStoredColumn();
+}
+
+bool CCheckListCtrl::SetItemDescription(int row, const QString& description) {
+    return rows->setDescription(row, description);
+}
+
 int CCheckListCtrl::GetColumnCount() const {
     return rows->columnCount();
 }

@@ -32,6 +32,8 @@ class CCheckListCtrl : public QTableView {
     int GetHeaderImage() const;
 
     int InsertColumn(int column, const QString& title, int width);
+    // A column of texts the rows keep and nobody sees, after every shown column.
+    int InsertStoredColumn();
     int GetColumnCount() const;
     void SetColumnWidth(int column, int width);
     int GetColumnWidth(int column) const;
@@ -49,6 +51,8 @@ class CCheckListCtrl : public QTableView {
     // its whole text.
     bool SetItemToolTip(int row, int column, const QString& tip);
     QString GetItemToolTip(int row, int column) const;
+    // What a screen reader says of the row besides its texts; empty for nothing.
+    bool SetItemDescription(int row, const QString& description);
     bool GetCheck(int row) const;
     bool SetCheck(int row, bool checked);
     void SetAllChecks(bool checked);

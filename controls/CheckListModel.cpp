@@ -27,6 +27,8 @@ QVariant CheckListModel::data(const QModelIndex& index, int role) const {
         if (index.column() == 0 && !row.texts.isEmpty())
             return row.texts[0];
         return {};
+    case Qt::AccessibleDescriptionRole:
+        return row.description.isEmpty() ? QVariant() : QVariant(row.description);
     case Qt::CheckStateRole:
         if (index.column() == 0)
             return row.checked ? Qt::Checked : Qt::Unchecked;
@@ -74,6 +76,10 @@ int CheckListModel::insertColumn(int column, const QString& title) {
     return column;
 }
 
+int CheckListModel::addStoredColumn() {
+    return static_cast<int>(titles.size()) + storedColumns++;
+}
+
 int CheckListModel::insertRow(int row, const QString& text) {
     row = std::clamp(row, 0, static_cast<int>(rows.size()));
     beginInsertRows(QModelIndex(), row, row);
@@ -111,15 +117,17 @@ QString CheckListModel::text(int row, int column) const {
 }
 
 bool CheckListModel::setText(int row, int column, const QString& text) {
-    if (!validRow(row) || column < 0 || column >= titles.size())
+    if (!validRow(row) || column < 0 || column >= titles.size() + storedColumns)
         return false;
     QStringList& texts = rows[row].texts;
     while (texts.size() <= column)
         texts.append(QString());
     if (texts[column] != text) {
         texts[column] = text;
-        const QModelIndex cell = index(row, column);
-        emit dataChanged(cell, cell, {Qt::DisplayRole});
+        if (column < titles.size()) {
+            const QModelIndex cell = index(row, column);
+            emit dataChanged(cell, cell, {Qt::DisplayRole});
+        }
     }
     return true;
 }
@@ -133,6 +141,13 @@ bool CheckListModel::setToolTip(int row, int column, const QString& tip) {
     while (tips.size() <= column)
         tips.append(QString());
     tips[column] = tip;
+    return true;
+}
+
+bool CheckListModel::setDescription(int row, const QString& description) {
+    if (!validRow(row))
+        return false;
+    rows[row].description = description;
     return true;
 }
 

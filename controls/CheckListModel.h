@@ -22,6 +22,9 @@ class CheckListModel : public QAbstractTableModel {
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     int insertColumn(int column, const QString& title);
+    // A column whose texts the rows keep but the view (and so a screen reader) never shows,
+    // after every shown column; returns its index.
+    int addStoredColumn();
     int insertRow(int row, const QString& text);
     bool removeRowAt(int row);
     void clear();
@@ -30,6 +33,8 @@ class CheckListModel : public QAbstractTableModel {
     bool setText(int row, int column, const QString& text);
     // A cell's tooltip; without one, the first column's shows its whole text.
     bool setToolTip(int row, int column, const QString& tip);
+    // What a screen reader says of the row besides its texts, at every cell of it.
+    bool setDescription(int row, const QString& description);
     bool isChecked(int row) const;
     bool setChecked(int row, bool checked);
     void setAllChecked(bool checked);
@@ -44,11 +49,13 @@ class CheckListModel : public QAbstractTableModel {
         QStringList texts;
         QStringList tips; // grown only when a cell gets a tooltip
         bool checked = false;
+        QString description;
     };
 
     bool validRow(int row) const { return row >= 0 && row < static_cast<int>(rows.size()); }
 
     QStringList titles;
+    int storedColumns = 0;
     std::vector<Row> rows;
     int uncheckedCount = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "ControlIds.h"
 #include "DialogKeys.h"
+#include "FixedSizeWindow.h"
 #include "SkinPalette.h"
 
 #include <QCheckBox>
@@ -52,27 +53,29 @@ QString progressStyleSheet() {
 CAVConvertDlg::CAVConvertDlg(QWidget* owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("Sorvanta"));
     setModal(true);
-    setFixedSize(kClientSize);
+    FixedSizeWindow::apply(this, kClientSize);
     setStyleSheet(progressStyleSheet());
 
     auto* currentCaption = new QLabel(tr("Current File Converting:"), this);
     currentCaption->setGeometry(12, 10, kLineWidth, 18);
     currentText = placeControl(new QLabel(this), kCurrentLine, QRect(12, 30, kLineWidth, 18));
     currentBar = makeBar(this, kCurrentBar, 52);
+    currentBar->setAccessibleName(tr("Current file"));
     auto* totalCaption = new QLabel(tr("Total Progress:"), this);
     totalCaption->setGeometry(12, 78, kLineWidth, 18);
     timeText = placeControl(new QLabel(this), kTimeLine, QRect(132, 78, kLineWidth - 120, 18));
     timeText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     totalText = placeControl(new QLabel(this), kTotalLine, QRect(12, 98, kLineWidth, 18));
     totalBar = makeBar(this, kTotalBar, 120);
-    shutdownBox = placeControl(
-        new QCheckBox(tr("Shut down computer when conversion completed"), this),
-        kShutdownBox, QRect(12, 142, 370, 22));
-    pauseButton = placeControl(new QPushButton(tr("Pause"), this), kPauseButton,
-                               QRect(382, 140, 80, 26));
+    totalBar->setAccessibleName(tr("Total progress"));
+    shutdownBox =
+        placeControl(new QCheckBox(tr("Shut down computer when conversion completed"), this),
+                     kShutdownBox, QRect(12, 142, 370, 22));
+    pauseButton =
+        placeControl(new QPushButton(tr("Pause"), this), kPauseButton, QRect(382, 140, 80, 26));
     pauseButton->setAutoDefault(false);
-    stopButton = placeControl(new QPushButton(tr("Stop"), this), kStopButton,
-                              QRect(468, 140, 80, 26));
+    stopButton =
+        placeControl(new QPushButton(tr("Stop"), this), kStopButton, QRect(468, 140, 80, 26));
     stopButton->setToolTip(tr("Stop converting"));
     stopButton->setAutoDefault(false);
 

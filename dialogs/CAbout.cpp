@@ -4,6 +4,7 @@
 #include "AboutDialogGeometry.h"
 #include "ControlIds.h"
 #include "DialogLook.h"
+#include "FixedSizeWindow.h"
 #include "ProgramPages.h"
 #include "SkinImage.h"
 
@@ -20,7 +21,7 @@ CAbout::CAbout(PageOpener openPage, const QString& supportPage, const QString& h
                QWidget* parent)
     : QDialog(parent), openPage(std::move(openPage)) {
     setWindowTitle(tr("About"));
-    setFixedSize(G::clientSize);
+    FixedSizeWindow::apply(this, G::clientSize);
     applyDialogLook(this);
     createControls();
     setLink(supportLink, supportPage, tr("Help page"));

@@ -5,6 +5,7 @@
 #include "DialogLook.h"
 #include "FileInfoDialogGeometry.h"
 #include "FileLoudness.h"
+#include "FixedSizeWindow.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -44,7 +45,7 @@ CFileInfomation::CFileInfomation(QWidget* parent) : CFileInfomation(fileInfoText
 
 CFileInfomation::CFileInfomation(const FileInfoTexts& texts, QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("File Information"));
-    setFixedSize(G::clientSize);
+    FixedSizeWindow::apply(this, G::clientSize);
     applyDialogLook(this);
     createControls();
     initDialog(texts);
@@ -64,8 +65,13 @@ void CFileInfomation::createControls() {
     audioBitRateBox = makeBox(this, 1122);
     sampleRateBox = makeBox(this, 1123);
     channelBox = makeBox(this, 1124);
-    (new QLabel(tr("Loudness:"), this))->setGeometry(G::loudnessLabel);
+    const QList<QLabel*> labels = findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < labels.size(); ++i)
+        labels[i]->setBuddy(controlById(this, G::labels[i].buddy));
+    auto* loudnessLabel = new QLabel(tr("Loudness:"), this);
+    loudnessLabel->setGeometry(G::loudnessLabel);
     loudnessBox = makeBox(this, 1125);
+    loudnessLabel->setBuddy(loudnessBox);
 
     okButton = placeControl(new QPushButton(tr("OK"), this), 1106, G::rectOf(1106));
     okButton->setDefault(true);

@@ -3,6 +3,7 @@
 
 #include "ControlIds.h"
 #include "DialogLook.h"
+#include "FixedSizeWindow.h"
 #include "IniFile.h"
 #include "LoudnessSettings.h"
 
@@ -28,7 +29,7 @@ CLoudness::CLoudness(LoudnessOptions& options, QString settingsFile, bool soundC
                      QWidget* parent)
     : QDialog(parent), options(options), settingsFile(std::move(settingsFile)) {
     setWindowTitle(tr("Loudness"));
-    setFixedSize(392, 178);
+    FixedSizeWindow::apply(this, QSize(392, 178));
     applyDialogLook(this);
     createControls();
 
@@ -52,20 +53,25 @@ CLoudness::CLoudness(LoudnessOptions& options, QString settingsFile, bool soundC
 }
 
 void CLoudness::createControls() {
-    (new QLabel(tr("ReplayGain tags:"), this))->setGeometry(16, 17, 104, 22);
+    auto* replayGainLabel = new QLabel(tr("ReplayGain tags:"), this);
+    replayGainLabel->setGeometry(16, 17, 104, 22);
     replayGainList = placed(new QComboBox(this), 1141, 124, 14, 256, 26);
+    replayGainLabel->setBuddy(replayGainList);
     replayGainList->addItems({tr("Off"), tr("Track gain"),
                               tr("Track and album gain (all checked files are one album)")});
 
-    (new QLabel(tr("Normalise to:"), this))->setGeometry(16, 53, 104, 22);
+    auto* normaliseLabel = new QLabel(tr("Normalise to:"), this);
+    normaliseLabel->setGeometry(16, 53, 104, 22);
     normaliseList = placed(new QComboBox(this), 1142, 124, 50, 150, 26);
-    normaliseList->addItems({tr("Off"), tr("-16 LUFS (portable)"), tr("-23 LUFS (broadcast)"),
-                             tr("Another value")});
+    normaliseLabel->setBuddy(normaliseList);
+    normaliseList->addItems(
+        {tr("Off"), tr("-16 LUFS (portable)"), tr("-23 LUFS (broadcast)"), tr("Another value")});
     targetBox = placed(new QDoubleSpinBox(this), 1143, 280, 50, 100, 26);
     targetBox->setRange(-70, 0);
     targetBox->setDecimals(1);
     targetBox->setSingleStep(0.5);
     targetBox->setSuffix(tr(" LUFS"));
+    targetBox->setAccessibleName(tr("Target loudness"));
     auto* ceiling = new QLabel(tr("Peaks stay at or below -1 dBTP; tags are written against "
                                   "-18 LUFS."),
                                this);

@@ -3,6 +3,7 @@
 
 #include "ControlIds.h"
 #include "DialogLook.h"
+#include "FixedSizeWindow.h"
 #include "IniFile.h"
 #include "MediaProbe.h"
 #include "OutputFile.h"
@@ -10,6 +11,7 @@
 #include "OutputRulesSettings.h"
 #include "RunRequest.h"
 #include "SoundCopy.h"
+#include "UnseenLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,30 +62,31 @@ COutputRules::COutputRules(OutputRules& rules, QString settingsFile, OutputRules
     : QDialog(parent), rules(rules), settingsFile(std::move(settingsFile)),
       preview(std::move(preview)) {
     setWindowTitle(tr("Output rules"));
-    setFixedSize(600, 478);
+    FixedSizeWindow::apply(this, QSize(600, 478));
     applyDialogLook(this);
     createControls();
     showRules(rules);
 }
 
 void COutputRules::createControls() {
-    caption(tr("Where:"), 12, this);
     placeList = placed(new QComboBox(this), 1151, 130, 12, 454, 26);
+    caption(tr("Where:"), 12, this)->setBuddy(placeList);
     placeList->addItems({tr("In the output folder"), tr("Next to each source file"),
                          tr("Under the output folder, the source folders mirrored")});
 
-    caption(tr("Mirror below:"), 44, this);
     rootEdit = placed(new QLineEdit(this), 1152, 130, 44, 454, 26);
+    caption(tr("Mirror below:"), 44, this)->setBuddy(rootEdit);
     rootEdit->setPlaceholderText(tr("the dropped folder, or the common folder of the files"));
 
-    caption(tr("Name:"), 76, this);
     nameList = placed(new QComboBox(this), 1153, 130, 76, 170, 26);
+    caption(tr("Name:"), 76, this)->setBuddy(nameList);
     nameList->addItems({tr("The source file's name"), tr("A pattern of tags")});
     patternBox = placed(new QComboBox(this), 1154, 306, 76, 278, 26);
     patternBox->setEditable(true);
     patternBox->setInsertPolicy(QComboBox::NoInsert);
     // What the user types is the pattern, with no completion from the examples.
     patternBox->setCompleter(nullptr);
+    unseenLabel(patternBox, tr("Name pattern"));
     patternBox->addItems({QStringLiteral("{artist}/{album}/{track:02} {title}"),
                           QStringLiteral("{albumartist}/{album}/{disc}-{track:02} {title}"),
                           QStringLiteral("{artist} - {title}"),
@@ -95,13 +98,13 @@ void COutputRules::createControls() {
     fields->setWordWrap(true);
     fields->setGeometry(130, 104, 454, 34);
 
-    caption(tr("Missing tag:"), 140, this);
     missingEdit = placed(new QLineEdit(this), 1155, 130, 140, 150, 26);
+    caption(tr("Missing tag:"), 140, this)->setBuddy(missingEdit);
     windowsBox = placed(new QCheckBox(tr("Names Windows takes (USB sticks, phones)"), this), 1156,
                         296, 140, 288, 26);
 
-    caption(tr("Existing files:"), 172, this);
     existingList = placed(new QComboBox(this), 1157, 130, 172, 454, 26);
+    caption(tr("Existing files:"), 172, this)->setBuddy(existingList);
     existingList->addItems({tr("Keep both: the new output is named name(0)"),
                             tr("Skip the task: convert only what is missing")});
 
@@ -110,8 +113,10 @@ void COutputRules::createControls() {
     warning.setColor(QPalette::WindowText, accentTextColour());
     problemText->setPalette(warning);
 
-    (new QLabel(tr("Preview of the next run:"), this))->setGeometry(16, 226, 568, 20);
+    auto* previewCaption = new QLabel(tr("Preview of the next run:"), this);
+    previewCaption->setGeometry(16, 226, 568, 20);
     previewList = placed(new QTreeWidget(this), 1158, 16, 248, 568, 178);
+    previewList->setAccessibleName(previewCaption->text());
     previewList->setRootIsDecorated(false);
     previewList->setUniformRowHeights(true);
     // Long paths keep their start and their file name in view.

@@ -24,6 +24,7 @@ CRunSummary::CRunSummary(QWidget* owner) : QDialog(owner) {
     failuresList->setReadOnly(true);
     failuresList->setLineWrapMode(QPlainTextEdit::NoWrap);
     failuresList->setFixedHeight(110);
+    failuresList->setAccessibleName(failuresCaption->text());
     openButton = new QPushButton(tr("Open output folder"), this);
     openButton->setProperty("controlId", kOpenFolder);
     openButton->setAutoDefault(false);

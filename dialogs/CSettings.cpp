@@ -6,6 +6,7 @@
 #include "ConversionSettings.h"
 #include "DialogLook.h"
 #include "EncodingSettings.h"
+#include "FixedSizeWindow.h"
 #include "IniFile.h"
 #include "OutputProfile.h"
 #include "SavedDialogChoices.h"
@@ -119,7 +120,7 @@ CSettings::CSettings(QWidget* parent)
 CSettings::CSettings(ConversionSettings& settings, SavedDialogChoices& saved, QWidget* parent)
     : QDialog(parent), settings(settings), saved(saved) {
     setWindowTitle(tr("Setting"));
-    setFixedSize(G::clientSize);
+    FixedSizeWindow::apply(this, G::clientSize);
     applyDialogLook(this);
     new SurfaceDrag(this);
     createControls();
@@ -169,6 +170,11 @@ void CSettings::createControls() {
     cancelButton = makeButton(this, 2, tr("Cancel"));
     for (QPushButton* button : {defaultButton, loudnessButton, okButton, cancelButton})
         button->installEventFilter(this);
+    // A screen reader names each list by its label (on Linux a combo box's own name is its
+    // current text).
+    const QList<QLabel*> labels = findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < labels.size(); ++i)
+        labels[i]->setBuddy(controlById(this, G::labels[i].buddy));
 }
 
 // The dialog's message map.

@@ -17,14 +17,14 @@ inline constexpr QRect videoGroup{12, 82, 314, 112};
 inline constexpr QRect audioGroup{12, 204, 314, 112};
 
 inline constexpr LabelRect labels[] = {
-    {QT_TRANSLATE_NOOP("CFileInfomation", "File Name:"), {16, 16, 96, 24}},
-    {QT_TRANSLATE_NOOP("CFileInfomation", "Media Length:"), {16, 48, 96, 24}},
-    {QT_TRANSLATE_NOOP("CFileInfomation", "Resolution:"), {28, 104, 84, 24}},
-    {QT_TRANSLATE_NOOP("CFileInfomation", "Frame Rate:"), {28, 134, 84, 24}},
-    {QT_TRANSLATE_NOOP("CFileInfomation", "Bit Rate:"), {28, 164, 84, 24}},
-    {QT_TRANSLATE_NOOP("CFileInfomation", "Bit Rate:"), {28, 226, 84, 24}},
-    {QT_TRANSLATE_NOOP("CFileInfomation", "Samples:"), {28, 256, 84, 24}},
-    {QT_TRANSLATE_NOOP("CFileInfomation", "Channel:"), {28, 286, 84, 24}},
+    {QT_TRANSLATE_NOOP("CFileInfomation", "File Name:"), {16, 16, 96, 24}, 1075},
+    {QT_TRANSLATE_NOOP("CFileInfomation", "Media Length:"), {16, 48, 96, 24}, 1004},
+    {QT_TRANSLATE_NOOP("CFileInfomation", "Resolution:"), {28, 104, 84, 24}, 1005},
+    {QT_TRANSLATE_NOOP("CFileInfomation", "Frame Rate:"), {28, 134, 84, 24}, 1007},
+    {QT_TRANSLATE_NOOP("CFileInfomation", "Bit Rate:"), {28, 164, 84, 24}, 1006},
+    {QT_TRANSLATE_NOOP("CFileInfomation", "Bit Rate:"), {28, 226, 84, 24}, 1122},
+    {QT_TRANSLATE_NOOP("CFileInfomation", "Samples:"), {28, 256, 84, 24}, 1123},
+    {QT_TRANSLATE_NOOP("CFileInfomation", "Channel:"), {28, 286, 84, 24}, 1124},
 };
 // Below the audio group; its text has a line of its own (CFileInfomation), not among the labels.
 inline constexpr QRect loudnessLabel{16, 326, 96, 24};

@@ -17,12 +17,12 @@ inline constexpr QSize clientSize{392, 296};
 inline constexpr QRect audioGroup{12, 54, 368, 156};
 
 inline constexpr LabelRect labels[] = {
-    {QT_TRANSLATE_NOOP("CSettings", "Format Preset:"), {16, 17, 94, 22}},
-    {QT_TRANSLATE_NOOP("CSettings", "Encoder:"), {28, 78, 92, 22}},
-    {QT_TRANSLATE_NOOP("CSettings", "Bit Rate:"), {28, 110, 92, 22}},
-    {QT_TRANSLATE_NOOP("CSettings", "Sample Rate:"), {28, 142, 92, 22}},
-    {QT_TRANSLATE_NOOP("CSettings", "Channel:"), {28, 174, 92, 22}},
-    {QT_TRANSLATE_NOOP("CSettings", "Files at once:"), {16, 220, 104, 22}},
+    {QT_TRANSLATE_NOOP("CSettings", "Format Preset:"), {16, 17, 94, 22}, 1134},
+    {QT_TRANSLATE_NOOP("CSettings", "Encoder:"), {28, 78, 92, 22}, 1069},
+    {QT_TRANSLATE_NOOP("CSettings", "Bit Rate:"), {28, 110, 92, 22}, 1070},
+    {QT_TRANSLATE_NOOP("CSettings", "Sample Rate:"), {28, 142, 92, 22}, 1067},
+    {QT_TRANSLATE_NOOP("CSettings", "Channel:"), {28, 174, 92, 22}, 1068},
+    {QT_TRANSLATE_NOOP("CSettings", "Files at once:"), {16, 220, 104, 22}, 1141},
 };
 
 inline constexpr ControlRect controls[] = {
@@ -37,10 +37,10 @@ inline constexpr ControlRect controls[] = {
     {1064, {0, 0, 120, 26}},
     {1066, {0, 0, 120, 26}},
     {1141, {124, 218, 120, 26}}, // Files at once
-    {1072, {12, 256, 92, 28}},  // Default
-    {1140, {108, 256, 80, 28}}, // Loudness...
-    {1, {192, 256, 92, 28}},    // OK
-    {2, {288, 256, 92, 28}},    // Cancel
+    {1072, {12, 256, 92, 28}},   // Default
+    {1140, {108, 256, 80, 28}},  // Loudness...
+    {1, {192, 256, 92, 28}},     // OK
+    {2, {288, 256, 92, 28}},     // Cancel
 };
 
 constexpr QRect rectOf(int id) {

@@ -7,6 +7,7 @@
 #include "CPreviewPanel.h"
 #include "ClipDialogGeometry.h"
 #include "ControlIds.h"
+#include "FixedSizeWindow.h"
 #include "OutputName.h"
 #include "PlayerModule.h"
 #include "PreviewBinding.h"
@@ -44,7 +45,7 @@ CClipDialog::CClipDialog(const ClipTask& task, CPreviewPanel* panel, QWidget* pa
     setWindowTitle(
         tr("Clip — %1").arg(QString::fromStdString(fileNameOf(clip.path.toStdString()))));
     setModal(true);
-    setFixedSize(G::clientSize);
+    FixedSizeWindow::apply(this, G::clientSize);
     createControls();
     transport = std::make_unique<PreviewTransport>(playButton, positionSlider, clipOpened);
     connectControls();
@@ -181,9 +182,7 @@ void CClipDialog::paintEvent(QPaintEvent*) {
 void CClipDialog::showTask() {
     PlayPause();
     const std::int64_t b = secondsOf(clip.begin), e = secondsOf(clip.end), d = taskDuration();
-    beginText->setText(clip.begin);
-    endText->setText(clip.end);
-    cutText->setText(timeText(std::clamp<std::int64_t>(e - b, 0, d)));
+    showTimes(clip.begin, clip.end, timeText(std::clamp<std::int64_t>(e - b, 0, d)));
     setMarks(markOf(b), markOf(e), 2);
 }
 
@@ -291,9 +290,22 @@ void CClipDialog::ResetTime() {
 }
 
 void CClipDialog::setTexts(std::int64_t begin, std::int64_t end, std::int64_t cut) {
-    beginText->setText(timeText(begin));
-    endText->setText(timeText(end));
-    cutText->setText(timeText(cut));
+    showTimes(timeText(begin), timeText(end), timeText(cut));
+}
+
+// A screen reader reads each time with its box's title, which the skin paints.
+void CClipDialog::showTimes(const QString& begin, const QString& end, const QString& cut) {
+    const struct {
+        QLabel* text;
+        QString title;
+        const QString& time;
+    } times[] = {{beginText, tr("Start time"), begin},
+                 {endText, tr("End time"), end},
+                 {cutText, tr("Cut time"), cut}};
+    for (const auto& t : times) {
+        t.text->setText(t.time);
+        t.text->setAccessibleName(tr("%1: %2").arg(t.title, t.time));
+    }
 }
 
 void CClipDialog::setMarks(int beginMark, int endMark, int mode) {

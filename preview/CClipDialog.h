@@ -84,6 +84,7 @@ class CClipDialog : public QDialog {
     void sliderMoving(int controlId, int position);
     void leave(bool store);
     void setTexts(std::int64_t begin, std::int64_t end, std::int64_t cut);
+    void showTimes(const QString& begin, const QString& end, const QString& cut);
     void setMarks(int beginMark, int endMark, int mode);
     int markOf(std::int64_t seconds) const;
     std::int64_t taskDuration() const;

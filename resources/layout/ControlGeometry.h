@@ -14,6 +14,7 @@ struct ControlRect {
 struct LabelRect {
     const char* text;
     QRect rect;
+    int buddy = 0; // the control the label names, for screen readers and its shortcut key
 };
 
 // The rectangle of control `id` in `table`; empty for an id the table does not hold.
