@@ -22,7 +22,8 @@ CRunSummary::CRunSummary(QWidget* owner) : QDialog(owner) {
     failuresList = new QPlainTextEdit(this);
     failuresList->setProperty("controlId", kFailures);
     failuresList->setReadOnly(true);
-    failuresList->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A reason is read whole, without scrolling sideways.
+    failuresList->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     failuresList->setFixedHeight(110);
     failuresList->setAccessibleName(failuresCaption->text());
     openButton = new QPushButton(tr("Open output folder"), this);

@@ -17,7 +17,7 @@ inline constexpr QSize clientSize{392, 296};
 inline constexpr QRect audioGroup{12, 54, 368, 156};
 
 inline constexpr LabelRect labels[] = {
-    {QT_TRANSLATE_NOOP("CSettings", "Format Preset:"), {16, 17, 94, 22}, 1134},
+    {QT_TRANSLATE_NOOP("CSettings", "Format Preset:"), {16, 17, 112, 22}, 1134},
     {QT_TRANSLATE_NOOP("CSettings", "Encoder:"), {28, 78, 92, 22}, 1069},
     {QT_TRANSLATE_NOOP("CSettings", "Bit Rate:"), {28, 110, 92, 22}, 1070},
     {QT_TRANSLATE_NOOP("CSettings", "Sample Rate:"), {28, 142, 92, 22}, 1067},
@@ -26,7 +26,7 @@ inline constexpr LabelRect labels[] = {
 };
 
 inline constexpr ControlRect controls[] = {
-    {1134, {112, 14, 268, 28}},  // Format Preset
+    {1134, {130, 14, 250, 28}},  // Format Preset
     {1069, {124, 76, 240, 26}},  // Encoder
     {1070, {124, 108, 240, 26}}, // Bit Rate
     {1067, {124, 140, 240, 26}}, // Sample Rate

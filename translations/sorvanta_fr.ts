@@ -510,7 +510,7 @@
     </message>
     <message>
         <source>Missing tag:</source>
-        <translation>Étiquette absente :</translation>
+        <translation>Tag absent :</translation>
     </message>
     <message>
         <source>Names Windows takes (USB sticks, phones)</source>
@@ -1160,7 +1160,7 @@ Convertit le son de fichiers audio et vidéo en MP3 ou WMA. Chaque FICHIER est a
     </message>
     <message>
         <source>Output format</source>
-        <translation>Format de sortie</translation>
+        <translation>Sortie</translation>
     </message>
     <message>
         <source>Status</source>

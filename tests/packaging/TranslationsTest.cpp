@@ -5,7 +5,10 @@
 #include "Translations.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLocale>
+#include <QStringList>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -34,4 +37,31 @@ TEST(Translations, FollowTheUsersLanguage) {
             << c.locale;
     }
     QLocale::setDefault(QLocale::c());
+}
+
+// Every text of the window has its German and French: an entry lupdate brought in and
+// nobody translated yet shows in English.
+TEST(Translations, EveryEntryIsFinished) {
+    for (const char* language : {"de", "fr"}) {
+        QFile file(QStringLiteral(TRANSLATIONS_DIR "/sorvanta_%1.ts").arg(language));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        QXmlStreamReader ts(&file);
+        QString source;
+        QStringList unfinished;
+        while (!ts.atEnd()) {
+            if (ts.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (ts.name() == QLatin1String("source")) {
+                source = ts.readElementText();
+            } else if (ts.name() == QLatin1String("translation")) {
+                const QString type = ts.attributes().value(QLatin1String("type")).toString();
+                const QString text = ts.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (type == QLatin1String("unfinished") || text.trimmed().isEmpty())
+                    unfinished.append(source);
+            }
+        }
+        EXPECT_FALSE(ts.hasError()) << language << ": " << ts.errorString().toStdString();
+        EXPECT_TRUE(unfinished.isEmpty())
+            << language << ":\n  " << unfinished.join(QStringLiteral("\n  ")).toStdString();
+    }
 }
