@@ -83,7 +83,7 @@ int CheckListModel::addStoredColumn() {
 int CheckListModel::insertRow(int row, const QString& text) {
     row = std::clamp(row, 0, static_cast<int>(rows.size()));
     beginInsertRows(QModelIndex(), row, row);
-    rows.insert(rows.begin() + row, Row{QStringList{text}, {}, false});
+    rows.insert(rows.begin() + row, Row{QStringList{text}, {}, false, {}});
     ++uncheckedCount;
     endInsertRows();
     emit checkStatesChanged();

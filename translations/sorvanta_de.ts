@@ -47,6 +47,14 @@
         <source>Hold every file being converted</source>
         <translation>Alle laufenden Umwandlungen anhalten</translation>
     </message>
+    <message>
+        <source>Current file</source>
+        <translation>Aktuelle Datei</translation>
+    </message>
+    <message>
+        <source>Total progress</source>
+        <translation>Gesamtfortschritt</translation>
+    </message>
 </context>
 <context>
     <name>CAbout</name>
@@ -148,6 +156,10 @@
     <message>
         <source>Cut time</source>
         <translation>Länge</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -277,6 +289,10 @@
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Target loudness</source>
+        <translation>Ziellautheit</translation>
     </message>
 </context>
 <context>
@@ -571,6 +587,10 @@
     <message>
         <source>A task above has this name</source>
         <translation>Eine Aufgabe weiter oben hat diesen Namen</translation>
+    </message>
+    <message>
+        <source>Name pattern</source>
+        <translation>Namensmuster</translation>
     </message>
 </context>
 <context>
@@ -1167,10 +1187,6 @@ Wandelt den Ton von Audio- und Videodateien in MP3 oder WMA um. Jede DATEI wird 
         <translation>Status</translation>
     </message>
     <message>
-        <source>Duration</source>
-        <translation>Dauer</translation>
-    </message>
-    <message>
         <source> Ready</source>
         <translation> Bereit</translation>
     </message>
@@ -1189,10 +1205,6 @@ Wandelt den Ton von Audio- und Videodateien in MP3 oder WMA um. Jede DATEI wird 
     <message>
         <source>Skipped</source>
         <translation>Übersprungen</translation>
-    </message>
-    <message>
-        <source>Tree root</source>
-        <translation>Wurzel des Baums</translation>
     </message>
     <message>
         <source>Converting %1%</source>

@@ -47,6 +47,14 @@
         <source>Hold every file being converted</source>
         <translation>Suspendre tous les fichiers en cours</translation>
     </message>
+    <message>
+        <source>Current file</source>
+        <translation>Fichier en cours</translation>
+    </message>
+    <message>
+        <source>Total progress</source>
+        <translation>Progression totale</translation>
+    </message>
 </context>
 <context>
     <name>CAbout</name>
@@ -148,6 +156,10 @@
     <message>
         <source>Cut time</source>
         <translation>Durée</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
     </message>
 </context>
 <context>
@@ -277,6 +289,10 @@
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Target loudness</source>
+        <translation>Sonie cible</translation>
     </message>
 </context>
 <context>
@@ -571,6 +587,10 @@
     <message>
         <source>A task above has this name</source>
         <translation>Une tâche plus haut porte ce nom</translation>
+    </message>
+    <message>
+        <source>Name pattern</source>
+        <translation>Modèle de nom</translation>
     </message>
 </context>
 <context>
@@ -1167,10 +1187,6 @@ Convertit le son de fichiers audio et vidéo en MP3 ou WMA. Chaque FICHIER est a
         <translation>État</translation>
     </message>
     <message>
-        <source>Duration</source>
-        <translation>Durée</translation>
-    </message>
-    <message>
         <source> Ready</source>
         <translation> Prêt</translation>
     </message>
@@ -1189,10 +1205,6 @@ Convertit le son de fichiers audio et vidéo en MP3 ou WMA. Chaque FICHIER est a
     <message>
         <source>Skipped</source>
         <translation>Ignoré</translation>
-    </message>
-    <message>
-        <source>Tree root</source>
-        <translation>Racine de l’arborescence</translation>
     </message>
     <message>
         <source>Converting %1%</source>
