@@ -132,6 +132,9 @@ void CMorvaneDlg::initialiseWindow() {
         conversionSettings().outputRules = readOutputRulesSettings(settingsFile);
         readEncodingSettings(settingsFile, conversionSettings());
     }
+    // A missing tag's default text in the user's language; a chosen text stays as it is.
+    if (conversionSettings().outputRules.missingTag == OutputRules{}.missingTag)
+        conversionSettings().outputRules.missingTag = tr("Unknown").toStdString();
     preview->RebindToMainWindow();
     outputBox->updateData(false);
     setUpKeyboardOrder();

@@ -34,7 +34,7 @@ QCursor handCursor() {
     return QCursor(Qt::PointingHandCursor);
 }
 
-// The captions painted into the button faces, for screen readers.
+// The captions the window paints over the button faces, beside their icons.
 const char* captionOf(int id) {
     switch (id) {
     case 1000:
@@ -70,6 +70,10 @@ void CMorvaneDlg::setUpTooltipsAndCursor() {
         // Screen readers name a button by its caption (by its tooltip where it has none) and
         // describe it by its tooltip.
         const char* caption = captionOf(skin.id);
+        if (caption)
+            b->SetCaption(tr(caption), skin.id == 1004 || skin.id == 1099
+                                           ? CControlButton::CaptionStyle::Accent
+                                           : CControlButton::CaptionStyle::Tool);
         b->setAccessibleName(caption ? tr(caption) : tip.trimmed());
         b->setAccessibleDescription(tip.trimmed());
         handButtons.push_back(b);

@@ -16,8 +16,8 @@
 #include "OutputRules.h"
 #include "PathTexts.h"
 #include "PowerOff.h"
-#include "RuledSources.h"
 #include "PowerOffCountdown.h"
+#include "RuledSources.h"
 #include "RunProgress.h"
 #include "RunRequest.h"
 #include "RunTimeTexts.h"
@@ -210,8 +210,7 @@ void RunController::reportEnd(const RunSummary& summary) {
         });
     }
     summaryFolder = summary.outputFolder;
-    summaryBox->SetSummary(summaryHeadline(summary), summary.failures,
-                           !summaryFolder.isEmpty());
+    summaryBox->SetSummary(summaryHeadline(summary), summary.failures, !summaryFolder.isEmpty());
     summaryBox->show();
     summaryBox->activateWindow();
 }
@@ -303,10 +302,9 @@ void RunController::showProgress() {
     }
     const double fraction = runProgressOf(e).fraction();
     const int runPercent = static_cast<int>(std::floor(fraction * 100));
-    progress->SetTotalLine(tr("%1% done, %2 of %3 task(s) completed")
+    progress->SetTotalLine(tr("%1% done, %2 of %n task(s) completed", "", e.totalTasks)
                                .arg(runPercent)
-                               .arg(completed)
-                               .arg(e.totalTasks));
+                               .arg(completed));
     progress->SetTotalPercent(runPercent);
     if (measuring < 0 && percent >= 0 && percent <= 100)
         progress->SetCurrentPercent(percent);

@@ -7,13 +7,13 @@
 
 QString summaryHeadline(const RunSummary& summary) {
     QStringList parts;
-    parts.append(QCoreApplication::translate("RunSummary", "%1 completed").arg(summary.completed));
+    parts.append(QCoreApplication::translate("RunSummary", "%n completed", "", summary.completed));
     if (summary.failed > 0)
-        parts.append(QCoreApplication::translate("RunSummary", "%1 failed").arg(summary.failed));
+        parts.append(QCoreApplication::translate("RunSummary", "%n failed", "", summary.failed));
     if (summary.stopped > 0)
-        parts.append(QCoreApplication::translate("RunSummary", "%1 stopped").arg(summary.stopped));
+        parts.append(QCoreApplication::translate("RunSummary", "%n stopped", "", summary.stopped));
     if (summary.skipped > 0)
-        parts.append(QCoreApplication::translate("RunSummary", "%1 skipped").arg(summary.skipped));
+        parts.append(QCoreApplication::translate("RunSummary", "%n skipped", "", summary.skipped));
     return QCoreApplication::translate("RunSummary", "%1 in %2.")
         .arg(parts.join(QStringLiteral(", ")), durationText(summary.seconds));
 }

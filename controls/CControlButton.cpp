@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CControlButton.h"
 
+#include "ButtonCaption.h"
 #include "FocusRing.h"
 #include "SkinImage.h"
+#include "SkinPalette.h"
+#include "SkinText.h"
 
 #include <QEnterEvent>
 #include <QFocusEvent>
@@ -123,8 +126,63 @@ void CControlButton::paintEvent(QPaintEvent*) {
     painter.drawPixmap(QPoint(0, 0), hovering ? hoverImage : normalImage, source);
     if (isDown())
         painter.drawPixmap(QPoint(0, 0), pressedImage, source);
+    paintCaption(painter);
     if (showsFocusRing())
         drawFocusRing(painter, mask().isEmpty() ? QRegion(rect()) : mask(), palette());
+}
+
+void CControlButton::SetCaption(const QString& caption, CaptionStyle style) {
+    captionStyle = style;
+    setText(caption);
+    update();
+}
+
+namespace {
+
+ButtonCaption::Look lookOf(const CControlButton& button) {
+    if (!button.isEnabled())
+        return ButtonCaption::Look::Disabled;
+    return button.isHovering() ? ButtonCaption::Look::Hover : ButtonCaption::Look::Normal;
+}
+
+} // namespace
+
+QRect CControlButton::captionRect() const {
+    return ButtonCaption::textRect(captionStyle == CaptionStyle::Accent, size(), lookOf(*this));
+}
+
+QFont CControlButton::captionFont() const {
+    const bool accent = captionStyle == CaptionStyle::Accent;
+    const int largest = accent ? 15 : 12;
+    const int width = captionRect().width();
+    for (int pixels = largest; pixels > 9; --pixels) {
+        const QFont font = skinFont(pixels, accent ? QFont::Bold : QFont::DemiBold);
+        if (QFontMetrics(font).horizontalAdvance(text()) <= width)
+            return font;
+    }
+    return skinFont(9, accent ? QFont::Bold : QFont::DemiBold);
+}
+
+void CControlButton::paintCaption(QPainter& painter) const {
+    if (text().isEmpty())
+        return;
+    using namespace SkinPalette;
+    const bool accent = captionStyle == CaptionStyle::Accent;
+    const ButtonCaption::Look look = lookOf(*this);
+    const QRect box = captionRect();
+    const QFont font = captionFont();
+    const QString shown = QFontMetrics(font).elidedText(text(), Qt::ElideRight, box.width());
+    const int flags = Qt::AlignCenter | Qt::TextSingleLine;
+    if (look == ButtonCaption::Look::Disabled) {
+        drawSkinText(painter, box, flags, shown, font, disabledInk);
+    } else if (accent) {
+        drawSkinText(painter, box.translated(0, 1), flags, shown, font, QColor(120, 56, 8, 110));
+        drawSkinText(painter, box, flags, shown, font, QColor(254, 254, 254));
+    } else {
+        drawSkinText(painter, box, flags, shown, font,
+                     look == ButtonCaption::Look::Hover ? SkinPalette::text.darker(120)
+                                                        : SkinPalette::text);
+    }
 }
 
 // Enter presses the focused button as Space does (a dialog's Enter would otherwise go to its

@@ -12,7 +12,9 @@
 // pointer rests on it, and the pressed image laid over either while it is held down; a
 // focus ring along its shape while it has the keyboard focus, and Space or Enter press it.
 // Optionally the window is cut to the non-white pixels of a picture (SetShape). Clicks
-// reach the owner as the ordinary QAbstractButton::clicked signal.
+// reach the owner as the ordinary QAbstractButton::clicked signal. A command button's
+// caption (its text) is painted over its pictures, beside the icon they carry, so it speaks
+// the user's language.
 class CControlButton : public QAbstractButton {
     Q_OBJECT
 
@@ -25,6 +27,15 @@ class CControlButton : public QAbstractButton {
     // Cuts the window to the non-white pixels of the picture; an all-white picture makes
     // the button invisible and unclickable, a missing picture leaves the full rectangle.
     void SetShape(int id);
+
+    enum class CaptionStyle { Tool, Accent };
+    // The caption painted beside the pictures' icon: dark on the light tool faces, white on the
+    // accent faces of the run commands. It is the button's text, which screen readers read.
+    void SetCaption(const QString& caption, CaptionStyle style);
+    // Where the caption is painted now and in which font: the skin's, made smaller where a
+    // long translation would not fit, and cut with "…" only below the smallest size.
+    QRect captionRect() const;
+    QFont captionFont() const;
 
     int hoverImageId() const { return hoverId; }
     int normalImageId() const { return normalId; }
@@ -58,6 +69,9 @@ class CControlButton : public QAbstractButton {
     void requestHover();
     void hoverNotification();
 
+    void paintCaption(QPainter& painter) const;
+
+    CaptionStyle captionStyle = CaptionStyle::Tool;
     QPixmap normalImage;
     QPixmap pressedImage;
     QPixmap hoverImage;

@@ -24,6 +24,12 @@ QLineEdit* makeBox(QWidget* parent, int id) {
     return box;
 }
 
+// The layouts' names the channel box shows, for the translations.
+[[maybe_unused]] constexpr const char* kLayoutNames[] = {
+    QT_TRANSLATE_NOOP("CFileInfomation", "1 Channel Mono"),
+    QT_TRANSLATE_NOOP("CFileInfomation", "2 Channel stereo"),
+    QT_TRANSLATE_NOOP("CFileInfomation", "6 Channel stereo")};
+
 QString qText(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -87,7 +93,8 @@ void CFileInfomation::initDialog(const FileInfoTexts& texts) {
     videoBitRate = qText(shown.videoBitRate);
     audioBitRate = qText(shown.audioBitRate);
     sampleRate = qText(shown.sampleRate);
-    channel = qText(shown.channel);
+    // A layout's name in the user's language; other counts are shown as numbers.
+    channel = tr(shown.channel.c_str());
     updateData();
     okButton->setFocus();
 }

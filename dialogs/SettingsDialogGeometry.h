@@ -22,7 +22,7 @@ inline constexpr LabelRect labels[] = {
     {QT_TRANSLATE_NOOP("CSettings", "Bit Rate:"), {28, 110, 92, 22}, 1070},
     {QT_TRANSLATE_NOOP("CSettings", "Sample Rate:"), {28, 142, 92, 22}, 1067},
     {QT_TRANSLATE_NOOP("CSettings", "Channel:"), {28, 174, 92, 22}, 1068},
-    {QT_TRANSLATE_NOOP("CSettings", "Files at once:"), {16, 220, 104, 22}, 1141},
+    {QT_TRANSLATE_NOOP("CSettings", "Files at once:"), {16, 220, 112, 22}, 1141},
 };
 
 inline constexpr ControlRect controls[] = {
@@ -36,7 +36,7 @@ inline constexpr ControlRect controls[] = {
     {1065, {0, 0, 120, 26}},
     {1064, {0, 0, 120, 26}},
     {1066, {0, 0, 120, 26}},
-    {1141, {124, 218, 120, 26}}, // Files at once
+    {1141, {130, 218, 120, 26}}, // Files at once
     {1072, {12, 256, 92, 28}},   // Default
     {1140, {108, 256, 80, 28}},  // Loudness...
     {1, {192, 256, 92, 28}},     // OK

@@ -231,6 +231,18 @@
         <source>Channel:</source>
         <translation>Kanäle:</translation>
     </message>
+    <message>
+        <source>1 Channel Mono</source>
+        <translation>1 Kanal Mono</translation>
+    </message>
+    <message>
+        <source>2 Channel stereo</source>
+        <translation>2 Kanäle Stereo</translation>
+    </message>
+    <message>
+        <source>6 Channel stereo</source>
+        <translation>6 Kanäle</translation>
+    </message>
 </context>
 <context>
     <name>CLoudness</name>
@@ -391,11 +403,11 @@
     </message>
     <message>
         <source>Add</source>
-        <translation>Hinzufügen</translation>
+        <translation>Laden</translation>
     </message>
     <message>
         <source>Clip</source>
-        <translation>Ausschnitt</translation>
+        <translation>Kürzen</translation>
     </message>
     <message>
         <source>Clear</source>
@@ -476,6 +488,10 @@
     <message>
         <source>Add Folder...</source>
         <translation>Ordner hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
     </message>
 </context>
 <context>
@@ -1077,9 +1093,12 @@ Wandelt den Ton von Audio- und Videodateien in MP3 oder WMA um. Jede DATEI wird 
         <source>%1% — Sorvanta</source>
         <translation>%1 % — Sorvanta</translation>
     </message>
-    <message>
-        <source>%1% done, %2 of %3 task(s) completed</source>
-        <translation>%1 % erledigt, %2 von %3 Aufgabe(n) fertig</translation>
+    <message numerus="yes">
+        <source>%1% done, %2 of %n task(s) completed</source>
+        <translation>
+            <numerusform>%1 % erledigt, %2 von %n Aufgabe fertig</numerusform>
+            <numerusform>%1 % erledigt, %2 von %n Aufgaben fertig</numerusform>
+        </translation>
     </message>
     <message>
         <source>%1: stopped, the part converted so far is kept as %2</source>
@@ -1093,22 +1112,6 @@ Wandelt den Ton von Audio- und Videodateien in MP3 oder WMA um. Jede DATEI wird 
 <context>
     <name>RunSummary</name>
     <message>
-        <source>%1 completed</source>
-        <translation>%1 fertig</translation>
-    </message>
-    <message>
-        <source>%1 failed</source>
-        <translation>%1 fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>%1 stopped</source>
-        <translation>%1 angehalten</translation>
-    </message>
-    <message>
-        <source>%1 skipped</source>
-        <translation>%1 übersprungen</translation>
-    </message>
-    <message>
         <source>%1 in %2.</source>
         <translation>%1 in %2.</translation>
     </message>
@@ -1119,6 +1122,34 @@ Wandelt den Ton von Audio- und Videodateien in MP3 oder WMA um. Jede DATEI wird 
     <message>
         <source>Conversion finished</source>
         <translation>Umwandlung beendet</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n completed</source>
+        <translation>
+            <numerusform>%n fertig</numerusform>
+            <numerusform>%n fertig</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>%n fehlgeschlagen</numerusform>
+            <numerusform>%n fehlgeschlagen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stopped</source>
+        <translation>
+            <numerusform>%n angehalten</numerusform>
+            <numerusform>%n angehalten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n skipped</source>
+        <translation>
+            <numerusform>%n übersprungen</numerusform>
+            <numerusform>%n übersprungen</numerusform>
+        </translation>
     </message>
 </context>
 <context>

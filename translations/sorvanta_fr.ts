@@ -231,6 +231,18 @@
         <source>Channel:</source>
         <translation>Canaux :</translation>
     </message>
+    <message>
+        <source>1 Channel Mono</source>
+        <translation>1 canal mono</translation>
+    </message>
+    <message>
+        <source>2 Channel stereo</source>
+        <translation>2 canaux stéréo</translation>
+    </message>
+    <message>
+        <source>6 Channel stereo</source>
+        <translation>6 canaux</translation>
+    </message>
 </context>
 <context>
     <name>CLoudness</name>
@@ -476,6 +488,10 @@
     <message>
         <source>Add Folder...</source>
         <translation>Ajouter un dossier…</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Inconnu</translation>
     </message>
 </context>
 <context>
@@ -1077,9 +1093,12 @@ Convertit le son de fichiers audio et vidéo en MP3 ou WMA. Chaque FICHIER est a
         <source>%1% — Sorvanta</source>
         <translation>%1 % — Sorvanta</translation>
     </message>
-    <message>
-        <source>%1% done, %2 of %3 task(s) completed</source>
-        <translation>%1 % fait, %2 tâche(s) sur %3 terminée(s)</translation>
+    <message numerus="yes">
+        <source>%1% done, %2 of %n task(s) completed</source>
+        <translation>
+            <numerusform>%1 % fait, %2 tâche sur %n terminée</numerusform>
+            <numerusform>%1 % fait, %2 tâches sur %n terminées</numerusform>
+        </translation>
     </message>
     <message>
         <source>%1: stopped, the part converted so far is kept as %2</source>
@@ -1093,22 +1112,6 @@ Convertit le son de fichiers audio et vidéo en MP3 ou WMA. Chaque FICHIER est a
 <context>
     <name>RunSummary</name>
     <message>
-        <source>%1 completed</source>
-        <translation>%1 terminé(s)</translation>
-    </message>
-    <message>
-        <source>%1 failed</source>
-        <translation>%1 en échec</translation>
-    </message>
-    <message>
-        <source>%1 stopped</source>
-        <translation>%1 arrêté(s)</translation>
-    </message>
-    <message>
-        <source>%1 skipped</source>
-        <translation>%1 ignoré(s)</translation>
-    </message>
-    <message>
         <source>%1 in %2.</source>
         <translation>%1 en %2.</translation>
     </message>
@@ -1119,6 +1122,34 @@ Convertit le son de fichiers audio et vidéo en MP3 ou WMA. Chaque FICHIER est a
     <message>
         <source>Conversion finished</source>
         <translation>Conversion terminée</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n completed</source>
+        <translation>
+            <numerusform>%n terminé</numerusform>
+            <numerusform>%n terminés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>%n en échec</numerusform>
+            <numerusform>%n en échec</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stopped</source>
+        <translation>
+            <numerusform>%n arrêté</numerusform>
+            <numerusform>%n arrêtés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n skipped</source>
+        <translation>
+            <numerusform>%n ignoré</numerusform>
+            <numerusform>%n ignorés</numerusform>
+        </translation>
     </message>
 </context>
 <context>

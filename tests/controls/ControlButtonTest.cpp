@@ -297,3 +297,58 @@ TEST(ControlButtonKeyboard, FocusRingFollowsTheShapeAndKeysPressTheButton) {
 }
 
 } // namespace
+
+namespace {
+
+// A command button's face as wide as the window's (100 for a tool, 172 for a run command),
+// without pictures, so whatever shows is the painted caption.
+int faceWidth(CControlButton::CaptionStyle style) {
+    return style == CControlButton::CaptionStyle::Tool ? 100 : 172;
+}
+
+QImage captionedFace(const QString& caption, CControlButton::CaptionStyle style) {
+    QWidget window;
+    auto* button = new CControlButton(1000, &window);
+    button->setGeometry(0, 0, faceWidth(style), 36);
+    if (!caption.isEmpty())
+        button->SetCaption(caption, style);
+    window.resize(faceWidth(style), 36);
+    window.show();
+    return button->grab().toImage();
+}
+
+int differingPixels(const QImage& a, const QImage& b, const QRect& where) {
+    int count = 0;
+    for (int y = where.top(); y <= where.bottom(); ++y)
+        for (int x = where.left(); x <= where.right(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+// The caption is painted over the pictures, beside their icon, so a translated caption shows
+// as such; a long one is made smaller to fit instead of running over the face's edge.
+TEST(ControlButtonCaption, IsPaintedInTheUsersLanguageBesideTheIcon) {
+    for (const auto style :
+         {CControlButton::CaptionStyle::Tool, CControlButton::CaptionStyle::Accent}) {
+        const QImage bare = captionedFace({}, style);
+        QWidget window;
+        CControlButton button(1000, &window);
+        button.setGeometry(0, 0, faceWidth(style), 36);
+        button.SetCaption(QStringLiteral("Hinzufügen"), style);
+        const QRect text = button.captionRect();
+        ASSERT_TRUE(QRect(0, 0, faceWidth(style), 36).contains(text));
+        EXPECT_LE(QFontMetrics(button.captionFont()).horizontalAdvance(button.text()),
+                  text.width());
+        EXPECT_EQ(button.text(), QStringLiteral("Hinzufügen"));
+
+        const QImage english = captionedFace(QStringLiteral("Add"), style);
+        const QImage german = captionedFace(QStringLiteral("Hinzufügen"), style);
+        EXPECT_GT(differingPixels(bare, english, text), 20);
+        EXPECT_GT(differingPixels(english, german, text), 20);
+        // Nothing is painted over the icon at the left.
+        const QRect icon(0, 0, text.left(), 36);
+        EXPECT_EQ(differingPixels(bare, german, icon), 0);
+    }
+}

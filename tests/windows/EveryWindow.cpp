@@ -87,8 +87,8 @@ bool EveryWindow::open() {
     texts.infoFrameRate = "25";
     texts.infoWidth = "160";
     texts.infoHeight = "120";
-    texts.infoVideoCodec = "mpeg4";
-    texts.infoAudioCodec = "pcm_s16le";
+    texts.infoVideoCodec = "12"; // codec ids, as the probe gives them
+    texts.infoAudioCodec = "65536";
     texts.infoVideoBitRate = "200000";
     texts.infoAudioBitRate = "1411200";
     texts.infoChannels = "2";

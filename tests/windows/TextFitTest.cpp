@@ -2,6 +2,9 @@
 // In each language, every text of every window and dialog fits its box: labels, buttons,
 // check boxes, list items, column headers and the summary's lines, none cut or scrolled.
 
+#include "CControlButton.h"
+#include "ControlIds.h"
+#include "ConversionSettings.h"
 #include "EveryWindow.h"
 
 #include <QAbstractItemView>
@@ -11,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -47,6 +51,12 @@ void findCut(QWidget* window, QStringList& cut) {
         } else if (auto* button = qobject_cast<QPushButton*>(w)) {
             if (!button->text().isEmpty() && button->sizeHint().width() > button->width())
                 report(button, button->text(), button->sizeHint().width(), button->width());
+        } else if (auto* command = qobject_cast<CControlButton*>(w);
+                   command && !command->text().isEmpty()) {
+            const int needs =
+                QFontMetrics(command->captionFont()).horizontalAdvance(command->text());
+            if (needs > command->captionRect().width())
+                report(command, command->text(), needs, command->captionRect().width());
         } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
             if (box->sizeHint().width() > box->width())
                 report(box, box->text(), box->sizeHint().width(), box->width());
@@ -134,7 +144,28 @@ TEST_P(TextFit, EveryTextOfEveryWindowFitsItsBox) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::Values("en", "de", "fr"),
-                         [](const auto& info) { return std::string(info.param); });
+} // namespace
+
+namespace {
+
+// Texts the window makes from plain values speak the language too: a channel layout's name,
+// and what a missing tag becomes while the user has chosen no text of their own.
+TEST_P(TextFit, MadeTextsSpeakTheLanguage) {
+    fixture::TempFolder folder;
+    EveryWindow windows(folder);
+    ASSERT_TRUE(windows.open()) << windows.failure.toStdString();
+    const bool english = QString::fromLatin1(GetParam()) == QLatin1String("en");
+    for (ShownWindow& shown : windows.windows()) {
+        if (shown.name != QLatin1String("file information dialog"))
+            continue;
+        const QString channel = controlById<QLineEdit>(*shown.widget, 1124)->text();
+        EXPECT_EQ(channel == QLatin1String("2 Channel stereo"), english) << channel.toStdString();
+    }
+    const std::string missing = conversionSettings().outputRules.missingTag;
+    EXPECT_EQ(missing == "Unknown", english) << missing;
+}
 
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::Values("en", "de", "fr"),
+                         [](const auto& info) { return std::string(info.param); });

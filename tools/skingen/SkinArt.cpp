@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SkinArt.h"
 
+#include "ButtonCaption.h"
 #include "ClipDialogGeometry.h"
 #include "MainWindowGeometry.h"
 #include "SkinPalette.h"
@@ -89,26 +90,23 @@ SkinArt::SkinArt() {
     images[311] = clipBackground();
     backdrop = main;
 
-    addMainButton(1000, {Kind::Tool, LineIcons::Add, QStringLiteral("Add")}, 178, 177, 0);
-    addMainButton(1001, {Kind::Tool, LineIcons::Clip, QStringLiteral("Clip")}, 226, 180, 280);
-    addMainButton(1092, {Kind::Tool, LineIcons::Remove, QStringLiteral("Remove")}, 188, 189, 229);
-    addMainButton(1095, {Kind::Tool, LineIcons::Clear, QStringLiteral("Clear")}, 269, 191, 212);
-    addMainButton(1102, {Kind::Tool, LineIcons::FileInfo, QStringLiteral("File Info")}, 244, 243,
-                  261);
-    addMainButton(1115, {Kind::Tool, LineIcons::Settings, QStringLiteral("Settings")}, 196, 197,
-                  200);
-    addMainButton(1090, {Kind::Tool, LineIcons::Help, QStringLiteral("Help")}, 182, 181, 0);
-    addMainButton(1076, {Kind::Tool, LineIcons::Browse, QString()}, 0, 199, 0);
-    addMainButton(1005, {Kind::Tool, LineIcons::OpenFolder, QString()}, 0, 204, 0);
-    addMainButton(1078, {Kind::Tool, LineIcons::Tree, QString()}, 0, 320, 0);
-    addMainButton(1004, {Kind::Accent, LineIcons::Convert, QStringLiteral("Convert")}, 185, 186,
-                  279);
-    addMainButton(1098, {Kind::Title, LineIcons::About, QString()}, 253, 254, 0);
-    addMainButton(1097, {Kind::Title, LineIcons::Minimize, QString()}, 208, 207, 0);
-    addMainButton(1096, {Kind::Title, LineIcons::Close, QString(), true}, 210, 209, 0);
+    addMainButton(1000, {Kind::Tool, LineIcons::Add, true}, 178, 177, 0);
+    addMainButton(1001, {Kind::Tool, LineIcons::Clip, true}, 226, 180, 280);
+    addMainButton(1092, {Kind::Tool, LineIcons::Remove, true}, 188, 189, 229);
+    addMainButton(1095, {Kind::Tool, LineIcons::Clear, true}, 269, 191, 212);
+    addMainButton(1102, {Kind::Tool, LineIcons::FileInfo, true}, 244, 243, 261);
+    addMainButton(1115, {Kind::Tool, LineIcons::Settings, true}, 196, 197, 200);
+    addMainButton(1090, {Kind::Tool, LineIcons::Help, true}, 182, 181, 0);
+    addMainButton(1076, {Kind::Tool, LineIcons::Browse, false}, 0, 199, 0);
+    addMainButton(1005, {Kind::Tool, LineIcons::OpenFolder, false}, 0, 204, 0);
+    addMainButton(1078, {Kind::Tool, LineIcons::Tree, false}, 0, 320, 0);
+    addMainButton(1004, {Kind::Accent, LineIcons::Convert, true}, 185, 186, 279);
+    addMainButton(1098, {Kind::Title, LineIcons::About, false}, 253, 254, 0);
+    addMainButton(1097, {Kind::Title, LineIcons::Minimize, false}, 208, 207, 0);
+    addMainButton(1096, {Kind::Title, LineIcons::Close, false, true}, 210, 209, 0);
 
     // Merge has no shape: its faces cover the whole rectangle, background corners included.
-    const Face merge{Kind::Accent, LineIcons::Merge, QStringLiteral("Merge")};
+    const Face merge{Kind::Accent, LineIcons::Merge, true};
     const QImage mergeBack = crop(main, M::rectOf(1099));
     images[286] = buttonPicture(mergeBack, merge, Look::Hover, true);
     images[295] = buttonPicture(mergeBack, merge, Look::Normal, true);
@@ -116,14 +114,11 @@ SkinArt::SkinArt() {
 
     // Play and Stop serve the main window and the clip dialog: both put them on panel fill.
     const QImage roundBack = flat(M::rectOf(1003).size(), panelFill);
-    images[301] =
-        buttonPicture(roundBack, {Kind::Round, LineIcons::Play, QString()}, Look::Disabled);
-    images[302] = buttonPicture(roundBack, {Kind::Round, LineIcons::Play, QString()}, Look::Normal);
-    images[310] =
-        buttonPicture(roundBack, {Kind::Round, LineIcons::Pause, QString()}, Look::Normal);
-    images[303] =
-        buttonPicture(roundBack, {Kind::Round, LineIcons::Stop, QString()}, Look::Disabled);
-    images[304] = buttonPicture(roundBack, {Kind::Round, LineIcons::Stop, QString()}, Look::Normal);
+    images[301] = buttonPicture(roundBack, {Kind::Round, LineIcons::Play, false}, Look::Disabled);
+    images[302] = buttonPicture(roundBack, {Kind::Round, LineIcons::Play, false}, Look::Normal);
+    images[310] = buttonPicture(roundBack, {Kind::Round, LineIcons::Pause, false}, Look::Normal);
+    images[303] = buttonPicture(roundBack, {Kind::Round, LineIcons::Stop, false}, Look::Disabled);
+    images[304] = buttonPicture(roundBack, {Kind::Round, LineIcons::Stop, false}, Look::Normal);
     images[293] = volumeIcon();
 
     images[306] = sliderChannel({315, 17}, false);
@@ -210,24 +205,21 @@ QImage SkinArt::buttonPicture(const QImage& backdrop, const Face& face, Look loo
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
-    QColor iconColour, textColour, iconBack;
-    int iconSize = 18;
-    QFont captionFont = skinFont(12, QFont::DemiBold);
+    QColor iconColour, iconBack;
+    int iconSize = ButtonCaption::iconSize(false);
 
     switch (face.kind) {
     case Kind::Tool:
     case Kind::Accent: {
         const bool accent = face.kind == Kind::Accent;
         const qreal radius = accent ? 9 : 7;
-        if (accent) {
-            iconSize = 22;
-            captionFont = skinFont(15, QFont::Bold);
-        }
+        if (accent)
+            iconSize = ButtonCaption::iconSize(true);
         if (look == Look::Disabled) {
             p.setPen(QPen(disabledBorder, 1));
             p.setBrush(disabledFace);
             p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), radius, radius);
-            iconColour = textColour = disabledInk;
+            iconColour = disabledInk;
             iconBack = disabledFace;
             break;
         }
@@ -243,13 +235,12 @@ QImage SkinArt::buttonPicture(const QImage& backdrop, const Face& face, Look loo
             top = hover ? accentHoverTop : accentTop;
             bottom = hover ? accentHoverBottom : accentBottom;
             border = accentBorder;
-            iconColour = textColour = QColor(254, 254, 254);
+            iconColour = QColor(254, 254, 254);
         } else {
             top = hover ? hoverTop : faceTop;
             bottom = hover ? hoverBottom : faceBottom;
             border = hover ? hoverBorder : faceBorder;
             iconColour = hover ? inkHover : ink;
-            textColour = hover ? SkinPalette::text.darker(120) : SkinPalette::text;
         }
         iconBack = mix(top, bottom, 0.5);
         p.setPen(QPen(border, 1));
@@ -298,30 +289,21 @@ QImage SkinArt::buttonPicture(const QImage& backdrop, const Face& face, Look loo
     }
     }
 
-    // Content: the icon alone, or the icon followed by the caption, centred as a group.
+    // Content: the icon alone, centred; or, on a captioned face, the icon at the left where
+    // the window paints the caption beside it.
     const qreal lift =
         (look == Look::Disabled || face.kind == Kind::Title || face.kind == Kind::Round)
             ? 0
             : (look == Look::Hover ? 2 : 1);
-    const qreal innerH = h - lift;
-    qreal textW = 0;
-    const qreal gap = 7;
-    if (!face.caption.isEmpty())
-        textW = QFontMetricsF(captionFont).horizontalAdvance(face.caption);
-    const qreal groupW = iconSize + (textW > 0 ? gap + textW : 0);
-    const qreal x0 = std::round((w - groupW) / 2);
-    const qreal iy = std::round((innerH - iconSize) / 2);
-    LineIcons::draw(p, face.icon, QRectF(x0, iy, iconSize, iconSize), iconColour, iconBack);
-    if (textW > 0) {
-        p.setFont(captionFont);
-        const QRectF textRect(x0 + iconSize + gap, 0, textW + 2, innerH);
-        if (face.kind == Kind::Accent && look != Look::Disabled) {
-            p.setPen(QColor(120, 56, 8, 110));
-            p.drawText(textRect.translated(0, 1), Qt::AlignLeft | Qt::AlignVCenter, face.caption);
-        }
-        p.setPen(textColour);
-        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, face.caption);
+    QRectF icon(std::round((w - iconSize) / 2), std::round((h - lift - iconSize) / 2), iconSize,
+                iconSize);
+    if (face.captioned) {
+        const auto captionLook = look == Look::Disabled ? ButtonCaption::Look::Disabled
+                                 : look == Look::Hover  ? ButtonCaption::Look::Hover
+                                                        : ButtonCaption::Look::Normal;
+        icon = ButtonCaption::iconRect(face.kind == Kind::Accent, s, captionLook);
     }
+    LineIcons::draw(p, face.icon, icon, iconColour, iconBack);
     p.end();
 
     if (keepOutside)

@@ -26,7 +26,7 @@ class SkinArt {
     struct Face {
         Kind kind;
         LineIcons::Icon icon;
-        QString caption;
+        bool captioned; // the window paints a caption beside the icon
         bool closeButton = false;
     };
 
