@@ -13,6 +13,8 @@
 #include "SoundCopy.h"
 #include "UnseenLabel.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -123,8 +125,16 @@ void COutputRules::createControls() {
     previewList->setTextElideMode(Qt::ElideMiddle);
     previewList->setSelectionMode(QAbstractItemView::SingleSelection);
     previewList->setHeaderLabels({tr("Source file"), tr("Output file"), tr("Note")});
-    previewList->header()->resizeSection(kSourceColumn, 150);
-    previewList->header()->resizeSection(kOutputColumn, 290);
+    // The notes are read whole, in every language; the output names, cut in their middle,
+    // take the rest.
+    int noteWidth = previewList->fontMetrics().horizontalAdvance(tr("Note")) + 24;
+    for (const QString& note : {tr("Skipped: it exists"), tr("The name exists: a new name"),
+                                tr("A task above has this name")})
+        noteWidth = std::max(noteWidth, previewList->fontMetrics().horizontalAdvance(note) + 12);
+    const int sourceWidth = 150;
+    previewList->header()->resizeSection(kSourceColumn, sourceWidth);
+    previewList->header()->resizeSection(kOutputColumn, previewList->contentsRect().width() -
+                                                            sourceWidth - noteWidth);
 
     defaultButton = placed(new QPushButton(tr("Default"), this), 1159, 16, 438, 92, 28);
     defaultButton->setAutoDefault(false);

@@ -17,6 +17,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -186,6 +187,45 @@ void CSettings::connectMessages() {
     connect(cancelButton, &QPushButton::clicked, this, &CSettings::reject);
 }
 
+namespace {
+
+// The text in two lines: before and from its last parenthesis, or at the space nearest its
+// middle.
+QString inTwoLines(const QString& text) {
+    int at = text.lastIndexOf(QStringLiteral(" ("));
+    if (at < 0) {
+        const int middle = int(text.size() / 2);
+        const int before = int(text.lastIndexOf(QLatin1Char(' '), middle));
+        const int after = int(text.indexOf(QLatin1Char(' '), middle));
+        at = before < 0 ? after : (after < 0 || middle - before <= after - middle ? before : after);
+    }
+    if (at < 0)
+        return text;
+    QString lines = text;
+    lines[at] = QLatin1Char('\n');
+    return lines;
+}
+
+} // namespace
+
+// A preset's name is shown whole: on one line, made a little smaller where needed, or on two.
+void CSettings::showFormatPreset(const QString& text) {
+    QFont font = this->font();
+    font.setBold(true);
+    const int largest = QFontInfo(font).pixelSize();
+    const QSize room = formatPresetButton->size();
+    for (const QString& shown : {text, inTwoLines(text)}) {
+        for (int pixels = largest; pixels >= 9; --pixels) {
+            font.setPixelSize(pixels);
+            formatPresetButton->setFont(font);
+            formatPresetButton->setText(shown);
+            const QSize needs = formatPresetButton->sizeHint();
+            if (needs.width() <= room.width() && needs.height() <= room.height())
+                return;
+        }
+    }
+}
+
 void CSettings::initDialog() {
     defaultButton->setToolTip(tr("Default setting"));
     okButton->setToolTip(tr("OK"));
@@ -196,7 +236,7 @@ void CSettings::initDialog() {
 
     const OutputProfile* profile = profileById(settings.profileId);
     if (profile) {
-        formatPresetButton->setText(QCoreApplication::translate(
+        showFormatPreset(QCoreApplication::translate(
             "OutputProfile", std::string(profile->formatPresetText).c_str()));
         settings.audioOnly = true;
         for (QComboBox* list : {frameSizeList, frameRateList, videoBitRateList, videoCodecList}) {

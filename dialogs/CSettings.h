@@ -44,6 +44,7 @@ class CSettings : public QDialog {
     void refillRuleLists(const SettingsLists::EncoderLists& lists, const QString& sampleRate,
                          const QString& bitRate, const QString& channel);
     void restoreDefaults();
+    void showFormatPreset(const QString& text);
     void openLoudness();
     void accept() override;
 

@@ -26,7 +26,7 @@ inline constexpr LabelRect labels[] = {
 };
 
 inline constexpr ControlRect controls[] = {
-    {1134, {130, 14, 250, 28}},  // Format Preset
+    {1134, {130, 10, 250, 38}},  // Format Preset, room for a name in two lines
     {1069, {124, 76, 240, 26}},  // Encoder
     {1070, {124, 108, 240, 26}}, // Bit Rate
     {1067, {124, 140, 240, 26}}, // Sample Rate

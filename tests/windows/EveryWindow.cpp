@@ -10,13 +10,18 @@
 #include "COutputRules.h"
 #include "CRunSummary.h"
 #include "CSettings.h"
+#include "ConversionSettings.h"
 #include "FileInfoFormat.h"
+#include "OutputProfile.h"
 #include "PowerOffCountdown.h"
 #include "RunController.h"
 #include "RunSummary.h"
 #include "TaskList.h"
 
 #include <QApplication>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -71,8 +76,17 @@ bool EveryWindow::open() {
                         QStringLiteral("00:00:03"), 3};
     add(shown, "clip dialog", new CClipDialog(clip, nullptr, window));
     add(shown, "settings dialog", new CSettings(window));
+    // Each profile names its preset in the settings dialog.
+    for (const OutputProfile& profile : outputProfiles()) {
+        profileSettings.emplace_back().profileId = profile.profileId;
+        add(shown, "settings dialog of a profile",
+            new CSettings(profileSettings.back(), profileChoices.emplace_back(), window));
+    }
     add(shown, "loudness dialog", new CLoudness(loudness, QString(), window));
 
+    // An output that exists already gives the preview its note.
+    std::filesystem::create_directories(folder.file("out"));
+    std::ofstream(folder.file("out") + "/01 - An opening song of some length.mp3") << "taken";
     OutputRulesPreview preview;
     preview.outputFolder = QString::fromStdString(folder.file("out"));
     preview.extension = ".mp3";

@@ -4,13 +4,16 @@
 // with real contents: the main window with a finished, a failed and a ready task, the clip
 // dialog on a video, and each dialog with texts of the run or the file it shows.
 
+#include "ConversionSettings.h"
 #include "Loudness.h"
 #include "MediaFixture.h"
 #include "OutputRules.h"
+#include "SavedDialogChoices.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -36,5 +39,7 @@ class EveryWindow {
     const fixture::TempFolder& folder;
     LoudnessOptions loudness;
     OutputRules rules;
+    std::deque<ConversionSettings> profileSettings;
+    std::deque<SavedDialogChoices> profileChoices;
     std::vector<ShownWindow> shown;
 };
