@@ -118,23 +118,27 @@ template <typename Values> std::string valuesPerProfile(const Values& values) {
     return text;
 }
 
-// HH:MM:SS with digits only; the hours may have more than two digits.
+// HH:MM:SS with digits only, minutes and seconds 0 to 59 (99:99:99 is no time, rather than
+// 100:40:39); the hours may have more than two digits.
 bool isTimeText(std::string_view text) {
     int colons = 0;
     bool digitsInField = false;
+    int fieldValue = 0;
     for (char c : text) {
         if (c == ':') {
-            if (!digitsInField)
+            if (!digitsInField || (colons > 0 && fieldValue > 59))
                 return false;
             ++colons;
             digitsInField = false;
+            fieldValue = 0;
         } else if (c >= '0' && c <= '9') {
             digitsInField = true;
+            fieldValue = std::min(fieldValue * 10 + (c - '0'), 100);
         } else {
             return false;
         }
     }
-    return colons == 2 && digitsInField;
+    return colons == 2 && digitsInField && fieldValue <= 59;
 }
 
 // Long options without a letter.

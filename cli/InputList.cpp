@@ -11,9 +11,13 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> readFileList(std::istream& list, bool nulSeparated) {
     std::vector<std::string> names;
-    for (std::string name; std::getline(list, name, nulSeparated ? '\0' : '\n');)
+    for (std::string name; std::getline(list, name, nulSeparated ? '\0' : '\n');) {
+        // A list written on Windows ends its lines with CR LF.
+        if (!nulSeparated && !name.empty() && name.back() == '\r')
+            name.pop_back();
         if (!name.empty())
             names.push_back(std::move(name));
+    }
     return names;
 }
 

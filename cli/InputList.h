@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-// The names in `list`, one a line or, with `nulSeparated`, each ended by a NUL byte (so a
-// name may hold a newline); empty entries are passed over.
+// The names in `list`, one a line (a CR before the line's end is not part of the name) or,
+// with `nulSeparated`, each ended by a NUL byte (so a name may hold a newline or a CR);
+// empty entries are passed over.
 std::vector<std::string> readFileList(std::istream& list, bool nulSeparated);
 
 // True when `path`'s extension is one of the media list's, in any case.

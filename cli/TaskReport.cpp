@@ -92,3 +92,15 @@ std::string jsonString(std::string_view text) {
     json += '"';
     return json;
 }
+
+std::string damageWarning(const SourceDamage& damage) {
+    if (!damage.damaged)
+        return {};
+    char text[96];
+    if (damage.expectedSeconds > 0)
+        std::snprintf(text, sizeof text, "damaged source: %.2f s of %.2f s decoded",
+                      damage.decodedSeconds, damage.expectedSeconds);
+    else
+        std::snprintf(text, sizeof text, "damaged source: %.2f s decoded", damage.decodedSeconds);
+    return text;
+}

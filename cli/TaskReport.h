@@ -2,6 +2,8 @@
 #pragma once
 // Names as sorvanta-cli writes them: safe for one line of a terminal or a script.
 
+#include "SourceDamage.h"
+
 #include <string>
 #include <string_view>
 
@@ -13,3 +15,7 @@ std::string escapedName(std::string_view text);
 // surrogates U+DC80..U+DCFF (Python's "surrogateescape"), so every name, valid UTF-8 or
 // not, comes back byte for byte.
 std::string jsonString(std::string_view text);
+
+// The warning of a task whose source proved damaged ("damaged source: 0.26 s of 3.00 s
+// decoded"); empty for a sound source.
+std::string damageWarning(const SourceDamage& damage);

@@ -151,7 +151,7 @@ std::string jsonSize(const std::string& path) {
 
 // One task as one JSON object on one line: what a script gathers instead of the human lines.
 void printJsonLine(const std::string& input, const std::string& output, const char* status,
-                   const std::string& reason, double seconds) {
+                   const std::string& reason, double seconds, const std::string& warning = {}) {
     char secondsText[32];
     std::snprintf(secondsText, sizeof secondsText, "%.3f", seconds);
     std::cout << "{\"input\":" << jsonString(input)
@@ -160,10 +160,11 @@ void printJsonLine(const std::string& input, const std::string& output, const ch
               << "\",\"reason\":" << (reason.empty() ? "null" : jsonString(reason))
               << ",\"seconds\":" << (seconds >= 0 ? secondsText : "null")
               << ",\"input_size\":" << jsonSize(input) << ",\"output_size\":" << jsonSize(output)
-              << "}\n";
+              << ",\"warning\":" << (warning.empty() ? "null" : jsonString(warning)) << "}\n";
 }
 
-// One line per task on stdout; the reason of each failure on stderr. `outputs` holds each
+// One line per task on stdout; the reason of each failure, and the warning of each damaged
+// source, on stderr. `outputs` holds each
 // task's output name, empty for a task that has none; `seconds` the length of each task's
 // range (-1 unknown), for the JSON lines. A skipped task names the output that was there.
 int reportTasks(const AVConvert& engine, const std::vector<std::string>& outputs, bool json,
@@ -181,6 +182,10 @@ int reportTasks(const AVConvert& engine, const std::vector<std::string>& outputs
         if (status != kTaskCompleted && status != kTaskSkipped)
             allCompleted = false;
         const std::string reason = wrote ? std::string() : failureReason(engine.taskError[j]);
+        // What a damaged source wrote is kept; the task says so, and still counts as done.
+        const std::string warning =
+            status == kTaskCompleted || status == kTaskStopped ? damageWarning(engine.taskDamage[j])
+                                                               : std::string();
         if (json) {
             std::string lower = word;
             lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
@@ -188,7 +193,7 @@ int reportTasks(const AVConvert& engine, const std::vector<std::string>& outputs
                           wrote                   ? lower.c_str()
                           : status == kTaskFailed ? "failure"
                                                   : "pending",
-                          reason, seconds[j]);
+                          reason, seconds[j], warning);
         } else {
             // A task stopped after it wrote sound keeps the finalised partial output.
             std::cout << word << ": " << escapedName(wrote ? outputs[j] : input) << '\n';
@@ -197,6 +202,9 @@ int reportTasks(const AVConvert& engine, const std::vector<std::string>& outputs
             std::cerr << "sorvanta-cli: " << escapedName(input) << ": " << reason << '\n';
         else if (const std::string note = taskNoteText(engine.taskNotes[j]); !note.empty())
             std::cerr << "sorvanta-cli: " << escapedName(input) << ": " << note << '\n';
+        if (!warning.empty())
+            std::cerr << "sorvanta-cli: " << escapedName(input) << ": warning: " << warning
+                      << '\n';
     }
     return allCompleted ? kExitCompleted : kExitFailed;
 }

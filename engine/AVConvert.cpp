@@ -35,6 +35,7 @@ void AVConvert::setTaskCount(int count) {
     taskSecondsDone = std::vector<std::atomic<double>>(size);
     taskSecondsTotal = std::vector<std::atomic<double>>(size);
     taskLoudness.assign(size, Loudness{});
+    taskDamage.assign(size, SourceDamage{});
     for (std::size_t i = 0; i < size; ++i) {
         taskStatus[i] = kTaskPending;
         taskError[i] = 0;

@@ -11,6 +11,7 @@
 #include "MediaInfo.h"
 #include "MediaProbe.h"
 #include "PauseGate.h"
+#include "SourceDamage.h"
 
 // Codec ids are FFmpeg's: the target parameters and the media information use them.
 extern "C" {
@@ -150,6 +151,9 @@ class AVConvert {
     // Per task of a Convert run: the loudness of the sound it encoded (after any
     // normalisation), written before its status.
     std::vector<Loudness> taskLoudness;
+    // Per task that wrote sound: whether its source proved damaged, and how much of its
+    // range decoded (what did is kept, as ffmpeg keeps it), written before its status.
+    std::vector<SourceDamage> taskDamage;
     // The number of leading tasks that have all ended; moves only forward and equals
     // taskCount when the run is over. A task's status is visible before it moves past.
     std::atomic<int> currentTask{-1};

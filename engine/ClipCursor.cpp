@@ -30,6 +30,7 @@ std::int64_t originSample(const AVFormatContext* input, const AVStream* stream, 
 void startClip(TaskPipeline& pipeline, double start, double duration) {
     ClipCursor& clip = pipeline.samples.clip;
     clip = {};
+    pipeline.samples.damage = {};
     const int outputRate = pipeline.output.encoderContext->sample_rate;
     clip.sampleLimit =
         std::isfinite(duration) ? std::llround(std::max(duration, 0.0) * outputRate) : INT64_MAX;

@@ -112,6 +112,11 @@ TaskEnd copyTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline& p
     }
     ledger.progress(task, 100);
     engine.taskNotes[task] = pipeline.output.picturesLeftOut > 0 ? kNotePictureLeftOut : 0;
+    DamageWatch damage;
+    if (cursor.inputReadFailed)
+        damage.readFailed();
+    engine.taskDamage[task] = damage.verdict(
+        cursor.inputSeconds, headerLength(pipeline.input.context.get(), start, duration), !stopped);
     return {stopped ? kTaskStopped : kTaskCompleted, pipeline.output.file.takeProvisional()};
 }
 
@@ -150,6 +155,8 @@ TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline
         ledger.seconds(task, pipeline.output.audioClock, total);
     };
     updateProgress();
+    // The chunk encoder gives its encoder up when done.
+    const int outputRate = pipeline.output.encoderContext->sample_rate;
     const int cores = engine.cores > 0 ? engine.cores : usableCores();
     const int instances =
         splitInstances(engine.splitLongFiles, pipeline.target.codecId, total, tasksAtOnce, cores);
@@ -176,6 +183,9 @@ TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline
     ledger.progress(task, 100);
     engine.taskNotes[task] = pipeline.output.picturesLeftOut > 0 ? kNotePictureLeftOut : 0;
     engine.taskLoudness[task] = pipeline.samples.loudness.measured();
+    engine.taskDamage[task] = pipeline.samples.damage.verdict(
+        static_cast<double>(pipeline.samples.clip.samplesQueued) / outputRate,
+        headerLength(pipeline.input.context.get(), start, duration), !stopped);
     return {stopped ? kTaskStopped : kTaskCompleted, pipeline.output.file.takeProvisional()};
 }
 

@@ -181,6 +181,10 @@ class Merge {
             return kTaskFailed;
         }
         const bool stopped = pipeline.stopped() && !pipeline.samples.clip.reached;
+        engine.taskDamage[task] = pipeline.samples.damage.verdict(
+            static_cast<double>(pipeline.samples.clip.samplesQueued) /
+                pipeline.output.encoderContext->sample_rate,
+            headerLength(pipeline.input.context.get(), start, duration), !stopped);
         if (pipeline.samples.clip.samplesQueued == 0) {
             if (stopped)
                 return kTaskPending;
@@ -339,9 +343,10 @@ void copyMerge(AVConvert& engine, int count, const std::optional<ReplayGainValue
         if (i > 0)
             result = input.openForTask(engine.inputNames[task], InputNeeds::conversion(false, 1));
         const std::int64_t before = cursor.packets;
+        const double start = engine.clipStart[task];
         if (result >= 0)
             result = appendCopy(
-                first.output, input, engine.clipStart[task], engine.clipDuration[task], cursor,
+                first.output, input, start, engine.clipDuration[task], cursor,
                 [&] {
                     engine.pauseGate.hold(engine.stopRequested);
                     return engine.stopRequested.load();
@@ -353,6 +358,12 @@ void copyMerge(AVConvert& engine, int count, const std::optional<ReplayGainValue
         merged.push_back(task);
         const bool stopped = engine.stopRequested.load();
         cutShort = cutShort || stopped;
+        DamageWatch damage;
+        if (cursor.inputReadFailed)
+            damage.readFailed();
+        engine.taskDamage[task] = damage.verdict(
+            cursor.inputSeconds,
+            headerLength(input.context.get(), start, engine.clipDuration[task]), !stopped);
         ledger.end(task,
                    cursor.packets > before ? (stopped ? kTaskStopped : kTaskCompleted)
                                            : (stopped ? kTaskPending : kTaskFailed),

@@ -22,6 +22,7 @@ RunLedger::RunLedger(AVConvert& engine, int count) : engine(engine), ended(count
         engine.taskProgress[task] = -1;
         engine.taskNotes[task] = 0;
         engine.taskSecondsDone[task] = -1;
+        engine.taskDamage[task] = {};
     }
     engine.lastStartedTask = -1;
     engine.completedTasks = 0;

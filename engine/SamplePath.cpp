@@ -17,6 +17,8 @@ namespace steps {
 
 namespace {
 
+constexpr int kMostFramesFailed = 64;
+
 // Damaged input can decode to samples that are not numbers, infinite or huge; LAME aborts
 // the whole program on them (an assertion in its psychoacoustic model). Such samples
 // become silence, and the rest stay within a bound far above full scale, so real audio,
@@ -139,20 +141,43 @@ int queueFrame(TaskPipeline& pipeline, const AVFrame* frame) {
 int decodeAudioPacket(TaskPipeline& pipeline, const AVPacket* packet) {
     AVCodecContext* decoder = pipeline.input.audioDecoder.get();
     AVFrame* frame = pipeline.input.frame.get();
+    DamageWatch& damage = pipeline.samples.damage;
+    ClipCursor& clip = pipeline.samples.clip;
+    // A seek lands anywhere in the stream: what the decoder refuses before its first frame
+    // there is no damage.
+    const auto failed = [&] {
+        if (!clip.seeked || clip.positionKnown)
+            damage.decodeFailed();
+    };
     int result = avcodec_send_packet(decoder, packet);
-    if (result < 0 && result != AVERROR_EOF)
+    if (result < 0 && result != AVERROR_EOF) {
+        failed();
         return 0; // an undecodable packet is skipped
+    }
+    const AVStream* stream = pipeline.input.context->streams[pipeline.input.info.audioStreamIndex];
     int error = 0;
-    while ((result = avcodec_receive_frame(decoder, frame)) >= 0) {
-        if (!pipeline.samples.clip.reached && error == 0)
+    // A frame the decoder could not give does not end the packet's (or, when draining, the
+    // stream's) other frames; the bound keeps a decoder that repeats an error from holding
+    // the task for ever.
+    for (int failures = 0; failures < kMostFramesFailed;) {
+        result = avcodec_receive_frame(decoder, frame);
+        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
+            break;
+        if (result < 0) {
+            failed();
+            ++failures;
+            continue;
+        }
+        if (!clip.reached && error == 0) {
+            damage.frameDecoded(stream, frame);
             error = queueFrame(pipeline, frame);
+        }
         av_frame_unref(frame);
     }
     // At the end of the input the resampler gives up the samples it still delays.
-    if (!packet && !pipeline.samples.clip.reached && error == 0)
+    if (!packet && !clip.reached && error == 0)
         error = resampleIntoFifo(pipeline, nullptr, 0);
     return error;
 }
-
 
 } // namespace steps

@@ -221,6 +221,9 @@ int appendCopy(TaskOutput& output, TaskInput& input, double start, double durati
 
     std::int64_t shift = AV_NOPTS_VALUE; // input time to output time, in the input's base
     std::int64_t lastDecodeTime = AV_NOPTS_VALUE;
+    std::int64_t firstTime = AV_NOPTS_VALUE;
+    cursor.inputSeconds = 0;
+    cursor.inputReadFailed = false;
     AVPacket* packet = input.packet.get();
     for (;;) {
         if (stopped())
@@ -228,8 +231,12 @@ int appendCopy(TaskOutput& output, TaskInput& input, double start, double durati
         int result = input.readPacket();
         if (result == AVERROR_EOF)
             return 0;
-        if (result < 0)
-            return input.systemReadFailed() ? result : 0;
+        if (result < 0) {
+            if (input.systemReadFailed())
+                return result;
+            cursor.inputReadFailed = result != AVERROR_EXIT;
+            return 0;
+        }
         if (packet->stream_index != source->index) {
             av_packet_unref(packet);
             continue;
@@ -275,6 +282,9 @@ int appendCopy(TaskOutput& output, TaskInput& input, double start, double durati
                 return result;
             }
         }
+        if (firstTime == AV_NOPTS_VALUE)
+            firstTime = time + shift;
+        cursor.inputSeconds = std::max(cursor.inputSeconds, (end - firstTime) * av_q2d(inBase));
         packet->stream_index = output.stream->index;
         packet->pos = -1;
         av_packet_rescale_ts(packet, inBase, outBase);

@@ -33,6 +33,11 @@ struct CopyCursor {
     // where the source's numbering does.
     bool restampFlac = false;
     FlacCopiedStream flac;
+    // Of the input appended last: the seconds its packets copied cover, and whether its
+    // demuxer ended it on invalid data (a damaged source; packets are not decoded, so a
+    // short stream and this are what a copy can tell of damage).
+    double inputSeconds = 0;
+    bool inputReadFailed = false;
 };
 
 // Sets up `output` to take the audio stream of `input` as it is, into the container that

@@ -117,6 +117,12 @@ int TaskInput::open(const std::string& name, int& probeCode, const InputNeeds& n
         // An audio stream that cannot be decoded does not refuse the file here;
         // converting it fails later.
         ffmpeg::openDecoder(stream, needs.audioThreads, audioDecoder);
+        // The demuxer skips the streams nothing reads, as ffmpeg's does for streams it does
+        // not map: a damaged index entry of a film's pictures then cannot end its sound.
+        for (unsigned i = 0; i < input->nb_streams; ++i)
+            if (int(i) != info.audioStreamIndex &&
+                !(needs.videoDecoder && int(i) == info.videoStreamIndex))
+                input->streams[i]->discard = AVDISCARD_ALL;
     }
     recordMediaInfo(input, info);
     probeCode = kProbeOk;

@@ -7,6 +7,7 @@
 #include "FFmpegPtr.h"
 #include "LoudnessStage.h"
 #include "Resampler.h"
+#include "SourceDamage.h"
 
 #include <cstdint>
 
@@ -27,6 +28,7 @@ struct TaskSamplePath {
     ffmpeg::FramePtr resampledFrame;
     bool chunkedEncoding = false; // the chunk encoder takes the FIFO's samples itself
     ClipCursor clip;
+    DamageWatch damage; // of the current input, from its clip's start
     // Gain, limiter and meter of the sound on its way to the FIFO; measureOnly: the sound
     // is metered and goes no further (nothing is encoded).
     LoudnessStage loudness;

@@ -418,7 +418,10 @@ TEST_F(CliTest, JobsConvertSeveralFilesAtOnceWithTheSameResults) {
 
     for (const char* arguments :
          {"convert -j 0 in0.wav", "convert -j x in0.wav", "convert -j 99999 in0.wav",
-          "merge -j 2 in0.wav in1.wav", "convert -s 9999999999999999:00:00 in0.wav"}) {
+          "merge -j 2 in0.wav in1.wav", "convert -s 9999999999999999:00:00 in0.wav",
+          // Minutes and seconds past 59 are no time, not a time further on.
+          "convert -s 99:99:99 in0.wav", "convert -t 00:60:00 in0.wav",
+          "convert -t 00:00:60 in0.wav"}) {
         SCOPED_TRACE(arguments);
         const CliRun refused = cli(arguments);
         EXPECT_EQ(refused.exitCode, 2);

@@ -75,6 +75,31 @@ TEST_F(CliTest, TreeAndNamePatternAndSkipExisting) {
     EXPECT_EQ(next.out, "Completed: in/a/song.mp3\n");
 }
 
+// A damaged source completes with what decodes and says so, on stderr and in the JSON
+// line, and the run still exits with 0.
+TEST_F(CliTest, ADamagedSourceCompletesWithAWarning) {
+    const std::string cut = makeAudio("cut.flac", 2, 44100, 1, "-c:a flac");
+    fs::resize_file(cut, fs::file_size(cut) / 2); // the header still says 2 s
+    makeAudio("whole.wav", 0.5);
+    fs::create_directory(dir / "again");
+
+    const CliRun run = cli("convert --json cut.flac whole.wav");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<QJsonObject> results = jsonLines(run.out);
+    ASSERT_EQ(results.size(), 2u) << run.out;
+    EXPECT_EQ(text(results[0], "status"), "completed");
+    const std::string warning = text(results[0], "warning");
+    EXPECT_EQ(warning.rfind("damaged source: ", 0), 0u) << warning;
+    EXPECT_NE(warning.find(" s of 2.00 s decoded"), std::string::npos) << warning;
+    EXPECT_TRUE(results[1].value("warning").isNull());
+    EXPECT_EQ(run.err, "sorvanta-cli: cut.flac: warning: " + warning + "\n");
+
+    const CliRun human = cli("convert -o again cut.flac");
+    EXPECT_EQ(human.exitCode, 0);
+    EXPECT_EQ(human.out, "Completed: again/cut.mp3\n");
+    EXPECT_EQ(human.err, "sorvanta-cli: cut.flac: warning: " + warning + "\n");
+}
+
 // Lists of any length from a file or standard input; NUL-separated names may hold newlines,
 // and every name, UTF-8 or not, comes back in the JSON lines.
 TEST_F(CliTest, FilesFromListsAndJsonNames) {
@@ -98,8 +123,9 @@ TEST_F(CliTest, FilesFromListsAndJsonNames) {
     for (const std::string& name : names)
         EXPECT_NEAR(decoded(name.substr(0, name.size() - 4) + ".mp3").seconds(), 0.3, 0.01);
 
-    // One a line from a file; an empty line is no name; all three exist by now.
-    std::ofstream(dir / "list.txt") << "plain.wav\n\nplain.wav\n";
+    // One a line from a file; an empty line is no name, a line's CR (a list written on
+    // Windows) no part of it; all three exist by now.
+    std::ofstream(dir / "list.txt") << "plain.wav\r\n\nplain.wav\n";
     const CliRun run = cli("convert --files-from list.txt --skip-existing");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "Skipped: ./plain.mp3\nSkipped: ./plain.mp3\n");

@@ -469,6 +469,10 @@ TEST(Convert, DamagedDataInsideAFileEndsItsInputAndWhatCameBeforeIsKept) {
         EXPECT_EQ(engine.taskStatus[0], kTaskCompleted);
         EXPECT_EQ(engine.taskError[0], 0);
         EXPECT_NEAR(fixture::decode(folder.file("spliced.mp3")).seconds(), 2.0, 0.01);
+        // It says so: 2 s of the 4 its header gives.
+        EXPECT_TRUE(engine.taskDamage[0].damaged);
+        EXPECT_NEAR(engine.taskDamage[0].decodedSeconds, 2.0, 0.01);
+        EXPECT_NEAR(engine.taskDamage[0].expectedSeconds, 4.0, 0.01);
     }
     {
         // In a merge the next input follows where the damage ended the first.
@@ -479,6 +483,9 @@ TEST(Convert, DamagedDataInsideAFileEndsItsInputAndWhatCameBeforeIsKept) {
         EXPECT_EQ(engine.taskStatus[0], kTaskCompleted);
         EXPECT_EQ(engine.taskStatus[1], kTaskCompleted);
         EXPECT_NEAR(fixture::decode(folder.file("merged.mp3")).seconds(), 3.0, 0.01);
+        EXPECT_TRUE(engine.taskDamage[0].damaged);
+        EXPECT_NEAR(engine.taskDamage[0].decodedSeconds, 2.0, 0.01);
+        EXPECT_FALSE(engine.taskDamage[1].damaged);
     }
 }
 
