@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringList>
 #include <QWidget>
 
@@ -191,6 +192,10 @@ RunSummary RunController::summaryOfRun() const {
                                         .arg(fileNameOfPath(tasks.path(row)), partialOutputOf(row)));
         }
         const bool wrote = status == kTaskCompleted || status == kTaskStopped;
+        if (const QString warning = warningOf(row); wrote && !warning.isEmpty()) {
+            summary.warned += status == kTaskCompleted;
+            summary.warnings.append(tr("%1: %2").arg(fileNameOfPath(tasks.path(row)), warning));
+        }
         if (wrote && summary.outputFolder.isEmpty())
             summary.outputFolder =
                 QFileInfo(QString::fromStdString(e.outputNames[row])).absolutePath();
@@ -210,7 +215,8 @@ void RunController::reportEnd(const RunSummary& summary) {
         });
     }
     summaryFolder = summary.outputFolder;
-    summaryBox->SetSummary(summaryHeadline(summary), summary.failures, !summaryFolder.isEmpty());
+    summaryBox->SetSummary(summaryHeadline(summary), summary.failures,
+                           !summaryFolder.isEmpty(), summary.warnings);
     summaryBox->show();
     summaryBox->activateWindow();
 }
@@ -223,6 +229,25 @@ QString RunController::partialOutputOf(int task) const {
         return {};
     const int kept = e.mergedTask >= 0 ? e.mergedTask.load() : task;
     return fileNameOfPath(QString::fromStdString(e.outputNames[kept]));
+}
+
+QString RunController::warningOf(int task) const {
+    const SourceDamage& damage = engine().taskDamage[task];
+    if (!damage.damaged)
+        return {};
+    const QLocale locale;
+    const QString decoded = locale.toString(damage.decodedSeconds, 'f', 2);
+    if (damage.expectedSeconds <= 0)
+        return tr("Damaged source: %1 s decoded").arg(decoded);
+    return tr("Damaged source: %1 s of %2 s decoded")
+        .arg(decoded, locale.toString(damage.expectedSeconds, 'f', 2));
+}
+
+// What decoded of a damaged source was kept: its row says so with a mark and a tooltip.
+void RunController::showWarning(int row, int task) {
+    const QString warning = warningOf(task);
+    if (!warning.isEmpty())
+        tasks.setWarning(row, warning);
 }
 
 QString RunController::reasonOf(int task) const {
@@ -263,9 +288,11 @@ void RunController::sweepStatuses() {
             tasks.setStatus(row, TaskState::Stopped,
                             kept.isEmpty() ? QString()
                                            : tr("The part converted so far is kept as %1").arg(kept));
+            showWarning(row, k);
         } else if (status == kTaskCompleted) {
             ++done;
             tasks.setStatus(row, TaskState::Completed);
+            showWarning(row, k);
             tasks.setChecked(row, false);
         } else if (const int percent = runningPercentOf(e, k); percent >= 0 && e.workerRunning()) {
             if (paused && !stopRequestedByUser)

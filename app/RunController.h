@@ -87,6 +87,9 @@ class RunController : public QObject {
     // The translated reason task `task` failed.
     QString reasonOf(int task) const;
     QString partialOutputOf(int task) const;
+    // How much of a damaged source could be decoded; empty for a sound one.
+    QString warningOf(int task) const;
+    void showWarning(int row, int task);
 
     TaskList& tasks;
     QWidget* window;

@@ -152,6 +152,18 @@ void TaskList::setPaused(int row) {
     list->SetItemToolTip(row, TaskColumn::Status, QString());
 }
 
+void TaskList::setWarning(int row, const QString& warning) {
+    const QString mark = QStringLiteral(" \u26A0");
+    const QString status = statusText(row);
+    if (!status.endsWith(mark))
+        list->SetItemText(row, TaskColumn::Status, status + mark);
+    // After what the status's own tooltip says.
+    const QString tip = statusReason(row);
+    if (!tip.contains(warning))
+        list->SetItemToolTip(row, TaskColumn::Status,
+                             tip.isEmpty() ? warning : tip + QLatin1Char('\n') + warning);
+}
+
 QString TaskList::statusReason(int row) const {
     return list->GetItemToolTip(row, TaskColumn::Status);
 }

@@ -26,6 +26,15 @@ CRunSummary::CRunSummary(QWidget* owner) : QDialog(owner) {
     failuresList->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     failuresList->setFixedHeight(110);
     failuresList->setAccessibleName(failuresCaption->text());
+    warningsCaption =
+        new QLabel(tr("These sources are damaged; what could be decoded was kept:"), this);
+    warningsCaption->setWordWrap(true);
+    warningsList = new QPlainTextEdit(this);
+    warningsList->setProperty("controlId", kWarnings);
+    warningsList->setReadOnly(true);
+    warningsList->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    warningsList->setFixedHeight(110);
+    warningsList->setAccessibleName(warningsCaption->text());
     openButton = new QPushButton(tr("Open output folder"), this);
     openButton->setProperty("controlId", kOpenFolder);
     openButton->setAutoDefault(false);
@@ -41,6 +50,8 @@ CRunSummary::CRunSummary(QWidget* owner) : QDialog(owner) {
     layout->addWidget(headlineText);
     layout->addWidget(failuresCaption);
     layout->addWidget(failuresList);
+    layout->addWidget(warningsCaption);
+    layout->addWidget(warningsList);
     layout->addLayout(buttons);
     setMinimumWidth(420);
 
@@ -49,11 +60,14 @@ CRunSummary::CRunSummary(QWidget* owner) : QDialog(owner) {
 }
 
 void CRunSummary::SetSummary(const QString& headline, const QStringList& failures,
-                             bool canOpenFolder) {
+                             bool canOpenFolder, const QStringList& warnings) {
     headlineText->setText(headline);
     failuresList->setPlainText(failures.join(QLatin1Char('\n')));
     failuresCaption->setVisible(!failures.isEmpty());
     failuresList->setVisible(!failures.isEmpty());
+    warningsList->setPlainText(warnings.join(QLatin1Char('\n')));
+    warningsCaption->setVisible(!warnings.isEmpty());
+    warningsList->setVisible(!warnings.isEmpty());
     openButton->setEnabled(canOpenFolder);
     adjustSize();
 }
@@ -64,5 +78,10 @@ QString CRunSummary::headline() const {
 
 QStringList CRunSummary::failures() const {
     const QString text = failuresList->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+QStringList CRunSummary::warnings() const {
+    const QString text = warningsList->toPlainText();
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }

@@ -677,6 +677,10 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>These sources are damaged; what could be decoded was kept:</source>
+        <translation>Diese Quellen sind beschädigt; was sich decodieren ließ, wurde behalten:</translation>
+    </message>
 </context>
 <context>
     <name>CSettings</name>
@@ -1108,6 +1112,14 @@ Wandelt den Ton von Audio- und Videodateien in MP3 oder WMA um. Jede DATEI wird 
         <source>The part converted so far is kept as %1</source>
         <translation>Der bisher umgewandelte Teil bleibt als %1 erhalten</translation>
     </message>
+    <message>
+        <source>Damaged source: %1 s decoded</source>
+        <translation>Beschädigte Quelle: %1 s decodiert</translation>
+    </message>
+    <message>
+        <source>Damaged source: %1 s of %2 s decoded</source>
+        <translation>Beschädigte Quelle: %1 s von %2 s decodiert</translation>
+    </message>
 </context>
 <context>
     <name>RunSummary</name>
@@ -1149,6 +1161,13 @@ Wandelt den Ton von Audio- und Videodateien in MP3 oder WMA um. Jede DATEI wird 
         <translation>
             <numerusform>%n übersprungen</numerusform>
             <numerusform>%n übersprungen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n completed (%1 with a warning)</source>
+        <translation>
+            <numerusform>%n fertig (%1 mit Warnung)</numerusform>
+            <numerusform>%n fertig (%1 mit Warnung)</numerusform>
         </translation>
     </message>
 </context>

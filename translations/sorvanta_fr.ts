@@ -677,6 +677,10 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>These sources are damaged; what could be decoded was kept:</source>
+        <translation>Ces sources sont endommagées ; ce qui a pu être décodé a été conservé :</translation>
+    </message>
 </context>
 <context>
     <name>CSettings</name>
@@ -1108,6 +1112,14 @@ Convertit le son de fichiers audio et vidéo en MP3 ou WMA. Chaque FICHIER est a
         <source>The part converted so far is kept as %1</source>
         <translation>La partie déjà convertie est gardée sous le nom %1</translation>
     </message>
+    <message>
+        <source>Damaged source: %1 s decoded</source>
+        <translation>Source endommagée : %1 s décodées</translation>
+    </message>
+    <message>
+        <source>Damaged source: %1 s of %2 s decoded</source>
+        <translation>Source endommagée : %1 s décodées sur %2 s</translation>
+    </message>
 </context>
 <context>
     <name>RunSummary</name>
@@ -1149,6 +1161,13 @@ Convertit le son de fichiers audio et vidéo en MP3 ou WMA. Chaque FICHIER est a
         <translation>
             <numerusform>%n ignoré</numerusform>
             <numerusform>%n ignorés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n completed (%1 with a warning)</source>
+        <translation>
+            <numerusform>%n terminé (%1 avec un avertissement)</numerusform>
+            <numerusform>%n terminés (%1 avec un avertissement)</numerusform>
         </translation>
     </message>
 </context>

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -96,6 +97,33 @@ TEST_F(WindowTest, AFailingTaskInTheMiddleShowsFailureAndStaysChecked) {
     EXPECT_TRUE(window->runs().summary()->isVisible());
     EXPECT_EQ(window->runs().summary()->failures(),
               QStringList({"b.wav: No such file or directory"}));
+}
+
+// A damaged source completes with what decodes; its row and the summary say how much.
+TEST_F(WindowTest, ADamagedSourceCompletesWithAWarningOnItsRowAndInTheSummary) {
+    const QString cut = tone("cut.flac", 2, "-c:a flac");
+    const QString whole = tone("whole.wav", 1);
+    addThroughDialog({cut, whole});
+    // Half the file is gone; its header still says 2 s.
+    ASSERT_TRUE(QFile::resize(cut, QFileInfo(cut).size() / 2));
+    typeOutputFolder(outputFolder());
+    runWith(1004, untouched);
+    EXPECT_EQ(cell(0, TaskColumn::Status), QString::fromUtf8("Completed \u26a0"));
+    const QString warning = list()->GetItemToolTip(0, TaskColumn::Status);
+    EXPECT_TRUE(QRegularExpression("^Damaged source: [01]\\.[0-9]{2} s of 2\\.00 s decoded$")
+                    .match(warning)
+                    .hasMatch())
+        << warning.toStdString();
+    EXPECT_FALSE(list()->GetCheck(0));
+    EXPECT_EQ(cell(1, TaskColumn::Status), "Completed");
+    EXPECT_TRUE(list()->GetItemToolTip(1, TaskColumn::Status).isEmpty());
+    EXPECT_GT(fixture::decode(outputFile("cut.mp3").toStdString()).seconds(), 0.5);
+    CRunSummary* summary = window->runs().summary();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->headline().startsWith("2 completed (1 with a warning) in "))
+        << summary->headline().toStdString();
+    EXPECT_TRUE(summary->failures().isEmpty());
+    EXPECT_EQ(summary->warnings(), QStringList({"cut.flac: " + warning}));
 }
 
 TEST_F(WindowTest, WmaProfileWritesWmaFiles) {
