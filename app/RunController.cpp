@@ -215,8 +215,8 @@ void RunController::reportEnd(const RunSummary& summary) {
         });
     }
     summaryFolder = summary.outputFolder;
-    summaryBox->SetSummary(summaryHeadline(summary), summary.failures,
-                           !summaryFolder.isEmpty(), summary.warnings);
+    summaryBox->SetSummary(summaryHeadline(summary), summary.failures, !summaryFolder.isEmpty(),
+                           summary.warnings);
     summaryBox->show();
     summaryBox->activateWindow();
 }

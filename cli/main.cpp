@@ -164,9 +164,9 @@ void printJsonLine(const std::string& input, const std::string& output, const ch
 }
 
 // One line per task on stdout; the reason of each failure, and the warning of each damaged
-// source, on stderr. `outputs` holds each
-// task's output name, empty for a task that has none; `seconds` the length of each task's
-// range (-1 unknown), for the JSON lines. A skipped task names the output that was there.
+// source, on stderr. `outputs` holds each task's output name, empty for a task that has
+// none; `seconds` the length of each task's range (-1 unknown), for the JSON lines. A
+// skipped task names the output that was there.
 int reportTasks(const AVConvert& engine, const std::vector<std::string>& outputs, bool json,
                 const std::vector<double>& seconds) {
     bool allCompleted = true;
@@ -183,9 +183,9 @@ int reportTasks(const AVConvert& engine, const std::vector<std::string>& outputs
             allCompleted = false;
         const std::string reason = wrote ? std::string() : failureReason(engine.taskError[j]);
         // What a damaged source wrote is kept; the task says so, and still counts as done.
-        const std::string warning =
-            status == kTaskCompleted || status == kTaskStopped ? damageWarning(engine.taskDamage[j])
-                                                               : std::string();
+        const std::string warning = status == kTaskCompleted || status == kTaskStopped
+                                        ? damageWarning(engine.taskDamage[j])
+                                        : std::string();
         if (json) {
             std::string lower = word;
             lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
@@ -203,8 +203,7 @@ int reportTasks(const AVConvert& engine, const std::vector<std::string>& outputs
         else if (const std::string note = taskNoteText(engine.taskNotes[j]); !note.empty())
             std::cerr << "sorvanta-cli: " << escapedName(input) << ": " << note << '\n';
         if (!warning.empty())
-            std::cerr << "sorvanta-cli: " << escapedName(input) << ": warning: " << warning
-                      << '\n';
+            std::cerr << "sorvanta-cli: " << escapedName(input) << ": warning: " << warning << '\n';
     }
     return allCompleted ? kExitCompleted : kExitFailed;
 }

@@ -23,8 +23,8 @@ HeaderLength headerLength(const AVFormatContext* input, double start, double dur
     if (!input || input->duration <= 0)
         return header;
     const double afterStart = std::max(input->duration / 1e6 - std::max(start, 0.0), 0.0);
-    header.seconds = std::isfinite(duration) ? std::min(std::max(duration, 0.0), afterStart)
-                                             : afterStart;
+    header.seconds =
+        std::isfinite(duration) ? std::min(std::max(duration, 0.0), afterStart) : afterStart;
     header.promised = input->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE;
     return header;
 }

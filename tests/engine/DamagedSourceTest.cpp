@@ -11,6 +11,7 @@ extern "C" {
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -46,7 +47,8 @@ void truncateTo(const std::string& path, std::size_t size) {
 }
 
 std::uint32_t bigEndian(const std::string& bytes, std::size_t at) {
-    return std::uint32_t(std::uint8_t(bytes[at])) << 24 | std::uint32_t(std::uint8_t(bytes[at + 1])) << 16 |
+    return std::uint32_t(std::uint8_t(bytes[at])) << 24 |
+           std::uint32_t(std::uint8_t(bytes[at + 1])) << 16 |
            std::uint32_t(std::uint8_t(bytes[at + 2])) << 8 | std::uint8_t(bytes[at + 3]);
 }
 
@@ -77,8 +79,8 @@ std::string damagedFilm(const fixture::TempFolder& folder, double seconds) {
 double keptByFfmpeg(const fixture::TempFolder& folder, const std::string& path) {
     const std::string kept = folder.file("kept-by-ffmpeg.wav");
     std::remove(kept.c_str());
-    EXPECT_TRUE(runFfmpeg("-loglevel quiet -i '" + path + "' -map 0:a:0 -c:a pcm_f32le '" + kept +
-                          "'"));
+    EXPECT_TRUE(
+        runFfmpeg("-loglevel quiet -i '" + path + "' -map 0:a:0 -c:a pcm_f32le '" + kept + "'"));
     return fixture::decode(kept).seconds();
 }
 
@@ -140,7 +142,11 @@ TEST(DamagedSource, CompletesWithWhatDecodesAndSaysHowMuchThatWas) {
         // A seek lands in the middle of a frame's bit reservoir.
         {"clean MP3 from 1 s", {clean, folder.file("clean-late.wav"), 1}, wav, false, false, 2.03},
         // A range past the end of the file is no promise of the file.
-        {"clean MP3 to 00:00:06", {clean, folder.file("clean-long.wav"), 0, 6}, wav, false, false,
+        {"clean MP3 to 00:00:06",
+         {clean, folder.file("clean-long.wav"), 0, 6},
+         wav,
+         false,
+         false,
          3.03},
     };
     for (const Case& c : cases) {
