@@ -8,6 +8,9 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
+#include <QtEndian>
+
+#include <optional>
 
 #include <unistd.h>
 
@@ -32,6 +35,36 @@ bool someoneListens(const QString& name) {
     QLocalSocket probe;
     probe.connectToServer(name);
     return probe.waitForConnected(500);
+}
+
+// The list of paths a message holds; nothing when it holds no such list. Read piece by piece
+// rather than with QDataStream's list reader, which sets aside room for whatever count or
+// length the bytes claim before it reads them.
+std::optional<QStringList> pathsIn(const QByteArray& message) {
+    QDataStream in(message);
+    in.setVersion(kStreamVersion);
+    QIODevice* bytes = in.device();
+    quint32 count = 0;
+    in >> count;
+    // Each path takes at least the four bytes of its length.
+    if (in.status() != QDataStream::Ok || count > bytes->bytesAvailable() / 4)
+        return std::nullopt;
+    QStringList paths;
+    paths.reserve(count);
+    for (quint32 i = 0; i < count; ++i) {
+        const QByteArray head = bytes->peek(4);
+        if (head.size() < 4)
+            return std::nullopt;
+        const quint32 length = qFromBigEndian<quint32>(head.constData());
+        if (length != 0xffffffffu && length > bytes->bytesAvailable() - 4)
+            return std::nullopt;
+        QString path;
+        in >> path;
+        if (in.status() != QDataStream::Ok)
+            return std::nullopt;
+        paths.append(path);
+    }
+    return in.atEnd() ? std::optional<QStringList>(paths) : std::nullopt;
 }
 
 } // namespace
@@ -121,18 +154,15 @@ void SingleInstance::takeConnection() {
             if (socket->bytesAvailable() < qint64(sizeof size) + size)
                 return;
             socket->read(sizeof size);
-            QStringList files;
-            QDataStream in(socket->read(size));
-            in.setVersion(kStreamVersion);
-            in >> files;
-            if (in.status() != QDataStream::Ok) {
+            const std::optional<QStringList> files = pathsIn(socket->read(size));
+            if (!files) {
                 socket->abort();
                 return;
             }
             socket->setProperty("done", true);
             socket->putChar(kTaken);
             socket->flush();
-            emit filesHandedOver(files);
+            emit filesHandedOver(*files);
         });
     }
 }
