@@ -146,6 +146,7 @@ constexpr int kLoudnessOption = 256;
 constexpr int kReplayGainOption = 257;
 constexpr int kNormaliseOption = 258;
 constexpr int kNoSplitOption = 259;
+constexpr int kNoFolderCoverOption = 260;
 
 // A loudness target in LUFS: a number from -70 to 0.
 std::optional<double> loudnessTarget(const std::string& text) {
@@ -180,6 +181,7 @@ const option longOptions[] = {
     {"missing-tag", required_argument, nullptr, 'M'},
     {"windows-safe", no_argument, nullptr, 'W'},
     {"skip-existing", no_argument, nullptr, 'S'},
+    {"no-folder-cover", no_argument, nullptr, kNoFolderCoverOption},
     {"files-from", required_argument, nullptr, 'F'},
     {"null", no_argument, nullptr, '0'},
     {"json", no_argument, nullptr, 'J'},
@@ -313,6 +315,8 @@ std::string usageText() {
            "                            device names (CON, NUL, COM1, ...)\n"
            "  --skip-existing           skip a task whose output exists (convert)\n"
            "                            (otherwise a clash is named name(0).ext)\n"
+           "  --no-folder-cover         a source without a picture stays without (otherwise\n"
+           "                            it takes its folder's cover.jpg, folder.jpg or front.jpg)\n"
            "  --files-from FILE         more inputs, one a line (\"-\": standard input)\n"
            "  -0, --null                the list's names end with NUL (find -print0)\n"
            "  --json                    one JSON object a line per task on stdout\n"
@@ -439,6 +443,9 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
             break;
         case 'S':
             line.rules.skipExisting = true;
+            break;
+        case kNoFolderCoverOption:
+            line.rules.folderCovers = false;
             break;
         case 'F':
             if (value.empty())

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "InputList.h"
 
-#include "MediaExtensions.h"
+#include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -21,38 +20,53 @@ std::vector<std::string> readFileList(std::istream& list, bool nulSeparated) {
     return names;
 }
 
-bool isMediaFileName(const std::string& path) {
-    const std::string name = fs::path(path).filename().string();
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0)
-        return false;
-    std::string extension = name.substr(dot + 1);
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const MediaExtension& entry : mediaExtensions())
-        if (extension == entry.extension)
-            return true;
-    return false;
+void InputFiles::add(const std::string& path, ProbeOrigin origin) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        walk(path, {info.st_dev, info.st_ino});
+    else
+        addFile(path, origin);
 }
 
-std::vector<std::string> expandFolders(const std::vector<std::string>& paths) {
-    std::vector<std::string> files;
-    for (const std::string& path : paths) {
-        std::error_code error;
-        if (!fs::is_directory(path, error)) {
-            files.push_back(path);
+void InputFiles::addFile(const std::string& path, ProbeOrigin origin) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (seenNames.insert(path).second)
+            inputs.push_back({path, origin});
+        return;
+    }
+    const auto [seen, fresh] = seenFiles.try_emplace({info.st_dev, info.st_ino}, inputs.size());
+    if (fresh)
+        inputs.push_back({path, origin});
+    else if (origin == ProbeOrigin::Named)
+        inputs[seen->second].origin = origin; // reached by a walk and also named: it is tried
+}
+
+void InputFiles::walk(const std::string& folder, const FileId& id) {
+    if (!walkedFolders.insert(id).second)
+        return;
+    std::vector<std::string> inside;
+    std::error_code error;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied,
+                                        error);
+    for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
+        // Linked folders are not followed (as the walk never did); linked files are taken.
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) != 0)
+            continue;
+        const bool linked = S_ISLNK(info.st_mode);
+        if (linked && ::stat(it->path().c_str(), &info) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode) && !linked) {
+            // Walked now, as part of this folder: a later mention adds nothing new.
+            if (!walkedFolders.insert({info.st_dev, info.st_ino}).second)
+                it.disable_recursion_pending();
             continue;
         }
-        std::vector<std::string> inside;
-        fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied,
-                                            error);
-        for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
-            std::error_code typeError;
-            if (it->is_regular_file(typeError) && isMediaFileName(it->path().string()))
-                inside.push_back(it->path().string());
-        }
-        std::sort(inside.begin(), inside.end());
-        files.insert(files.end(), inside.begin(), inside.end());
+        if (S_ISREG(info.st_mode))
+            inside.push_back(it->path().string());
     }
-    return files;
+    std::sort(inside.begin(), inside.end());
+    for (const std::string& file : inside)
+        addFile(file, ProbeOrigin::Found);
 }

@@ -219,6 +219,7 @@ RunRequest requestFor(const CommandLine& line, WorkerKind kind,
     RunRequest request{kind, {}, line.jobs};
     request.skipExisting = line.rules.skipExisting;
     request.makeFolders = rulesMakeFolders(line.rules);
+    request.folderCovers = line.rules.folderCovers;
     for (std::size_t j = 0; j < inputs.size(); ++j) {
         TaskSpec task{inputs[j], ruledOutputName(line.rules, line.outputFolder, inputs[j], tags[j],
                                                  extension)};
@@ -250,6 +251,37 @@ std::optional<std::string> createFolders(const std::filesystem::path& folder,
     return std::nullopt;
 }
 
+// Makes the output folder where it is missing, saying so on stderr; the folders made go
+// into `created`. On failure every task fails for it, one line each as any failure, and the
+// exit status is returned.
+std::optional<int> makeOutputFolder(const RunRequest& request, const CommandLine& line,
+                                    const std::vector<double>& seconds,
+                                    std::vector<std::filesystem::path>& created) {
+    const std::string& folder = line.outputFolder;
+    if (isDirectory(folder))
+        return std::nullopt;
+    if (const std::optional<std::string> reason = createFolders(folder, created)) {
+        std::cerr << "sorvanta-cli: cannot create the output folder " << escapedName(folder)
+                  << ": " << *reason << '\n';
+        for (std::size_t j = 0; j < request.tasks.size(); ++j) {
+            if (line.json)
+                printJsonLine(request.tasks[j].input, {}, "failure",
+                              "cannot create the output folder: " + *reason, seconds[j]);
+            else
+                std::cout << "Failure: " << escapedName(request.tasks[j].input) << '\n';
+        }
+        return kExitFailed;
+    }
+    std::cerr << "sorvanta-cli: created the output folder " << escapedName(folder) << '\n';
+    return std::nullopt;
+}
+
+// A run that wrote nothing leaves no folder it made either.
+void removeFoldersMade(const std::vector<std::filesystem::path>& created) {
+    for (auto it = created.rbegin(); it != created.rend(); ++it)
+        rmdir(it->c_str());
+}
+
 // The run's loudness choices, of a convert and a merge alike.
 void applyLoudness(AVConvert& engine, const CommandLine& line) {
     engine.loudness.replayGain = line.replayGain;
@@ -279,33 +311,24 @@ void sayLoudnessShortOfTarget(const AVConvert& engine) {
 
 int convertFiles(AVConvert& engine, const RunRequest& request, const CommandLine& line,
                  const std::vector<double>& seconds) {
+    std::vector<std::filesystem::path> createdFolders;
+    if (const std::optional<int> failed = makeOutputFolder(request, line, seconds, createdFolders))
+        return *failed;
     fillEngine(engine, request);
     transferToEngine(conversionSettings(), engine);
     applyLoudness(engine, line);
     runWorker(engine, WorkerKind::Convert);
     sayLoudnessShortOfTarget(engine);
+    // rmdir leaves a folder that holds an output.
+    removeFoldersMade(createdFolders);
     return reportTasks(engine, engine.outputNames, line.json, seconds);
 }
 
 int mergeFiles(AVConvert& engine, const RunRequest& request, const CommandLine& line,
                const std::vector<double>& seconds) {
-    const std::string& folder = line.outputFolder;
     std::vector<std::filesystem::path> createdFolders;
-    if (!isDirectory(folder)) {
-        if (const std::optional<std::string> reason = createFolders(folder, createdFolders)) {
-            // Every task fails for it, one line each as any failure.
-            std::cerr << "sorvanta-cli: cannot create the output folder " << escapedName(folder)
-                      << ": " << *reason << '\n';
-            for (std::size_t j = 0; j < request.tasks.size(); ++j) {
-                if (line.json)
-                    printJsonLine(request.tasks[j].input, {}, "failure",
-                                  "cannot create the output folder: " + *reason, seconds[j]);
-                else
-                    std::cout << "Failure: " << escapedName(request.tasks[j].input) << '\n';
-            }
-            return kExitFailed;
-        }
-    }
+    if (const std::optional<int> failed = makeOutputFolder(request, line, seconds, createdFolders))
+        return *failed;
     fillEngine(engine, request);
     transferToEngine(conversionSettings(), engine);
     applyLoudness(engine, line);
@@ -313,12 +336,40 @@ int mergeFiles(AVConvert& engine, const RunRequest& request, const CommandLine& 
 
     const int mergedTask = engine.mergedTask;
     const std::string mergedName = mergedTask >= 0 ? engine.outputNames[mergedTask] : "";
-    // A merge that left no file leaves no folder it made either.
     if (mergedName.empty())
-        for (auto it = createdFolders.rbegin(); it != createdFolders.rend(); ++it)
-            rmdir(it->c_str());
+        removeFoldersMade(createdFolders);
     return reportTasks(engine, std::vector<std::string>(engine.taskCount, mergedName), line.json,
                        seconds);
+}
+
+// The files of the command line and of --files-from, each once; false (with the usage
+// error's exit status in `status`) when the list cannot be read.
+bool gatherInputs(const CommandLine& line, InputFiles& inputs, int& status) {
+    for (const std::string& file : line.files)
+        inputs.add(file, ProbeOrigin::Named);
+    if (!line.filesFrom)
+        return true;
+    std::ifstream listFile;
+    if (*line.filesFrom != "-") {
+        listFile.open(*line.filesFrom, std::ios::binary);
+        if (!listFile) {
+            status = usageError("cannot read the list of files " + escapedName(*line.filesFrom));
+            return false;
+        }
+    }
+    std::istream& list = *line.filesFrom == "-" ? std::cin : listFile;
+    // A list (`find` prints everything) is read as a walk: its content decides.
+    for (const std::string& file : readFileList(list, line.nulSeparated))
+        inputs.add(file, ProbeOrigin::Found);
+    return true;
+}
+
+// "12 files that are not audio were left out", on stderr.
+void reportNotMedia(int count) {
+    if (count == 1)
+        std::cerr << "sorvanta-cli: 1 file that is not audio was left out\n";
+    else if (count > 1)
+        std::cerr << "sorvanta-cli: " << count << " files that are not audio were left out\n";
 }
 
 int runConversion(const CommandLine& line) {
@@ -326,22 +377,15 @@ int runConversion(const CommandLine& line) {
     if (exists(line.outputFolder) && !isDirectory(line.outputFolder))
         return usageError("the output folder " + escapedName(line.outputFolder) +
                           " is not a folder");
-    if (!merge && !isDirectory(line.outputFolder))
-        return usageError("the output folder " + escapedName(line.outputFolder) +
-                          " does not exist");
 
-    std::vector<std::string> files = expandFolders(line.files);
-    if (line.filesFrom) {
-        std::ifstream listFile;
-        if (*line.filesFrom != "-") {
-            listFile.open(*line.filesFrom, std::ios::binary);
-            if (!listFile)
-                return usageError("cannot read the list of files " + escapedName(*line.filesFrom));
-        }
-        std::istream& list = *line.filesFrom == "-" ? std::cin : listFile;
-        const std::vector<std::string> listed =
-            expandFolders(readFileList(list, line.nulSeparated));
-        files.insert(files.end(), listed.begin(), listed.end());
+    InputFiles gathered;
+    if (int status = 0; !gatherInputs(line, gathered, status))
+        return status;
+    std::vector<std::string> files;
+    std::vector<ProbeOrigin> origins;
+    for (const InputFile& input : gathered.files()) {
+        files.push_back(input.path);
+        origins.push_back(input.origin);
     }
     // Nothing to do (an empty folder, a search that found nothing) is no failure.
     if (files.empty())
@@ -349,13 +393,20 @@ int runConversion(const CommandLine& line) {
 
     applySettings(line);
     // The inputs are probed side by side, as adding files in the window does.
-    const std::vector<ProbeResult> probes = probeAll(files, defaultJobs());
+    const std::vector<ProbeResult> probes = probeAll(files, defaultJobs(), origins);
     std::vector<std::string> inputs;
     std::vector<std::int64_t> lengths;
     std::vector<NameTags> tags;
     std::vector<double> seconds; // of each task's range
     const double start = line.startText ? secondsFromTimeText(*line.startText) : 0;
+    int notMedia = 0;
     for (std::size_t j = 0; j < probes.size(); ++j) {
+        if (probes[j].notMedia) {
+            ++notMedia;
+            if (line.json)
+                printJsonLine(files[j], {}, "not media", {}, -1);
+            continue;
+        }
         if (!acceptInput(files[j], probes[j])) {
             if (line.json)
                 printJsonLine(files[j], {}, "invalid", failureReason(probes[j].error), -1);
@@ -369,8 +420,10 @@ int runConversion(const CommandLine& line) {
             line.endText ? std::min<double>(secondsFromTimeText(*line.endText), whole) : whole;
         seconds.push_back(merge ? whole : std::max(end - start, 0.0));
     }
+    reportNotMedia(notMedia);
+    const std::size_t media = files.size() - static_cast<std::size_t>(notMedia);
     if (inputs.empty())
-        return kExitFailed;
+        return media == 0 ? kExitCompleted : kExitFailed;
 
     catchSignal(SIGINT);
     catchSignal(SIGTERM);
@@ -379,7 +432,7 @@ int runConversion(const CommandLine& line) {
     const RunRequest request = requestFor(line, kind, inputs, lengths, tags);
     const int result = merge ? mergeFiles(engine, request, line, seconds)
                              : convertFiles(engine, request, line, seconds);
-    return inputs.size() < files.size() ? kExitFailed : result;
+    return inputs.size() < media ? kExitFailed : result;
 }
 
 // Each accepted file's loudness, measured side by side.

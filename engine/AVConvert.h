@@ -108,6 +108,9 @@ class AVConvert {
     // The original sound copied, not encoded; each output name gets the extension of
     // the container its codec fits.
     bool copySound = false;
+    // An output whose source carries no picture gets the cover of the source's folder
+    // (cover.jpg, folder.png, front.jpg) where one is there.
+    bool folderCovers = true;
     int thumbnailMode = -1;
     bool videoOutputEnabled = false;
     // ReplayGain tags and normalisation: of each output of a Convert run; of a merge, each

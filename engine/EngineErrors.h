@@ -52,3 +52,5 @@ inline constexpr int codecOfCopyError(int error) {
 // Notes a completed task carries about what its output could not keep (flags).
 // A picture too large for the output's format was left out.
 inline constexpr int kNotePictureLeftOut = 1;
+// A file a folder walk or a list reached holds no sound (a picture, a cue sheet, text).
+inline constexpr int kErrorNotMedia = FFERRTAG('S', 'N', 'M', 'D');

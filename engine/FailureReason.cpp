@@ -68,6 +68,8 @@ std::string failureReason(int error) {
                                  "it cannot be copied as one stream: convert it instead");
     case kErrorTagWrite:
         return QT_TRANSLATE_NOOP("FailureReason", "its tags could not be written");
+    case kErrorNotMedia:
+        return QT_TRANSLATE_NOOP("FailureReason", "not audio");
     case AVERROR_INVALIDDATA:
         return QT_TRANSLATE_NOOP("FailureReason", "not a media file FFmpeg can read");
     default:

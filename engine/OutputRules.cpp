@@ -25,11 +25,14 @@ struct Field {
     std::string_view name;
     std::string_view keys[2]; // tag keys asked in turn
     bool number;              // takes a width; "3/12" counts as 3
+    // The field whose value a missing tag takes: players group an album without an album
+    // artist under its artist.
+    std::string_view fallback = {};
 };
 
 constexpr Field kFields[] = {
     {"artist", {"artist", "author"}, false},
-    {"albumartist", {"album_artist", "albumartist"}, false},
+    {"albumartist", {"album_artist", "albumartist"}, false, "artist"},
     {"album", {"album", {}}, false},
     {"title", {"title", {}}, false},
     {"track", {"track", "tracknumber"}, true},
@@ -91,6 +94,9 @@ std::string valueOf(const Placeholder& placeholder, const NameTags& tags,
                 break;
         }
     }
+    if (value.empty() && !placeholder.field->fallback.empty())
+        return valueOf({fieldNamed(placeholder.field->fallback), placeholder.width}, tags,
+                       inputPath);
     if (placeholder.field->name == "year") {
         // A date "2003-05-01" names its year.
         const std::size_t digits = value.find_first_not_of("0123456789");

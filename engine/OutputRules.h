@@ -24,6 +24,7 @@ struct OutputRules {
     std::string missingTag = "Unknown"; // what a missing tag becomes
     bool windowsSafe = false;           // also alter the characters and names Windows refuses
     bool skipExisting = false;          // a task whose output name exists is skipped
+    bool folderCovers = true; // a source without a picture takes its folder's cover.jpg
 };
 
 // Tags of a source by lower-case FFmpeg key ("artist", "album_artist", "track", "date").

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SoundCopy.h"
 
-#include "CoverPicture.h"
 #include "EngineErrors.h"
+#include "FolderCover.h"
 #include "Tags.h"
 
 extern "C" {
@@ -136,7 +136,8 @@ bool copyCompatible(const TaskInput& a, const TaskInput& b) {
            sameDecoderSetup(x, y);
 }
 
-int prepareCopy(TaskOutput& output, const TaskInput& input, const std::string& name) {
+int prepareCopy(TaskOutput& output, const TaskInput& input, const std::string& name,
+                bool folderCover) {
     const AVStream* source = audioStreamOf(input);
     if (!source)
         return AVERROR_STREAM_NOT_FOUND;
@@ -165,7 +166,7 @@ int prepareCopy(TaskOutput& output, const TaskInput& input, const std::string& n
     if (!output.packet)
         return AVERROR(ENOMEM);
     copyTags(input.context.get(), source, &context->metadata, output.kind);
-    output.fileTags.pictures = findPictures(input.context.get());
+    output.fileTags.pictures = picturesForOutput(input.context.get(), input.path, folderCover);
     output.audioClock = 0;
     return 0;
 }

@@ -41,8 +41,10 @@ struct CopyCursor {
 };
 
 // Sets up `output` to take the audio stream of `input` as it is, into the container that
-// `name` (with its extension) chooses; copies the tags and the cover. No file yet.
-int prepareCopy(TaskOutput& output, const TaskInput& input, const std::string& name);
+// `name` (with its extension) chooses; copies the tags and the cover (with `folderCover`, the
+// folder's where the input has none). No file yet.
+int prepareCopy(TaskOutput& output, const TaskInput& input, const std::string& name,
+                bool folderCover);
 
 // Appends the packets of `input`'s audio stream from `start` seconds for `duration`
 // (infinite: to the end) after what `cursor` says was written; `stopped` is asked between

@@ -12,4 +12,5 @@ struct TargetFormat {
     int quality = -1;   // VBR level, Vorbis quality or FLAC compression level; -1: none
     int sampleBits = 0; // FLAC's depth, 16 or 24; 0: the source's
     bool copy = false;  // the input's audio packets as they are, not encoded
+    bool folderCover = true; // a source without a picture takes its folder's cover
 };

@@ -76,6 +76,7 @@ int TaskInput::open(const std::string& name, int& probeCode, const InputNeeds& n
                     std::stop_token stop) {
     close();
     info = MediaInfo{};
+    path = name;
     probeCode = kProbeCannotOpen;
     int result = ffmpeg::openLocalFile(name, context, std::move(stop));
     if (result < 0)

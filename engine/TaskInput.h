@@ -60,4 +60,5 @@ class TaskInput {
     ffmpeg::FramePtr frame;   // the decoded frame
     ffmpeg::PacketPtr packet; // the packet read last
     MediaInfo info;           // of the open input
+    std::string path;         // the name it was opened by
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TaskPipeline.h"
 
-#include "CoverPicture.h"
+#include "FolderCover.h"
 #include "Tags.h"
 
 TaskPipeline::TaskPipeline(const TargetFormat& target, const std::atomic<bool>& stopRequested,
@@ -25,7 +25,8 @@ int TaskPipeline::prepareOutput(const std::string& startName) {
     const int audioIndex = input.info.audioStreamIndex;
     const AVStream* audioStream = audioIndex >= 0 ? input.context->streams[audioIndex] : nullptr;
     copyTags(input.context.get(), audioStream, &output.context->metadata, output.kind);
-    output.fileTags.pictures = findPictures(input.context.get());
+    output.fileTags.pictures =
+        picturesForOutput(input.context.get(), input.path, target.folderCover);
     return 0;
 }
 

@@ -24,6 +24,7 @@ OutputRules readOutputRulesSettings(const IniFile& file) {
         rules.missingTag = *missing;
     rules.windowsSafe = file.value(kSection, "WindowsSafe") == "1";
     rules.skipExisting = file.value(kSection, "Existing") == "skip";
+    rules.folderCovers = file.value(kSection, "FolderCover") != "0";
     return rules;
 }
 
@@ -36,5 +37,6 @@ bool writeOutputRulesSettings(const IniFile& file, const OutputRules& rules) {
            file.setValue(kSection, "Name", rules.namePattern) &&
            file.setValue(kSection, "MissingTag", rules.missingTag) &&
            file.setValue(kSection, "WindowsSafe", rules.windowsSafe ? "1" : "0") &&
-           file.setValue(kSection, "Existing", rules.skipExisting ? "skip" : "keep");
+           file.setValue(kSection, "Existing", rules.skipExisting ? "skip" : "keep") &&
+           file.setValue(kSection, "FolderCover", rules.folderCovers ? "1" : "0");
 }

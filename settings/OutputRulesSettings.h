@@ -11,6 +11,8 @@
 //   MissingTag=Unknown    what a missing tag becomes
 //   WindowsSafe=1         1: also replace what Windows refuses in names
 //   Existing=skip         keep (name(0).ext beside it) or skip
+//   FolderCover=0         0: a source without a picture stays without; 1 (the default):
+//                         it takes its folder's cover.jpg, folder.png or front.jpg
 //
 // A file without the section, or a value these rules do not know, keeps the default for
 // that entry: outputs flat in the output folder, named after their sources, kept both.

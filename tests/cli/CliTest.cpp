@@ -142,14 +142,20 @@ TEST_F(CliTest, AnEndTheUserSetIsHonouredWhereTheHeaderUnderstatesTheLength) {
     }
 }
 
-TEST_F(CliTest, ConvertRefusesAMissingFolderAndMergeCreatesIt) {
+TEST_F(CliTest, ConvertAndMergeCreateAMissingOutputFolderAndSaySo) {
     makeAudio("a.wav", 3);
     makeAudio("b.wav", 2, 22050, 1);
-    const CliRun refused = cli("convert -o new/folder a.wav");
-    EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_EQ(refused.out, "");
-    EXPECT_EQ(lines(refused.err).size(), 1u) << refused.err;
-    EXPECT_FALSE(fs::exists(dir / "new"));
+    const CliRun converted = cli("convert -o made/folder a.wav");
+    EXPECT_EQ(converted.exitCode, 0) << converted.err;
+    EXPECT_EQ(converted.out, "Completed: made/folder/a.mp3\n");
+    EXPECT_EQ(converted.err, "sorvanta-cli: created the output folder made/folder\n");
+    EXPECT_NEAR(decoded("made/folder/a.mp3").seconds(), 3.0, 0.001);
+
+    // A run that writes nothing leaves no folder behind.
+    std::ofstream(dir / "junk.wav") << "junk";
+    const CliRun failed = cli("convert -o never/made junk.wav b.wav -s 00:00:09");
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_FALSE(fs::exists(dir / "never"));
 
     const CliRun merged = cli("merge -o new a.wav b.wav");
     EXPECT_EQ(merged.exitCode, 0) << merged.err;

@@ -57,17 +57,20 @@ TEST_F(CliTest, TreeAndNamePatternAndSkipExisting) {
     const CliRun again = cli(rules + "--skip-existing --json in");
     EXPECT_EQ(again.exitCode, 0) << again.err;
     const std::vector<QJsonObject> results = jsonLines(again.out);
-    ASSERT_EQ(results.size(), 2u) << again.out;
-    EXPECT_EQ(text(results[0], "status"), "skipped");
-    EXPECT_EQ(text(results[0], "output"), first);
-    EXPECT_EQ(text(results[1], "status"), "completed");
-    EXPECT_EQ(text(results[1], "input"), "in/b/song.flac");
-    EXPECT_EQ(text(results[1], "output"), second);
-    EXPECT_TRUE(results[1].value("reason").isNull());
-    EXPECT_NEAR(results[1].value("seconds").toDouble(), 0.5, 0.01);
-    EXPECT_EQ(results[1].value("output_size").toInteger(),
+    ASSERT_EQ(results.size(), 3u) << again.out;
+    // The text beside the music is left out, and says so.
+    EXPECT_EQ(text(results[0], "status"), "not media");
+    EXPECT_EQ(text(results[0], "input"), "in/notes.txt");
+    EXPECT_EQ(text(results[1], "status"), "skipped");
+    EXPECT_EQ(text(results[1], "output"), first);
+    EXPECT_EQ(text(results[2], "status"), "completed");
+    EXPECT_EQ(text(results[2], "input"), "in/b/song.flac");
+    EXPECT_EQ(text(results[2], "output"), second);
+    EXPECT_TRUE(results[2].value("reason").isNull());
+    EXPECT_NEAR(results[2].value("seconds").toDouble(), 0.5, 0.01);
+    EXPECT_EQ(results[2].value("output_size").toInteger(),
               static_cast<qint64>(fs::file_size(dir / second)));
-    EXPECT_EQ(results[1].value("input_size").toInteger(),
+    EXPECT_EQ(results[2].value("input_size").toInteger(),
               static_cast<qint64>(fs::file_size(dir / "in/b/song.flac")));
     EXPECT_FALSE(fs::exists(dir / "out/b/Unknown/Unknown Unknown(0).mp3"));
 
@@ -124,11 +127,11 @@ TEST_F(CliTest, FilesFromListsAndJsonNames) {
         EXPECT_NEAR(decoded(name.substr(0, name.size() - 4) + ".mp3").seconds(), 0.3, 0.01);
 
     // One a line from a file; an empty line is no name, a line's CR (a list written on
-    // Windows) no part of it; all three exist by now.
+    // Windows) no part of it; a file listed twice is one input; all three exist by now.
     std::ofstream(dir / "list.txt") << "plain.wav\r\n\nplain.wav\n";
     const CliRun run = cli("convert --files-from list.txt --skip-existing");
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "Skipped: ./plain.mp3\nSkipped: ./plain.mp3\n");
+    EXPECT_EQ(run.out, "Skipped: ./plain.mp3\n");
 
     // Nothing listed is nothing to do.
     std::ofstream(dir / "empty.txt") << "";

@@ -50,6 +50,13 @@ TEST(OutputRules, NamesFromPatternsAndTags) {
          {},
          "out/Unknown/Unknown/Unknown Unknown.mp3"},
         {fallback, {{"title", "x"}, {"artist", "   "}}, "out/None/None/None x.mp3"},
+        // An album without an album artist is its artist's; a compilation's track keeps
+        // its own artist.
+        {patterned("{albumartist}/{album}"), {{"artist", "Nina"}, {"album", "A"}}, "out/Nina/A.mp3"},
+        {patterned("{albumartist}/{artist} - {title}"),
+         {{"artist", "Nina"}, {"album_artist", "Various"}, {"compilation", "1"}, {"title", "t"}},
+         "out/Various/Nina - t.mp3"},
+        {patterned("{albumartist}"), {{"album_artist", " "}}, "out/Unknown.mp3"},
         // A tag cannot climb out of the output folder, hide a file or end in a space.
         {patterned("{artist}/{title}"),
          {{"artist", ".."}, {"title", "..hidden \x01 "}},

@@ -278,3 +278,67 @@ TEST(Probe, ProbingSideBySideKeepsTheOrderOfThePaths) {
         EXPECT_EQ(results[i].info.sampleRate, i % 2 == 0 ? rates[i / 2] : 0);
     }
 }
+
+// Files a folder walk or a list reaches are judged by their content: the music of a real
+// library folder is taken whatever its name, the rest beside it is not media.
+TEST(Probe, FoundFilesAreJudgedByContentNotByName) {
+    fixture::TempFolder folder;
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(folder.file(name), std::ios::binary) << text;
+        return folder.file(name);
+    };
+    fixture::tone(folder, "track01", 0.5, 44100, 2, "-f flac");
+    fixture::tone(folder, "short.mp3", 0.05);
+    // An ID3v2 tag larger than any quick look (a big cover) before the first frame.
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i color=s=400x400,noise=alls=100 -frames:v 1 '" +
+                          folder.file("noise.png") + "'"));
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i sine=d=0.5 -i '" + folder.file("noise.png") +
+                          "' -map 0 -map 1 -c:v copy -disposition:v attached_pic '" +
+                          folder.file("big cover.mp3") + "'"));
+    ASSERT_GT(std::filesystem::file_size(folder.file("big cover.mp3")), 256u * 1024);
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i testsrc=s=64x64:d=1 -frames:v 1 '" +
+                          folder.file("cover.jpg") + "'"));
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i testsrc=size=64x64:rate=10 -t 1 -c:v mpeg4 '" +
+                          folder.file("silent.mp4") + "'"));
+    std::string code = "// a TypeScript module\nexport const g = 'G';\n";
+    for (int i = 0; i < 400; ++i)
+        code += "export function f" + std::to_string(i) + "(x: number): number { return x; }\n";
+    write("player.ts", code);
+    write("album.cue", "FILE \"track01\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+    write("rip.log", "Exact Audio Copy V1.0\n\nTrack  1\n  Peak level 98.0 %\n");
+    write("info.nfo", "  Album ...... Test\n  Year ....... 2001\n");
+    write("lyrics.lrc", "[00:01.00]first line\n[00:02.50]second line\n");
+    write("empty.dat", "");
+    // Sound that does not open is a damaged file, reported as ever.
+    const std::string flac = folder.file("track01");
+    std::ifstream whole(flac, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(whole)), {});
+    write("cut.flac", bytes.substr(0, 60));
+
+    const struct {
+        const char* name;
+        bool notMedia;
+        bool accepted;
+    } cases[] = {
+        {"track01", false, true},       {"short.mp3", false, true},
+        {"big cover.mp3", false, true}, {"cover.jpg", true, false},
+        {"silent.mp4", true, false},    {"player.ts", true, false},
+        {"album.cue", true, false},     {"rip.log", true, false},
+        {"info.nfo", true, false},      {"lyrics.lrc", true, false},
+        {"empty.dat", true, false},     {"cut.flac", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProbeResult found = probeMedia(folder.file(c.name), {}, ProbeOrigin::Found);
+        EXPECT_EQ(found.notMedia, c.notMedia);
+        EXPECT_EQ(found.accepted(), c.accepted);
+        // A file the user names is tried and reported, never left out.
+        const ProbeResult named = probeMedia(folder.file(c.name));
+        EXPECT_FALSE(named.notMedia);
+        if (c.accepted) {
+            EXPECT_TRUE(named.accepted());
+        }
+    }
+    // A folder is not media either.
+    EXPECT_TRUE(probeMedia(folder.path().string(), {}, ProbeOrigin::Found).notMedia);
+}
