@@ -20,6 +20,7 @@
 #include "OutputFolderBox.h"
 #include "OutputProfile.h"
 #include "OutputRulesSettings.h"
+#include "SavedDialogChoices.h"
 #include "PathTexts.h"
 #include "ProgramPages.h"
 #include "RunController.h"
@@ -131,6 +132,11 @@ void CMorvaneDlg::initialiseWindow() {
         conversionSettings().loudness = readLoudnessSettings(settingsFile);
         conversionSettings().outputRules = readOutputRulesSettings(settingsFile);
         readEncodingSettings(settingsFile, conversionSettings());
+        // Before the message map: the remembered choices are not the profile's defaults.
+        const int position =
+            readEncodingChoices(settingsFile, conversionSettings(), savedDialogChoices());
+        if (position >= 0)
+            profileBox->setCurrentIndex(position);
     }
     // A missing tag's default text in the user's language; a chosen text stays as it is.
     if (conversionSettings().outputRules.missingTag == OutputRules{}.missingTag)

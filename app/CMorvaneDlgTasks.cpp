@@ -8,11 +8,13 @@
 #include "CControlButton.h"
 #include "CMorvaneDlg.h"
 #include "ConversionSettings.h"
+#include "EncodingSettings.h"
 #include "FailureReason.h"
 #include "FileChooser.h"
 #include "FileInfoFormat.h"
 #include "FileInfoProbe.h"
 #include "FileAdder.h"
+#include "IniFile.h"
 #include "MediaFiles.h"
 #include "MessageBox.h"
 #include "OutputFolderBox.h"
@@ -295,4 +297,8 @@ void CMorvaneDlg::profileSelected(int position) {
     if (!selectProfileAt(conversionSettings(), position))
         return;
     tasks->setOutputFormatOfAll(profileBox->itemText(position));
+    // The next start shows this profile, with its own defaults until the dialog's next OK.
+    if (!places.settingsFile.isEmpty())
+        writeEncodingChoices(IniFile(localFileName(places.settingsFile)), conversionSettings(),
+                             nullptr);
 }

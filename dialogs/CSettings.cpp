@@ -26,6 +26,7 @@
 
 #include <span>
 #include <string_view>
+#include <tuple>
 
 namespace G = SettingsDialogGeometry;
 
@@ -356,8 +357,15 @@ void CSettings::accept() {
     shown.channelText = stdText(channelText);
     shown.audioBitRateText = stdText(bitRateText);
     shown.encoderText = stdText(encoderText);
+    const auto audioChoices = [this] {
+        return std::tuple(settings.audioCodecText, settings.audioBitRate, settings.sampleRate,
+                          settings.channels, settings.audioQuality);
+    };
+    const auto before = audioChoices();
     acceptDialogChoices(shown, settings, saved);
     // Remembered for the next start; a choice left as it was writes nothing.
+    if (audioChoices() != before && !settingsFile.isEmpty())
+        writeEncodingChoices(IniFile(settingsFile.toStdString()), settings, &shown);
     if (jobsBox->value() != settings.jobs) {
         settings.jobs = jobsBox->value();
         if (!settingsFile.isEmpty())

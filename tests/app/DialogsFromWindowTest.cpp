@@ -138,6 +138,53 @@ TEST_F(DialogsFromWindow, AfterAProfileSwitchTheDialogShowsWhatTheRunWrites) {
     EXPECT_EQ(out.bitRate, 128000);
 }
 
+// The profile and the dialog's choices are there again at the next start; a new user starts
+// at MP3 128 kbps, and Default brings the profile's own choices back for the next start too.
+TEST_F(DialogsFromWindow, TheProfileAndTheDialogsChoicesAreRememberedForTheNextStart) {
+    EXPECT_EQ(window->profileSelector()->currentIndex(), 0);
+    EXPECT_EQ(conversionSettings().audioBitRate, 128000);
+    const QString song = tone("a.wav", 1);
+    addThroughDialog({song});
+    window->profileSelector()->setCurrentIndex(1);
+    ModalWatcher<CSettings> choose([](CSettings* d) {
+        pick(controlById<QComboBox>(d, 1069), "WMA7");
+        pick(controlById<QComboBox>(d, 1070), "64 kbps");
+        pick(controlById<QComboBox>(d, 1068), "1 Channel Mono");
+        QTest::mouseClick(controlById<QPushButton>(d, 1), Qt::LeftButton);
+    });
+    click(1115);
+    ASSERT_TRUE(choose.seen);
+
+    const auto shownAtNextStart = [&](bool restoreDefaults) {
+        window = startWindow();
+        addThroughDialog({song});
+        QStringList shown;
+        ModalWatcher<CSettings> look([&](CSettings* d) {
+            for (int id : {1069, 1070, 1068})
+                shown << controlById<QComboBox>(d, id)->currentText();
+            if (restoreDefaults) {
+                QTest::mouseClick(controlById<QPushButton>(d, 1072), Qt::LeftButton);
+                QTest::mouseClick(controlById<QPushButton>(d, 1), Qt::LeftButton);
+            }
+        });
+        click(1115);
+        EXPECT_TRUE(look.seen);
+        return shown;
+    };
+    EXPECT_EQ(shownAtNextStart(true), QStringList({"WMA7", "64 kbps", "1 Channel Mono"}));
+    EXPECT_EQ(window->profileSelector()->currentIndex(), 1);
+    EXPECT_EQ(shownAtNextStart(false), QStringList({"WMA8", "128 kbps", "2 Channel Stereo"}));
+    EXPECT_EQ(conversionSettings().audioBitRate, 128000);
+    EXPECT_EQ(conversionSettings().audioCodecText, "WMA8");
+
+    // A profile chosen in the window is the next start's, with its own defaults.
+    window->profileSelector()->setCurrentIndex(0);
+    window = startWindow();
+    EXPECT_EQ(window->profileSelector()->currentIndex(), 0);
+    EXPECT_EQ(conversionSettings().audioCodecText, "MP3");
+    EXPECT_EQ(conversionSettings().audioBitRate, 128000);
+}
+
 TEST_F(DialogsFromWindow, FileInformationShowsTheFirstSelectedTask) {
     const QString a = tone("first.wav", 1), b = tone("second.mp3", 2, "-b:a 96k");
     addThroughDialog({a, b});
