@@ -156,12 +156,20 @@ void CMorvaneDlg::insertFiles(const QList<AddedFile>& paths, AddPlacement placem
 void CMorvaneDlg::addingEnded() {
     if (!adder)
         return;
-    const QStringList refused = adder->refusedLines();
+    QStringList refused = adder->refusedLines();
+    const int notMedia = adder->notMediaCount();
     const AddPlacement placement = adder->placement();
     adder.reset();
-    // One box for every file refused, after the adding.
+    // One box for every file refused, after the adding; the files of a folder that are not
+    // media are only counted, and alone they are no warning.
+    if (notMedia > 0)
+        refused.append(notMedia == 1
+                           ? tr("1 file that is not audio was left out")
+                           : tr("%1 files that are not audio were left out").arg(notMedia));
     if (!refused.isEmpty())
-        showMessage(this, refused.join(QLatin1Char('\n')), MessageIcon::Warning);
+        showMessage(this, refused.join(QLatin1Char('\n')),
+                    refused.size() > 1 || notMedia == 0 ? MessageIcon::Warning
+                                                        : MessageIcon::None);
     if (placement == AddPlacement::TopUnchecked && tasks->count() > 0)
         tasks->focusRow(0);
     updateButtonsForRowCount();

@@ -62,10 +62,12 @@ FileAdder::FileAdder(QWidget* window, TaskList& tasks, const QList<AddedFile>& f
           QCoreApplication::translate("CMorvaneDlg", "Cancel"), 0, static_cast<int>(files.size()),
           window) {
     std::vector<std::string> names;
+    std::vector<ProbeOrigin> origins;
     for (const AddedFile& file : files) {
         paths.append(cleanedPath(file.path));
         roots.append(file.root);
         names.push_back(localFileName(paths.last()));
+        origins.push_back(file.root.isEmpty() ? ProbeOrigin::Named : ProbeOrigin::Found);
     }
     results.resize(paths.size());
     box.setWindowTitle(QStringLiteral("Sorvanta"));
@@ -98,7 +100,7 @@ FileAdder::FileAdder(QWidget* window, TaskList& tasks, const QList<AddedFile>& f
                 },
                 Qt::QueuedConnection);
         },
-        std::move(pace));
+        std::move(pace), std::move(origins));
 }
 
 FileAdder::~FileAdder() {
@@ -156,6 +158,10 @@ void FileAdder::insertReady() {
 }
 
 void FileAdder::insert(qsizetype index, const ProbeResult& result) {
+    if (result.notMedia) {
+        ++leftOut;
+        return;
+    }
     if (!result.accepted()) {
         refused.append(refusalLine(paths[index], result));
         return;

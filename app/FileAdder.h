@@ -45,6 +45,8 @@ class FileAdder : public QObject {
     AddPlacement placement() const { return where; }
     // "File:<name> is invalid! (<reason>)", one line per file refused.
     const QStringList& refusedLines() const { return refused; }
+    // Files of a dropped folder that are not media, left out without a refusal.
+    int notMediaCount() const { return leftOut; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,6 +69,7 @@ class FileAdder : public QObject {
     int rowsBefore = 0;
     int accepted = 0;
     QStringList refused;
+    int leftOut = 0;
     std::vector<std::optional<ProbeResult>> results;
     std::size_t nextIndex = 0;
     bool insertPosted = false;

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 
-FileProber::FileProber(std::vector<std::string> paths, unsigned threads, Done done, Pace pace)
-    : paths(std::move(paths)), done(std::move(done)), pace(std::move(pace)) {
+FileProber::FileProber(std::vector<std::string> paths, unsigned threads, Done done, Pace pace,
+                       std::vector<ProbeOrigin> origins)
+    : paths(std::move(paths)), origins(std::move(origins)), done(std::move(done)),
+      pace(std::move(pace)) {
     const std::size_t count =
         std::min<std::size_t>(std::max(threads, 1u), std::max<std::size_t>(this->paths.size(), 1));
     workers.resize(count);
@@ -33,7 +35,8 @@ void FileProber::work(const std::stop_token& stop) {
             if (stop.stop_requested())
                 return;
         }
-        ProbeResult result = probeMedia(paths[index], stop);
+        const ProbeOrigin origin = index < origins.size() ? origins[index] : ProbeOrigin::Named;
+        ProbeResult result = probeMedia(paths[index], stop, origin);
         // A probe a stop cut short says nothing about the file.
         if (stop.stop_requested())
             return;

@@ -21,8 +21,10 @@ class FileProber {
     // `stop` is requested at the latest). Empty: every file is probed at once.
     using Pace = std::function<void(std::size_t index, const std::stop_token& stop)>;
 
-    // Starts probing at once, on up to `threads` threads (at least one).
-    FileProber(std::vector<std::string> paths, unsigned threads, Done done, Pace pace = {});
+    // Starts probing at once, on up to `threads` threads (at least one). `origins` holds
+    // each path's origin (MediaProbe.h); empty: every path was named.
+    FileProber(std::vector<std::string> paths, unsigned threads, Done done, Pace pace = {},
+               std::vector<ProbeOrigin> origins = {});
     // Stops the probes under way (also one blocked on a slow file) and waits for them; no
     // callback runs after it.
     ~FileProber();
@@ -36,6 +38,7 @@ class FileProber {
     void work(const std::stop_token& stop);
 
     std::vector<std::string> paths;
+    std::vector<ProbeOrigin> origins;
     Done done;
     Pace pace;
     std::atomic<std::size_t> next{0};

@@ -5,9 +5,14 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -108,22 +113,28 @@ QList<AddedFile> filesOnTheirOwn(const QStringList& paths) {
 
 QList<AddedFile> expandDroppedPaths(const QStringList& paths) {
     QList<AddedFile> result;
+    std::set<std::pair<dev_t, ino_t>> seen;
+    // A name that cannot be read is kept as it is: its add says why.
+    const auto firstTime = [&seen](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) != 0 ||
+               seen.insert({info.st_dev, info.st_ino}).second;
+    };
     for (const QString& path : paths) {
         if (!QFileInfo(path).isDir()) {
-            result.append({path, QString()});
+            if (firstTime(path))
+                result.append({path, QString()});
             continue;
         }
         QStringList inside;
         QDirIterator it(path, QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            if (isMediaFileName(it.fileName()))
-                inside.append(file);
-        }
+        while (it.hasNext())
+            inside.append(it.next());
         std::sort(inside.begin(), inside.end());
         const QString root = QDir::cleanPath(path);
         for (const QString& file : inside)
-            result.append({file, root});
+            if (firstTime(file))
+                result.append({file, root});
     }
     return result;
 }

@@ -185,22 +185,36 @@ TEST_F(WindowTest, DropInsertsAtTheTopInItsOrderUncheckedWithTheFormat) {
     EXPECT_TRUE(button(1099)->isEnabled());
 }
 
-TEST_F(WindowTest, DroppedFolderAddsItsMediaFilesSortedAndSkipsTheRest) {
+// A dropped folder's files are judged by their content: pictures and texts beside the music
+// are counted out, a FLAC without an extension is taken; a file dropped on its own is tried
+// and refused; and each file is added once, however often the drop reaches it.
+TEST_F(WindowTest, DroppedFolderAddsItsMediaFilesSortedAndCountsTheRestOut) {
     QDir(QString::fromStdString(media.path().string())).mkpath("album/disc 2");
     const QString one = tone("album/01 intro.mp3", 1), two = tone("album/disc 2/02.ogg", 1),
-                  three = tone("album/03.WAV", 1), loose = tone("loose.wav", 1);
-    for (const char* other : {"album/cover.jpg", "album/notes.txt"}) {
+                  three = tone("album/03.WAV", 1), four = tone("album/track04", 1, "-f flac"),
+                  loose = tone("loose.wav", 1);
+    for (const char* other : {"album/cover.jpg", "album/notes.txt", "album/album.cue", "odd.txt"}) {
         QFile f(mediaFile(other));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("x");
     }
-    dropOn(window.get(), {mediaFile("album"), loose});
+    dropOn(window.get(), {mediaFile("album"), loose, three, mediaFile("album/"), loose});
     // The folder's files sorted by path, then the file dropped after it.
     QStringList paths;
     for (int r = 0; r < list()->GetItemCount(); ++r)
         paths.append(cell(r, 0));
-    EXPECT_EQ(paths, QStringList({one, three, two, loose}));
-    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_EQ(paths, QStringList({one, three, two, four, loose}));
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0].text, "3 files that are not audio were left out");
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::None);
+
+    messages.messages.clear();
+    dropOn(window.get(), {mediaFile("odd.txt"), mediaFile("album/notes.txt")});
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0].text.count("is invalid!"), 2)
+        << messages.messages[0].text.toStdString();
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(list()->GetItemCount(), 5);
 }
 
 // Add Folder, from the Add button's menu and the list's: the folder's media files as a
