@@ -138,6 +138,9 @@ void COutputRules::createControls() {
 
     defaultButton = placed(new QPushButton(tr("Default"), this), 1159, 16, 438, 92, 28);
     defaultButton->setAutoDefault(false);
+    coverBox = placed(new QCheckBox(tr("Covers from the folder"), this), 1161, 120, 438, 268, 28);
+    coverBox->setToolTip(tr("A file without a picture of its own gets its folder's cover.jpg, "
+                            "folder.jpg or front.jpg (or .png)"));
     okButton = placed(new QPushButton(tr("OK"), this), 1, 396, 438, 92, 28);
     okButton->setDefault(true);
     cancelButton = placed(new QPushButton(tr("Cancel"), this), 2, 492, 438, 92, 28);
@@ -159,7 +162,7 @@ void COutputRules::showRules(const OutputRules& shown) {
     const QSignalBlocker blockers[] = {QSignalBlocker(placeList),   QSignalBlocker(rootEdit),
                                        QSignalBlocker(nameList),    QSignalBlocker(patternBox),
                                        QSignalBlocker(missingEdit), QSignalBlocker(windowsBox),
-                                       QSignalBlocker(existingList)};
+                                       QSignalBlocker(existingList), QSignalBlocker(coverBox)};
     placeList->setCurrentIndex(shown.place == OutputPlace::nextToSource ? kNextToSource
                                : shown.place == OutputPlace::sourceTree ? kTree
                                                                         : kFolder);
@@ -172,6 +175,7 @@ void COutputRules::showRules(const OutputRules& shown) {
     missingEdit->setText(QString::fromStdString(shown.missingTag));
     windowsBox->setChecked(shown.windowsSafe);
     existingList->setCurrentIndex(shown.skipExisting ? kSkip : kKeepBoth);
+    coverBox->setChecked(shown.folderCovers);
     choicesChanged();
 }
 
@@ -188,6 +192,7 @@ OutputRules COutputRules::shownRules() const {
     shown.missingTag = missingEdit->text().toStdString();
     shown.windowsSafe = windowsBox->isChecked();
     shown.skipExisting = existingList->currentIndex() == kSkip;
+    shown.folderCovers = coverBox->isChecked();
     return shown;
 }
 

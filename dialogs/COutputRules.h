@@ -32,7 +32,8 @@ struct OutputRulesPreview {
 // The modal "Output rules" dialog, opened from the output folder row: where outputs go
 // (the output folder, next to each source, or the source tree mirrored under the output
 // folder), what they are called (the source's name or a pattern of tags), the text of a
-// missing tag, Windows-safe names, and what happens to an output name that exists. A live
+// missing tag, Windows-safe names, what happens to an output name that exists, and whether a
+// source without a picture takes its folder's cover. A live
 // preview names the run's tasks as the run will. OK takes the choices into `rules` and
 // writes them into the settings file when there is one; Cancel changes nothing.
 class COutputRules : public QDialog {
@@ -71,6 +72,7 @@ class COutputRules : public QDialog {
     QLineEdit* missingEdit = nullptr;     // 1155
     QCheckBox* windowsBox = nullptr;      // 1156
     QComboBox* existingList = nullptr;    // 1157
+    QCheckBox* coverBox = nullptr;        // 1161
     QTreeWidget* previewList = nullptr;   // 1158
     QLabel* problemText = nullptr;        // 1160
     QPushButton* defaultButton = nullptr; // 1159

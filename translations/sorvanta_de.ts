@@ -493,6 +493,14 @@
         <source>Unknown</source>
         <translation>Unbekannt</translation>
     </message>
+    <message>
+        <source>1 file that is not audio was left out</source>
+        <translation>1 Datei, die kein Audio ist, wurde ausgelassen</translation>
+    </message>
+    <message>
+        <source>%1 files that are not audio were left out</source>
+        <translation>%1 Dateien, die kein Audio sind, wurden ausgelassen</translation>
+    </message>
 </context>
 <context>
     <name>COutputRules</name>
@@ -607,6 +615,14 @@
     <message>
         <source>Name pattern</source>
         <translation>Namensmuster</translation>
+    </message>
+    <message>
+        <source>Covers from the folder</source>
+        <translation>Cover aus dem Ordner</translation>
+    </message>
+    <message>
+        <source>A file without a picture of its own gets its folder&apos;s cover.jpg, folder.jpg or front.jpg (or .png)</source>
+        <translation>Eine Datei ohne eigenes Bild erhält cover.jpg, folder.jpg oder front.jpg (oder .png) ihres Ordners</translation>
     </message>
 </context>
 <context>
@@ -833,6 +849,10 @@
     <message>
         <source>a picture too large for this format was left out</source>
         <translation>ein Bild, zu groß für dieses Format, wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>not audio</source>
+        <translation>kein Audio</translation>
     </message>
 </context>
 <context>

@@ -493,6 +493,14 @@
         <source>Unknown</source>
         <translation>Inconnu</translation>
     </message>
+    <message>
+        <source>1 file that is not audio was left out</source>
+        <translation>1 fichier qui n&apos;est pas audio a été ignoré</translation>
+    </message>
+    <message>
+        <source>%1 files that are not audio were left out</source>
+        <translation>%1 fichiers qui ne sont pas audio ont été ignorés</translation>
+    </message>
 </context>
 <context>
     <name>COutputRules</name>
@@ -607,6 +615,14 @@
     <message>
         <source>Name pattern</source>
         <translation>Modèle de nom</translation>
+    </message>
+    <message>
+        <source>Covers from the folder</source>
+        <translation>Pochettes du dossier</translation>
+    </message>
+    <message>
+        <source>A file without a picture of its own gets its folder&apos;s cover.jpg, folder.jpg or front.jpg (or .png)</source>
+        <translation>Un fichier sans image propre reçoit le cover.jpg, folder.jpg ou front.jpg (ou .png) de son dossier</translation>
     </message>
 </context>
 <context>
@@ -833,6 +849,10 @@
     <message>
         <source>a picture too large for this format was left out</source>
         <translation>une image trop grande pour ce format a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>not audio</source>
+        <translation>pas audio</translation>
     </message>
 </context>
 <context>

@@ -37,6 +37,7 @@ enum Id {
     kPreview = 1158,
     kDefault = 1159,
     kProblem = 1160,
+    kCovers = 1161,
 };
 
 // Two sources of the same name in two folders, one tagged, and an output folder that
@@ -158,6 +159,9 @@ TEST_F(OutputRulesDialog, OkTakesAndWritesTheRulesCancelChangesNothing) {
         pick(dialog, kName, 1);
         typeInto(controlById<QComboBox>(dialog, kPattern)->lineEdit(), "{track:02} {title}");
         pick(dialog, kExisting, 1);
+        auto* covers = controlById<QCheckBox>(dialog, kCovers);
+        EXPECT_TRUE(covers->isChecked());
+        QTest::mouseClick(covers, Qt::LeftButton);
         QTest::mouseClick(controlById<QPushButton>(dialog, kOk), Qt::LeftButton);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
@@ -165,7 +169,9 @@ TEST_F(OutputRulesDialog, OkTakesAndWritesTheRulesCancelChangesNothing) {
     EXPECT_EQ(rules.treeRoot, media.path().string());
     EXPECT_EQ(rules.namePattern, "{track:02} {title}");
     EXPECT_TRUE(rules.skipExisting);
+    EXPECT_FALSE(rules.folderCovers);
     const OutputRules stored = readOutputRulesSettings(IniFile(file.toStdString()));
+    EXPECT_FALSE(stored.folderCovers);
     EXPECT_EQ(stored.place, OutputPlace::sourceTree);
     EXPECT_EQ(stored.treeRoot, rules.treeRoot);
     EXPECT_EQ(stored.namePattern, rules.namePattern);
@@ -176,6 +182,7 @@ TEST_F(OutputRulesDialog, OkTakesAndWritesTheRulesCancelChangesNothing) {
     again.show();
     EXPECT_EQ(controlById<QComboBox>(again, kPlace)->currentIndex(), 2);
     EXPECT_EQ(controlById<QComboBox>(again, kPattern)->currentText(), "{track:02} {title}");
+    EXPECT_FALSE(controlById<QCheckBox>(again, kCovers)->isChecked());
     EXPECT_EQ(previewRows(again), QStringList({"a/Unknown What?.mp3|", "b/Unknown Unknown.mp3|"}));
     pick(again, kPlace, 0);
     QTest::mouseClick(controlById<QPushButton>(again, kCancel), Qt::LeftButton);
