@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The output choices shared by every task of a run. One process-wide record, read and
-// written on the user-interface thread only, never saved: each start begins from the
-// built-in defaults.
+// written on the user-interface thread only. Each start begins from the built-in defaults,
+// then the settings file's sections put back what they remember (EncodingSettings.h, ...).
 
 #include "Loudness.h"
 #include "OutputRules.h"

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts the settings dialog showed at its last OK, and the profile they belong to.
-// One process-wide record, never saved.
+// One process-wide record; the window keeps its audio texts in the settings file
+// (EncodingSettings.h).
 
 #include <cstdint>
 #include <string>
