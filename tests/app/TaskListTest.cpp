@@ -246,12 +246,14 @@ TEST_F(WindowTest, AddFolderTakesAFoldersMediaFilesAsADropDoes) {
     waitForAdding();
     EXPECT_EQ(chooser.lastTitle, "Add the media files of a folder");
     EXPECT_EQ(added(), QStringList({one + "|checked", three + "|checked", two + "|checked"}));
-    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_EQ(messages.texts(), QStringList({"1 file that is not audio was left out"}));
+    messages.messages.clear();
 
     // The same folder dropped: the same files in the same order, at the top, unchecked.
     dropOn(window.get(), {album});
     EXPECT_EQ(added().mid(0, 3),
               QStringList({one + "|unchecked", three + "|unchecked", two + "|unchecked"}));
+    messages.messages.clear();
 
     // From the list's menu, the picker opening where the last folder was added; a folder
     // that is not there adds nothing and says so; Cancel adds nothing.

@@ -105,21 +105,27 @@ TEST(MediaList, EveryPatternOfTheAddDialogIsAMediaFileName) {
     EXPECT_FALSE(entries[1].contains(QLatin1String("*.mkv")));
 }
 
-TEST(MediaList, ADroppedFolderBringsEveryFormatTheProgramReads) {
+// A dropped folder brings all its files, whatever their names: the probe judges them by
+// their content and leaves out what is not media.
+TEST(MediaList, ADroppedFolderBringsEveryFileOnceForItsContentToDecide) {
     const fixture::TempFolder folder;
-    const QStringList names = {"a.opus", "b.oga", "c.aif",     "d.wv",
-                               "e.webm", "f.MKA", "cover.jpg", "notes.txt"};
+    const fixture::TempFolder beside;
+    const QStringList names = {"a.opus", "b.oga",   "c.aif",     "cover.jpg",
+                               "d.wv",   "e.webm",  "f.MKA",     "notes.txt", "track01"};
     for (const QString& name : names)
         std::ofstream(folder.file(name.toStdString())) << "x";
+    std::ofstream(beside.file("single.flac")) << "x";
     const QString root = QString::fromStdString(folder.path().string());
     // Each file keeps the dropped folder as its root, also when the drop named it with a
-    // trailing "/"; a file dropped beside the folder has none.
+    // trailing "/"; a file dropped beside the folder has none; a file the drop reaches
+    // again comes once.
     QList<AddedFile> expected;
-    for (const QString& name : names.mid(0, 6))
+    for (const QString& name : names)
         expected.append({root + QLatin1Char('/') + name, root});
-    const QString single = root + QStringLiteral("/notes.txt");
+    const QString single = QString::fromStdString(beside.file("single.flac"));
     expected.append({single, QString()});
-    QList<AddedFile> found = expandDroppedPaths({root + QLatin1Char('/'), single});
+    QList<AddedFile> found = expandDroppedPaths(
+        {root + QLatin1Char('/'), single, root + QStringLiteral("/notes.txt"), root, single});
     for (AddedFile& file : found)
         file.path = QDir::cleanPath(file.path);
     EXPECT_EQ(found, expected);
