@@ -36,7 +36,7 @@ void InputFiles::addFile(const std::string& path, ProbeOrigin origin) {
         return;
     }
     const auto [seen, fresh] = seenFiles.try_emplace({info.st_dev, info.st_ino}, inputs.size());
-    if (fresh)
+    if (fresh || (repeatNamed && origin == ProbeOrigin::Named))
         inputs.push_back({path, origin});
     else if (origin == ProbeOrigin::Named)
         inputs[seen->second].origin = origin; // reached by a walk and also named: it is tried

@@ -27,6 +27,10 @@ struct InputFile {
 // inode, by name where they cannot be read; a folder walked already is not walked again.
 class InputFiles {
   public:
+    // With `repeatNamed`, a file named again is another input all the same: a merge may
+    // hold the same jingle at its start and its end.
+    explicit InputFiles(bool repeatNamed = false) : repeatNamed(repeatNamed) {}
+
     // A folder adds the files under it, recursively, sorted by path, as found (one it
     // cannot read adds none); anything else is added as `origin`.
     void add(const std::string& path, ProbeOrigin origin);
@@ -38,6 +42,7 @@ class InputFiles {
     void addFile(const std::string& path, ProbeOrigin origin);
     void walk(const std::string& folder, const FileId& id);
 
+    bool repeatNamed;
     std::vector<InputFile> inputs;
     std::map<FileId, std::size_t> seenFiles; // the index of each file's input
     std::set<std::string> seenNames; // of the names that could not be read

@@ -378,7 +378,7 @@ int runConversion(const CommandLine& line) {
         return usageError("the output folder " + escapedName(line.outputFolder) +
                           " is not a folder");
 
-    InputFiles gathered;
+    InputFiles gathered(merge);
     if (int status = 0; !gatherInputs(line, gathered, status))
         return status;
     std::vector<std::string> files;

@@ -123,4 +123,20 @@ TEST_F(LibraryTest, FolderCoversCanBeTurnedOffAndNamedFilesAreStillReported) {
     EXPECT_NE(named.out.find("\"status\":\"completed\""), std::string::npos) << named.out;
 }
 
+// A file named again, by another name or through a link, is one source of a conversion;
+// a merge takes it as often as it is named.
+TEST_F(CliTest, ASourceNamedTwiceIsConvertedOnceAndMergedAsOftenAsNamed) {
+    makeAudio("a.wav", 1);
+    makeAudio("b.wav", 0.5);
+    fs::create_hard_link(dir / "a.wav", dir / "same.wav");
+    const CliRun converted = cli("convert a.wav ./a.wav b.wav same.wav . a.wav");
+    EXPECT_EQ(converted.exitCode, 0) << converted.err;
+    EXPECT_EQ(converted.out, "Completed: ./a.mp3\nCompleted: ./b.mp3\n");
+
+    const CliRun merged = cli("merge -o joined a.wav b.wav ./a.wav");
+    EXPECT_EQ(merged.exitCode, 0) << merged.err;
+    EXPECT_EQ(lines(merged.out).size(), 3u) << merged.out;
+    EXPECT_NEAR(decoded("joined/a.mp3").seconds(), 2.5, 0.001);
+}
+
 } // namespace
