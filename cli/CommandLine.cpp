@@ -268,10 +268,11 @@ std::string usageText() {
            "  sorvanta-cli convert [options] FILE...   one output per input\n"
            "  sorvanta-cli merge   [options] FILE...   all inputs, in order, into one output\n"
            "  sorvanta-cli info [--loudness] FILE...   the media information of each file\n"
-           "  (for convert and merge, a FOLDER stands for the media files under it)\n"
+           "  (for convert and merge, a FOLDER stands for the media files under it, judged\n"
+           "  by their content as the files of --files-from are; each file converted once)\n"
            "Options:\n"
-           "  -o, --output DIR          output folder (default: the current folder); merge\n"
-           "                            creates it, convert refuses a missing folder\n"
+           "  -o, --output DIR          output folder (default: the current folder), created\n"
+           "                            where it is missing\n"
            "  -p, --profile NAME        output profile: " +
            profileNames() +
            " (default mp3)\n"
