@@ -111,7 +111,7 @@ void RunController::prepareEngine(WorkerKind kind, const QString& outputFolder,
     const std::vector<std::string> names =
         ruledOutputNames(rules, folder, ruledSourcesOf(tasks, rows, rules), extension);
     request.skipExisting = kind == WorkerKind::Convert && rules.skipExisting;
-    request.folderCovers = rules.folderCovers;
+    request.covers = rules.covers;
     request.makeFolders = rulesMakeFolders(rules);
     std::size_t checked = 0;
     for (int j = 0; j < tasks.count(); ++j) {

@@ -147,6 +147,7 @@ constexpr int kReplayGainOption = 257;
 constexpr int kNormaliseOption = 258;
 constexpr int kNoSplitOption = 259;
 constexpr int kNoFolderCoverOption = 260;
+constexpr int kCoverSizeOption = 261;
 
 // A loudness target in LUFS: a number from -70 to 0.
 std::optional<double> loudnessTarget(const std::string& text) {
@@ -182,6 +183,7 @@ const option longOptions[] = {
     {"windows-safe", no_argument, nullptr, 'W'},
     {"skip-existing", no_argument, nullptr, 'S'},
     {"no-folder-cover", no_argument, nullptr, kNoFolderCoverOption},
+    {"cover-size", required_argument, nullptr, kCoverSizeOption},
     {"files-from", required_argument, nullptr, 'F'},
     {"null", no_argument, nullptr, '0'},
     {"json", no_argument, nullptr, 'J'},
@@ -318,6 +320,8 @@ std::string usageText() {
            "                            (otherwise a clash is named name(0).ext)\n"
            "  --no-folder-cover         a source without a picture stays without (otherwise\n"
            "                            it takes its folder's cover.jpg, folder.jpg or front.jpg)\n"
+           "  --cover-size PIXELS       covers larger than PIXELS on their longer side are\n"
+           "                            scaled down to it (default: covers as they are)\n"
            "  --files-from FILE         more inputs, one a line (\"-\": standard input)\n"
            "  -0, --null                the list's names end with NUL (find -print0)\n"
            "  --json                    one JSON object a line per task on stdout\n"
@@ -446,8 +450,16 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
             line.rules.skipExisting = true;
             break;
         case kNoFolderCoverOption:
-            line.rules.folderCovers = false;
+            line.rules.covers.fromFolder = false;
             break;
+        case kCoverSizeOption: {
+            const bool digits = !value.empty() && value.size() <= 5 &&
+                                value.find_first_not_of("0123456789") == std::string::npos;
+            line.rules.covers.largest = digits ? std::stoi(value) : 0;
+            if (line.rules.covers.largest < 16)
+                return failure("'" + value + "' is not a cover size from 16 to 99999 pixels");
+            break;
+        }
         case 'F':
             if (value.empty())
                 return failure("the list of files is empty");

@@ -219,7 +219,7 @@ RunRequest requestFor(const CommandLine& line, WorkerKind kind,
     RunRequest request{kind, {}, line.jobs};
     request.skipExisting = line.rules.skipExisting;
     request.makeFolders = rulesMakeFolders(line.rules);
-    request.folderCovers = line.rules.folderCovers;
+    request.covers = line.rules.covers;
     for (std::size_t j = 0; j < inputs.size(); ++j) {
         TaskSpec task{inputs[j], ruledOutputName(line.rules, line.outputFolder, inputs[j], tags[j],
                                                  extension)};

@@ -175,7 +175,7 @@ void COutputRules::showRules(const OutputRules& shown) {
     missingEdit->setText(QString::fromStdString(shown.missingTag));
     windowsBox->setChecked(shown.windowsSafe);
     existingList->setCurrentIndex(shown.skipExisting ? kSkip : kKeepBoth);
-    coverBox->setChecked(shown.folderCovers);
+    coverBox->setChecked(shown.covers.fromFolder);
     choicesChanged();
 }
 
@@ -192,7 +192,9 @@ OutputRules COutputRules::shownRules() const {
     shown.missingTag = missingEdit->text().toStdString();
     shown.windowsSafe = windowsBox->isChecked();
     shown.skipExisting = existingList->currentIndex() == kSkip;
-    shown.folderCovers = coverBox->isChecked();
+    // The largest cover size is the settings file's alone: the dialog keeps it.
+    shown.covers.largest = rules.covers.largest;
+    shown.covers.fromFolder = coverBox->isChecked();
     return shown;
 }
 

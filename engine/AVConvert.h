@@ -7,6 +7,7 @@
 // works with lives in its own pipeline in the worker thread (TaskPipeline.h).
 // Plain C++ and FFmpeg; it knows nothing of Qt.
 
+#include "CoverRules.h"
 #include "Loudness.h"
 #include "MediaInfo.h"
 #include "MediaProbe.h"
@@ -109,8 +110,8 @@ class AVConvert {
     // the container its codec fits.
     bool copySound = false;
     // An output whose source carries no picture gets the cover of the source's folder
-    // (cover.jpg, folder.png, front.jpg) where one is there.
-    bool folderCovers = true;
+    // (cover.jpg, folder.png, front.jpg) where one is there; covers may be scaled down.
+    CoverRules covers{};
     int thumbnailMode = -1;
     bool videoOutputEnabled = false;
     // ReplayGain tags and normalisation: of each output of a Convert run; of a merge, each

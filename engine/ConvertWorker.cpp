@@ -67,7 +67,7 @@ TaskEnd copyTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline& p
     if (result >= 0) {
         const int index = pipeline.input.info.audioStreamIndex;
         startName += copyExtensionFor(pipeline.input.context->streams[index]->codecpar->codec_id);
-        result = prepareCopy(pipeline.output, pipeline.input, startName, pipeline.target.folderCover);
+        result = prepareCopy(pipeline.output, pipeline.input, startName, pipeline.target.covers);
     }
     // The sound is as it was measured: its ReplayGain tags hold for the copy.
     if (result >= 0 && loudness.replayGain)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FolderCover.h"
 
+#include "CoverScale.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -127,10 +129,13 @@ std::optional<CoverPicture> folderCoverPicture(const std::string& sourcePath) {
 }
 
 std::vector<CoverPicture> picturesForOutput(const AVFormatContext* input,
-                                            const std::string& sourcePath, bool fromFolder) {
+                                            const std::string& sourcePath, const CoverRules& covers) {
     std::vector<CoverPicture> pictures = findPictures(input);
-    if (pictures.empty() && fromFolder && !sourcePath.empty())
+    if (pictures.empty() && covers.fromFolder && !sourcePath.empty())
         if (std::optional<CoverPicture> cover = folderCoverPicture(sourcePath))
             pictures.push_back(std::move(*cover));
+    if (covers.largest > 0)
+        for (CoverPicture& picture : pictures)
+            picture = scaledCover(std::move(picture), covers.largest);
     return pictures;
 }

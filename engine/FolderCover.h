@@ -4,6 +4,7 @@
 // the outputs of sources that carry no picture of their own.
 
 #include "CoverPicture.h"
+#include "CoverRules.h"
 
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 std::optional<CoverPicture> folderCoverPicture(const std::string& sourcePath);
 
 // The pictures an output of the open `input`, read from `sourcePath`, carries: the input's
-// own; where it has none and `fromFolder` is set, its folder's cover.
+// own; where it has none and `covers` take the folder's, its folder's cover; each scaled down
+// to the largest size `covers` name.
 std::vector<CoverPicture> picturesForOutput(const AVFormatContext* input,
-                                            const std::string& sourcePath, bool fromFolder);
+                                            const std::string& sourcePath, const CoverRules& covers);

@@ -314,7 +314,7 @@ void copyMerge(AVConvert& engine, int count, const std::optional<ReplayGainValue
     std::string& name = engine.outputNames[tasks[0]];
     const int index = first.input.info.audioStreamIndex;
     name += copyExtensionFor(first.input.context->streams[index]->codecpar->codec_id);
-    result = prepareCopy(first.output, first.input, name, first.target.folderCover);
+    result = prepareCopy(first.output, first.input, name, first.target.covers);
     if (result >= 0 && tags)
         first.output.addReplayGain(*tags);
     if (result >= 0 && engine.makeFolders)

@@ -4,6 +4,8 @@
 // source tree mirrored under the output folder; the source's base name or a pattern of its
 // tags. The default rules give today's flat folder of base names.
 
+#include "CoverRules.h"
+
 #include <cstddef>
 #include <map>
 #include <string>
@@ -24,7 +26,7 @@ struct OutputRules {
     std::string missingTag = "Unknown"; // what a missing tag becomes
     bool windowsSafe = false;           // also alter the characters and names Windows refuses
     bool skipExisting = false;          // a task whose output name exists is skipped
-    bool folderCovers = true; // a source without a picture takes its folder's cover.jpg
+    CoverRules covers{};
 };
 
 // Tags of a source by lower-case FFmpeg key ("artist", "album_artist", "track", "date").

@@ -69,7 +69,7 @@ void fillEngine(AVConvert& engine, const RunRequest& request) {
                                                     : defaultJobs();
     engine.skipExisting = request.skipExisting;
     engine.makeFolders = request.makeFolders;
-    engine.folderCovers = request.folderCovers;
+    engine.covers = request.covers;
     engine.mergedTask = -1;
     engine.stopRequested = false;
     engine.currentTask = -1;

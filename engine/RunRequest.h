@@ -26,7 +26,7 @@ struct RunRequest {
     int jobs = 0; // tasks a conversion converts at once; 0: defaultJobs(). A merge runs one.
     bool skipExisting = false; // a task whose output name exists is skipped
     bool makeFolders = false;  // missing folders of the output names are made
-    bool folderCovers = true;  // a source without a picture takes its folder's cover
+    CoverRules covers{};       // the folder's picture for a source without one, the size
 };
 
 // The end of a row that shows `end` for a file of `length` whole seconds. An end at the

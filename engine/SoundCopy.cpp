@@ -137,7 +137,7 @@ bool copyCompatible(const TaskInput& a, const TaskInput& b) {
 }
 
 int prepareCopy(TaskOutput& output, const TaskInput& input, const std::string& name,
-                bool folderCover) {
+                const CoverRules& covers) {
     const AVStream* source = audioStreamOf(input);
     if (!source)
         return AVERROR_STREAM_NOT_FOUND;
@@ -166,7 +166,7 @@ int prepareCopy(TaskOutput& output, const TaskInput& input, const std::string& n
     if (!output.packet)
         return AVERROR(ENOMEM);
     copyTags(input.context.get(), source, &context->metadata, output.kind);
-    output.fileTags.pictures = picturesForOutput(input.context.get(), input.path, folderCover);
+    output.fileTags.pictures = picturesForOutput(input.context.get(), input.path, covers);
     output.audioClock = 0;
     return 0;
 }

@@ -4,6 +4,7 @@
 // container that fits their codec, with the tags and the cover. A range is cut at packet
 // boundaries at or outside its marks, since a packet cannot be split without decoding.
 
+#include "CoverRules.h"
 #include "FlacFrames.h"
 #include "TaskInput.h"
 #include "TaskOutput.h"
@@ -41,10 +42,10 @@ struct CopyCursor {
 };
 
 // Sets up `output` to take the audio stream of `input` as it is, into the container that
-// `name` (with its extension) chooses; copies the tags and the cover (with `folderCover`, the
-// folder's where the input has none). No file yet.
+// `name` (with its extension) chooses; copies the tags and the cover as `covers` make it.
+// No file yet.
 int prepareCopy(TaskOutput& output, const TaskInput& input, const std::string& name,
-                bool folderCover);
+                const CoverRules& covers);
 
 // Appends the packets of `input`'s audio stream from `start` seconds for `duration`
 // (infinite: to the end) after what `cursor` says was written; `stopped` is asked between

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "CoverRules.h"
+
 #include <cstdint>
 
 // The target parameters a pipeline encodes to, copied from the engine when it starts.
@@ -12,5 +14,5 @@ struct TargetFormat {
     int quality = -1;   // VBR level, Vorbis quality or FLAC compression level; -1: none
     int sampleBits = 0; // FLAC's depth, 16 or 24; 0: the source's
     bool copy = false;  // the input's audio packets as they are, not encoded
-    bool folderCover = true; // a source without a picture takes its folder's cover
+    CoverRules covers{}; // the folder's picture for a source without one, the largest size
 };

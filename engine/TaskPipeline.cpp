@@ -25,8 +25,7 @@ int TaskPipeline::prepareOutput(const std::string& startName) {
     const int audioIndex = input.info.audioStreamIndex;
     const AVStream* audioStream = audioIndex >= 0 ? input.context->streams[audioIndex] : nullptr;
     copyTags(input.context.get(), audioStream, &output.context->metadata, output.kind);
-    output.fileTags.pictures =
-        picturesForOutput(input.context.get(), input.path, target.folderCover);
+    output.fileTags.pictures = picturesForOutput(input.context.get(), input.path, target.covers);
     return 0;
 }
 

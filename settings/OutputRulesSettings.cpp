@@ -24,7 +24,11 @@ OutputRules readOutputRulesSettings(const IniFile& file) {
         rules.missingTag = *missing;
     rules.windowsSafe = file.value(kSection, "WindowsSafe") == "1";
     rules.skipExisting = file.value(kSection, "Existing") == "skip";
-    rules.folderCovers = file.value(kSection, "FolderCover") != "0";
+    rules.covers.fromFolder = file.value(kSection, "FolderCover") != "0";
+    if (const std::optional<std::string> size = file.value(kSection, "CoverSize");
+        size && !size->empty() && size->size() <= 5 &&
+        size->find_first_not_of("0123456789") == std::string::npos)
+        rules.covers.largest = std::stoi(*size);
     return rules;
 }
 
@@ -38,5 +42,6 @@ bool writeOutputRulesSettings(const IniFile& file, const OutputRules& rules) {
            file.setValue(kSection, "MissingTag", rules.missingTag) &&
            file.setValue(kSection, "WindowsSafe", rules.windowsSafe ? "1" : "0") &&
            file.setValue(kSection, "Existing", rules.skipExisting ? "skip" : "keep") &&
-           file.setValue(kSection, "FolderCover", rules.folderCovers ? "1" : "0");
+           file.setValue(kSection, "FolderCover", rules.covers.fromFolder ? "1" : "0") &&
+           file.setValue(kSection, "CoverSize", std::to_string(rules.covers.largest));
 }

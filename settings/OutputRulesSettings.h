@@ -13,6 +13,8 @@
 //   Existing=skip         keep (name(0).ext beside it) or skip
 //   FolderCover=0         0: a source without a picture stays without; 1 (the default):
 //                         it takes its folder's cover.jpg, folder.png or front.jpg
+//   CoverSize=1000        covers larger than this many pixels on their longer side are
+//                         scaled down to it; 0 (the default): covers stay as they are
 //
 // A file without the section, or a value these rules do not know, keeps the default for
 // that entry: outputs flat in the output folder, named after their sources, kept both.

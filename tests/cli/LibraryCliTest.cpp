@@ -109,6 +109,15 @@ TEST_F(LibraryTest, FolderCoversCanBeTurnedOffAndNamedFilesAreStillReported) {
     EXPECT_TRUE(decoded("off/01 One.mp3").picture.empty());
     EXPECT_TRUE(decoded("off/02 Two.mp3").picture.empty());
 
+    // Asked for, a cover larger than the size is scaled down, still a JPEG.
+    const CliRun small = cli("convert -o small --cover-size 16 'Music/Alpha/01 One.flac'");
+    EXPECT_EQ(small.exitCode, 0) << small.err;
+    const std::vector<std::uint8_t> scaled = decoded("small/01 One.mp3").picture;
+    ASSERT_GT(scaled.size(), 3u);
+    EXPECT_NE(scaled, bytesOf(path("Alpha/cover.jpg")));
+    EXPECT_EQ(scaled[0], 0xff);
+    EXPECT_EQ(scaled[1], 0xd8);
+
     fs::rename(dir / "Music/Alpha/cover.jpg", dir / "Music/Alpha/back.jpg");
     const CliRun other = cli("convert -o other 'Music/Alpha/01 One.flac'");
     EXPECT_EQ(other.exitCode, 0) << other.err;

@@ -146,7 +146,8 @@ TEST_F(CliTest, OutputRuleUsageErrors) {
     for (const char* arguments :
          {"convert --next-to-source --tree . a.wav", "convert --name '{nope}' a.wav",
           "convert --name '{title' a.wav", "convert -0 a.wav", "merge --skip-existing a.wav b.wav",
-          "convert --files-from missing.list", "convert --tree '' a.wav"}) {
+          "convert --files-from missing.list", "convert --tree '' a.wav",
+          "convert --cover-size 8 a.wav", "convert --cover-size big a.wav"}) {
         SCOPED_TRACE(arguments);
         const CliRun run = cli(arguments);
         EXPECT_EQ(run.exitCode, 2);

@@ -150,6 +150,7 @@ TEST_F(OutputRulesDialog, PreviewNeverTakesTheSourceForItsExistingOutput) {
 TEST_F(OutputRulesDialog, OkTakesAndWritesTheRulesCancelChangesNothing) {
     const QString file = QString::fromStdString(out.file("Path_Registration.ini"));
     OutputRules rules;
+    rules.covers.largest = 500; // the settings file's alone: the dialog keeps it
     {
         COutputRules dialog(rules, file, preview);
         dialog.show();
@@ -169,9 +170,10 @@ TEST_F(OutputRulesDialog, OkTakesAndWritesTheRulesCancelChangesNothing) {
     EXPECT_EQ(rules.treeRoot, media.path().string());
     EXPECT_EQ(rules.namePattern, "{track:02} {title}");
     EXPECT_TRUE(rules.skipExisting);
-    EXPECT_FALSE(rules.folderCovers);
+    EXPECT_FALSE(rules.covers.fromFolder);
+    EXPECT_EQ(rules.covers.largest, 500);
     const OutputRules stored = readOutputRulesSettings(IniFile(file.toStdString()));
-    EXPECT_FALSE(stored.folderCovers);
+    EXPECT_FALSE(stored.covers.fromFolder);
     EXPECT_EQ(stored.place, OutputPlace::sourceTree);
     EXPECT_EQ(stored.treeRoot, rules.treeRoot);
     EXPECT_EQ(stored.namePattern, rules.namePattern);

@@ -11,7 +11,7 @@ namespace {
 
 auto fields(const OutputRules& r) {
     return std::tuple(r.place, r.treeRoot, r.namePattern, r.missingTag, r.windowsSafe,
-                      r.skipExisting, r.folderCovers);
+                      r.skipExisting, r.covers);
 }
 
 TEST(OutputRulesSettings, ReadsTheSectionAndKeepsDefaultsForWhatItDoesNotKnow) {
@@ -21,7 +21,8 @@ TEST(OutputRulesSettings, ReadsTheSectionAndKeepsDefaultsForWhatItDoesNotKnow) {
     tree.namePattern = "{artist}/{title}";
     tree.windowsSafe = true;
     tree.skipExisting = true;
-    tree.folderCovers = false;
+    tree.covers.fromFolder = false;
+    tree.covers.largest = 1000;
     OutputRules source;
     source.place = OutputPlace::nextToSource;
     source.missingTag = "";
@@ -33,13 +34,13 @@ TEST(OutputRulesSettings, ReadsTheSectionAndKeepsDefaultsForWhatItDoesNotKnow) {
     } cases[] = {
         {"[Info]\nPath=/x\n", OutputRules{}},
         {"[outputrules]\nplace=tree\ntreeroot=/m\nname={artist}/{title}\nwindowssafe=1\n"
-         "existing=skip\nfoldercover=0\n",
+         "existing=skip\nfoldercover=0\ncoversize=1000\n",
          tree},
         {"[OutputRules]\nPlace=source\nMissingTag=\n", source},
         // A broken pattern and flag values these rules do not know keep the defaults; a
         // tree without a root is the common folder of a run's files.
         {"[OutputRules]\nPlace=tree\nName={title\nWindowsSafe=yes\nExisting=replace\n"
-         "FolderCover=no\n",
+         "FolderCover=no\nCoverSize=-5\n",
          rootless},
         {"[OutputRules]\nPlace=nowhere\nTreeRoot=/m\n", OutputRules{}},
     };
@@ -64,7 +65,7 @@ TEST(OutputRulesSettings, WrittenRulesReadBackBesideTheFolderEntry) {
     tree.missingTag = "Unbekannt";
     tree.windowsSafe = true;
     tree.skipExisting = true;
-    tree.folderCovers = false;
+    tree.covers.fromFolder = false;
     OutputRules source;
     source.place = OutputPlace::nextToSource;
     for (const OutputRules& rules : {tree, source, OutputRules{}}) {
