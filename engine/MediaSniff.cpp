@@ -91,10 +91,13 @@ bool isPictureFormat(const AVInputFormat* format) {
 MediaLook lookAtMedia(const std::string& path) {
     if (isCueSheetName(path))
         return MediaLook::NotMedia;
-    const FileHandle file(path);
     struct stat info {};
-    if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return MediaLook::NotMedia;
+    // A file that cannot be read may still be sound: the probe says why it cannot be used.
+    const FileHandle file(path);
+    if (file.fd < 0)
+        return MediaLook::Media;
 
     // The probe reads past the end of its buffer by up to the padding, which must be zero.
     std::vector<std::uint8_t> buffer(kSniffBytes + AVPROBE_PADDING_SIZE, 0);
@@ -111,7 +114,9 @@ MediaLook lookAtMedia(const std::string& path) {
         std::fill(buffer.begin(), buffer.end(), 0);
         size = readAt(file.fd, buffer.data(), kSniffBytes, offset);
     }
-    if (size <= 0)
+    if (size < 0)
+        return MediaLook::Media;
+    if (size == 0)
         return MediaLook::NotMedia;
 
     AVProbeData probe{};

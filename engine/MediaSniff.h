@@ -7,9 +7,10 @@
 #include <string>
 
 enum class MediaLook {
-    NotMedia, // not a regular file, unreadable, a cue sheet, a picture, or no format at all
+    NotMedia, // not a regular file, empty, a cue sheet, a picture, or no format at all
     Unsure,   // a format matched only weakly (a short file): a probe that fails says no
-    Media,    // a format matched surely: a probe that fails is a damaged file
+    Media,    // a format matched surely, or the file cannot be read: a probe that fails is
+              // a damaged or unreadable file, reported as such
 };
 
 // A cue sheet is not the sound it describes, so it is never media here.
