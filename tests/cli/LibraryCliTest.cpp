@@ -101,6 +101,22 @@ TEST_F(LibraryTest, AWholeLibraryConvertsOnceWithCoversAndExitsWithZero) {
     EXPECT_EQ(files, std::size(outputs));
 }
 
+// The folder's cover goes into every format that holds a picture, copies included.
+TEST_F(LibraryTest, TheFolderCoverGoesIntoEveryFormatThatHoldsOne) {
+    const std::vector<std::uint8_t> cover = bytesOf(path("Alpha/cover.jpg"));
+    for (const char* profile : {"flac", "ogg", "opus", "aac", "wma", "copy"}) {
+        SCOPED_TRACE(profile);
+        const std::string folder = std::string("out-") + profile;
+        const CliRun run = cli(std::string("convert -p ") + profile + " -o " + folder +
+                               " 'Music/Alpha/01 One.flac'");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_EQ(lines(run.out).size(), 1u) << run.out;
+        const std::string output = run.out.substr(std::string("Completed: ").size(),
+                                                  run.out.size() - 1 - std::string("Completed: ").size());
+        EXPECT_EQ(decoded(output).picture, cover) << output;
+    }
+}
+
 // The folder's picture is not taken when the user says so, a picture of another name is
 // never taken, and a file the user names is tried and reported whatever it holds.
 TEST_F(LibraryTest, FolderCoversCanBeTurnedOffAndNamedFilesAreStillReported) {
