@@ -10,10 +10,10 @@
 #include "ConversionSettings.h"
 #include "EncodingSettings.h"
 #include "FailureReason.h"
+#include "FileAdder.h"
 #include "FileChooser.h"
 #include "FileInfoFormat.h"
 #include "FileInfoProbe.h"
-#include "FileAdder.h"
 #include "IniFile.h"
 #include "MediaFiles.h"
 #include "MessageBox.h"
@@ -168,8 +168,7 @@ void CMorvaneDlg::addingEnded() {
                            : tr("%1 files that are not audio were left out").arg(notMedia));
     if (!refused.isEmpty())
         showMessage(this, refused.join(QLatin1Char('\n')),
-                    refused.size() > 1 || notMedia == 0 ? MessageIcon::Warning
-                                                        : MessageIcon::None);
+                    refused.size() > 1 || notMedia == 0 ? MessageIcon::Warning : MessageIcon::None);
     if (placement == AddPlacement::TopUnchecked && tasks->count() > 0)
         tasks->focusRow(0);
     updateButtonsForRowCount();

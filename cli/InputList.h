@@ -45,6 +45,6 @@ class InputFiles {
     bool repeatNamed;
     std::vector<InputFile> inputs;
     std::map<FileId, std::size_t> seenFiles; // the index of each file's input
-    std::set<std::string> seenNames; // of the names that could not be read
+    std::set<std::string> seenNames;         // of the names that could not be read
     std::set<FileId> walkedFolders;
 };

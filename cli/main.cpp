@@ -261,8 +261,8 @@ std::optional<int> makeOutputFolder(const RunRequest& request, const CommandLine
     if (isDirectory(folder))
         return std::nullopt;
     if (const std::optional<std::string> reason = createFolders(folder, created)) {
-        std::cerr << "sorvanta-cli: cannot create the output folder " << escapedName(folder)
-                  << ": " << *reason << '\n';
+        std::cerr << "sorvanta-cli: cannot create the output folder " << escapedName(folder) << ": "
+                  << *reason << '\n';
         for (std::size_t j = 0; j < request.tasks.size(); ++j) {
             if (line.json)
                 printJsonLine(request.tasks[j].input, {}, "failure",

@@ -159,9 +159,9 @@ void COutputRules::createControls() {
 }
 
 void COutputRules::showRules(const OutputRules& shown) {
-    const QSignalBlocker blockers[] = {QSignalBlocker(placeList),   QSignalBlocker(rootEdit),
-                                       QSignalBlocker(nameList),    QSignalBlocker(patternBox),
-                                       QSignalBlocker(missingEdit), QSignalBlocker(windowsBox),
+    const QSignalBlocker blockers[] = {QSignalBlocker(placeList),    QSignalBlocker(rootEdit),
+                                       QSignalBlocker(nameList),     QSignalBlocker(patternBox),
+                                       QSignalBlocker(missingEdit),  QSignalBlocker(windowsBox),
                                        QSignalBlocker(existingList), QSignalBlocker(coverBox)};
     placeList->setCurrentIndex(shown.place == OutputPlace::nextToSource ? kNextToSource
                                : shown.place == OutputPlace::sourceTree ? kTree

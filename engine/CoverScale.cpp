@@ -37,9 +37,9 @@ ffmpeg::FramePtr decodePicture(AVCodecID codecId, const std::vector<std::uint8_t
 
 // `source` scaled to `width` x `height` in `format`.
 ffmpeg::FramePtr scaledFrame(const AVFrame* source, int width, int height, AVPixelFormat format) {
-    ffmpeg::ScalerPtr scaler(sws_getContext(source->width, source->height,
-                                            static_cast<AVPixelFormat>(source->format), width,
-                                            height, format, SWS_LANCZOS, nullptr, nullptr, nullptr));
+    ffmpeg::ScalerPtr scaler(
+        sws_getContext(source->width, source->height, static_cast<AVPixelFormat>(source->format),
+                       width, height, format, SWS_LANCZOS, nullptr, nullptr, nullptr));
     ffmpeg::FramePtr frame(av_frame_alloc());
     if (!scaler || !frame)
         return nullptr;
@@ -85,7 +85,8 @@ CoverPicture scaledCover(CoverPicture picture, int largest) {
     const bool jpeg = picture.mimeType == "image/jpeg";
     if (largest <= 0 || (!jpeg && picture.mimeType != "image/png"))
         return picture;
-    if (picture.width > 0 && picture.height > 0 && std::max(picture.width, picture.height) <= largest)
+    if (picture.width > 0 && picture.height > 0 &&
+        std::max(picture.width, picture.height) <= largest)
         return picture;
     const AVCodecID codecId = jpeg ? AV_CODEC_ID_MJPEG : AV_CODEC_ID_PNG;
     const ffmpeg::FramePtr decoded = decodePicture(codecId, picture.data);
@@ -100,8 +101,9 @@ CoverPicture scaledCover(CoverPicture picture, int largest) {
     const AVPixFmtDescriptor* described =
         av_pix_fmt_desc_get(static_cast<AVPixelFormat>(decoded->format));
     const bool alpha = described && (described->flags & AV_PIX_FMT_FLAG_ALPHA);
-    const AVPixelFormat format = jpeg ? AV_PIX_FMT_YUVJ420P : alpha ? AV_PIX_FMT_RGBA
-                                                                    : AV_PIX_FMT_RGB24;
+    const AVPixelFormat format = jpeg    ? AV_PIX_FMT_YUVJ420P
+                                 : alpha ? AV_PIX_FMT_RGBA
+                                         : AV_PIX_FMT_RGB24;
     const ffmpeg::FramePtr scaled = scaledFrame(decoded.get(), width, height, format);
     if (!scaled)
         return picture;

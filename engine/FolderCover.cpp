@@ -36,8 +36,7 @@ int rankOf(const std::string& fileName) {
     if (dot == std::string::npos)
         return -1;
     const auto name = std::find(kNames.begin(), kNames.end(), lower.substr(0, dot));
-    const auto extension =
-        std::find(kExtensions.begin(), kExtensions.end(), lower.substr(dot + 1));
+    const auto extension = std::find(kExtensions.begin(), kExtensions.end(), lower.substr(dot + 1));
     if (name == kNames.end() || extension == kExtensions.end())
         return -1;
     return static_cast<int>((name - kNames.begin()) * kExtensions.size() +
@@ -55,8 +54,8 @@ std::uint32_t bigEndian(const std::uint8_t* bytes, int count) {
 bool describe(CoverPicture& picture) {
     const std::vector<std::uint8_t>& data = picture.data;
     static constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (data.size() >= 24 && std::equal(std::begin(kPngSignature), std::end(kPngSignature),
-                                        data.begin()) &&
+    if (data.size() >= 24 &&
+        std::equal(std::begin(kPngSignature), std::end(kPngSignature), data.begin()) &&
         std::memcmp(&data[12], "IHDR", 4) == 0) {
         picture.mimeType = "image/png";
         picture.width = static_cast<int>(bigEndian(&data[16], 4));
@@ -110,8 +109,8 @@ std::optional<CoverPicture> readPicture(const std::string& path) {
 std::optional<CoverPicture> folderCoverPicture(const std::string& sourcePath) {
     const std::size_t slash = sourcePath.rfind('/');
     const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0                 ? "/"
-                                                            : sourcePath.substr(0, slash);
+                               : slash == 0               ? "/"
+                                                          : sourcePath.substr(0, slash);
     DIR* listing = ::opendir(folder.c_str());
     if (!listing)
         return std::nullopt;

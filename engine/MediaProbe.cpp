@@ -67,8 +67,8 @@ std::vector<ProbeResult> probeAll(const std::vector<std::string>& paths, int thr
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i = next++; i < paths.size(); i = next++)
-            results[i] = probeMedia(paths[i], {},
-                                    i < origins.size() ? origins[i] : ProbeOrigin::Named);
+            results[i] =
+                probeMedia(paths[i], {}, i < origins.size() ? origins[i] : ProbeOrigin::Named);
     };
     runOnThreads(std::clamp<int>(threads, 1, std::max<int>(paths.size(), 1)), work);
     return results;

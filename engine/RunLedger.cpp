@@ -5,7 +5,7 @@
 
 TargetFormat targetFormatOf(const AVConvert& engine) {
     return {engine.audioCodecId, engine.audioBitRate, engine.sampleRate, engine.channels,
-            engine.audioQuality, engine.sampleBits,   engine.copySound, engine.covers};
+            engine.audioQuality, engine.sampleBits,   engine.copySound,  engine.covers};
 }
 
 int percentOf(const TaskPipeline& pipeline, double total) {

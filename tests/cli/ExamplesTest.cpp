@@ -72,18 +72,18 @@ class ExamplesTest : public CliTest {
         std::ofstream(dir / "Music/Ann/First/First.cue") << "FILE \"01.flac\" WAVE\n";
         std::ofstream(dir / "Music/Ann/First/rip.log") << "Exact Audio Copy\n";
         std::ofstream(dir / "Music/Bob/notes.nfo") << "  Second ...... 2001\n";
-        for (const char* loose :
-             {"a.flac", "b.flac", "part1.wav", "part2.wav", "part3.wav", "side-a.wav", "side-b.wav"})
+        for (const char* loose : {"a.flac", "b.flac", "part1.wav", "part2.wav", "part3.wav",
+                                  "side-a.wav", "side-b.wav"})
             tone(loose, "");
         // A talk with a picture, long enough for a clip from the first minute on.
         ASSERT_TRUE(runFfmpeg("-f lavfi -i color=s=32x32:r=1 -f lavfi -i sine=r=8000 -t 95 "
-                              "-c:v mpeg4 -c:a aac -shortest '" + (dir / "talk.mp4").string() +
-                              "'"));
+                              "-c:v mpeg4 -c:a aac -shortest '" +
+                              (dir / "talk.mp4").string() + "'"));
     }
 
     void tone(const std::string& name, const std::string& options) {
-        ASSERT_TRUE(runFfmpeg("-f lavfi -i sine=d=0.5 " + options + " '" + (dir / name).string() +
-                              "'"));
+        ASSERT_TRUE(
+            runFfmpeg("-f lavfi -i sine=d=0.5 " + options + " '" + (dir / name).string() + "'"));
     }
 
     // Runs one example with bash in the home folder; the outcome as a CliRun.

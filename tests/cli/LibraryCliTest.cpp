@@ -29,7 +29,8 @@ class LibraryTest : public CliTest {
         song("Alpha/01 One.flac", "-metadata artist=Ann -metadata album=Alpha -metadata title=One");
         song("Alpha/02 Two.flac", "-metadata artist=Ann -metadata album=Alpha -metadata title=Two");
         picture("Alpha/cover.jpg", "red");
-        text("Alpha/Alpha.cue", "FILE \"01 One.flac\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+        text("Alpha/Alpha.cue",
+             "FILE \"01 One.flac\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
         text("Alpha/rip.log", "Exact Audio Copy V1.0\nTrack  1\n  Copy CRC 1234ABCD\n");
         text("Alpha/info.nfo", "  Album ...... Alpha\n");
         // A FLAC without an extension, and an MP3 with its own picture.
@@ -111,8 +112,9 @@ TEST_F(LibraryTest, TheFolderCoverGoesIntoEveryFormatThatHoldsOne) {
                                " 'Music/Alpha/01 One.flac'");
         EXPECT_EQ(run.exitCode, 0) << run.err;
         ASSERT_EQ(lines(run.out).size(), 1u) << run.out;
-        const std::string output = run.out.substr(std::string("Completed: ").size(),
-                                                  run.out.size() - 1 - std::string("Completed: ").size());
+        const std::string output =
+            run.out.substr(std::string("Completed: ").size(),
+                           run.out.size() - 1 - std::string("Completed: ").size());
         EXPECT_EQ(decoded(output).picture, cover) << output;
     }
 }

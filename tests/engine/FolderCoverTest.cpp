@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which picture of a music folder becomes the cover of a source that carries none.
 
-#include "CoverScale.h"
 #include "FolderCover.h"
+#include "CoverScale.h"
 #include "MediaFixture.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +35,10 @@ TEST(FolderCover, TheFirstPictureOfTheCoverNamesInAnyCase) {
         const char* chosen;                // which of them is the cover, none: no cover
         const char* mimeType;
     } cases[] = {
-        {{"front.png", "folder.jpg", "cover.png"}, {"front.png", "folder.jpg", "cover.png"},
-         "cover.png", "image/png"},
+        {{"front.png", "folder.jpg", "cover.png"},
+         {"front.png", "folder.jpg", "cover.png"},
+         "cover.png",
+         "image/png"},
         {{"front.png", "folder.jpg"}, {"FRONT.PNG", "Folder.JPG"}, "Folder.JPG", "image/jpeg"},
         {{"cover.png", "cover.jpg"}, {"Cover.png", "COVER.jpeg"}, "COVER.jpeg", "image/jpeg"},
         {{"front.png"}, {"front.png"}, "front.png", "image/png"},
@@ -84,12 +86,12 @@ std::vector<std::uint8_t> bytesOf(const std::string& path) {
 // and transparency; a smaller one and anything that is no JPEG or PNG stay byte for byte.
 TEST(FolderCover, LargeCoversAreScaledDownInTheirOwnFormat) {
     fixture::TempFolder folder;
-    ASSERT_TRUE(runFfmpeg("-f lavfi -i testsrc=s=300x200 -frames:v 1 '" + folder.file("big.jpg") +
-                          "'"));
+    ASSERT_TRUE(
+        runFfmpeg("-f lavfi -i testsrc=s=300x200 -frames:v 1 '" + folder.file("big.jpg") + "'"));
     ASSERT_TRUE(runFfmpeg("-f lavfi -i color=c=red@0.5:s=120x240,format=rgba -frames:v 1 '" +
                           folder.file("tall.png") + "'"));
-    ASSERT_TRUE(runFfmpeg("-f lavfi -i color=s=64x64 -frames:v 1 '" + folder.file("small.jpg") +
-                          "'"));
+    ASSERT_TRUE(
+        runFfmpeg("-f lavfi -i color=s=64x64 -frames:v 1 '" + folder.file("small.jpg") + "'"));
     const struct {
         const char* file;
         const char* mimeType;

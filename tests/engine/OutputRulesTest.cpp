@@ -52,7 +52,9 @@ TEST(OutputRules, NamesFromPatternsAndTags) {
         {fallback, {{"title", "x"}, {"artist", "   "}}, "out/None/None/None x.mp3"},
         // An album without an album artist is its artist's; a compilation's track keeps
         // its own artist.
-        {patterned("{albumartist}/{album}"), {{"artist", "Nina"}, {"album", "A"}}, "out/Nina/A.mp3"},
+        {patterned("{albumartist}/{album}"),
+         {{"artist", "Nina"}, {"album", "A"}},
+         "out/Nina/A.mp3"},
         {patterned("{albumartist}/{artist} - {title}"),
          {{"artist", "Nina"}, {"album_artist", "Various"}, {"compilation", "1"}, {"title", "t"}},
          "out/Various/Nina - t.mp3"},

@@ -320,12 +320,10 @@ TEST(Probe, FoundFilesAreJudgedByContentNotByName) {
         bool notMedia;
         bool accepted;
     } cases[] = {
-        {"track01", false, true},       {"short.mp3", false, true},
-        {"big cover.mp3", false, true}, {"cover.jpg", true, false},
-        {"silent.mp4", true, false},    {"player.ts", true, false},
-        {"album.cue", true, false},     {"rip.log", true, false},
-        {"info.nfo", true, false},      {"lyrics.lrc", true, false},
-        {"empty.dat", true, false},     {"cut.flac", false, false},
+        {"track01", false, true},    {"short.mp3", false, true},  {"big cover.mp3", false, true},
+        {"cover.jpg", true, false},  {"silent.mp4", true, false}, {"player.ts", true, false},
+        {"album.cue", true, false},  {"rip.log", true, false},    {"info.nfo", true, false},
+        {"lyrics.lrc", true, false}, {"empty.dat", true, false},  {"cut.flac", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

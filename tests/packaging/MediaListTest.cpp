@@ -110,8 +110,8 @@ TEST(MediaList, EveryPatternOfTheAddDialogIsAMediaFileName) {
 TEST(MediaList, ADroppedFolderBringsEveryFileOnceForItsContentToDecide) {
     const fixture::TempFolder folder;
     const fixture::TempFolder beside;
-    const QStringList names = {"a.opus", "b.oga",   "c.aif",     "cover.jpg",
-                               "d.wv",   "e.webm",  "f.MKA",     "notes.txt", "track01"};
+    const QStringList names = {"a.opus", "b.oga", "c.aif",     "cover.jpg", "d.wv",
+                               "e.webm", "f.MKA", "notes.txt", "track01"};
     for (const QString& name : names)
         std::ofstream(folder.file(name.toStdString())) << "x";
     std::ofstream(beside.file("single.flac")) << "x";

@@ -83,8 +83,8 @@ TEST(EncodingSettings, RememberedChoicesComeBackOnlyWhereTheDialogOffersThem) {
     const std::string path = folder.file("Path_Registration.ini");
     const struct {
         const char* text;
-        int position;          // the selector position read; -1: none
-        const char* encoder;   // the record's afterwards
+        int position;        // the selector position read; -1: none
+        const char* encoder; // the record's afterwards
         int bitRate, rate, channels, quality;
     } cases[] = {
         {"[Encoding]\nJobs=2\n", -1, "MP3", 128000, 44100, 2, -1},
@@ -128,9 +128,8 @@ TEST(EncodingSettings, RememberedChoicesComeBackOnlyWhereTheDialogOffersThem) {
             SettingsLists::encoderLists(profile.selectionEncoder);
         ASSERT_NE(lists, nullptr);
         const auto item = [](std::span<const std::string_view> items, int index) {
-            return index >= 0 && index < static_cast<int>(items.size())
-                       ? std::string(items[index])
-                       : std::string();
+            return index >= 0 && index < static_cast<int>(items.size()) ? std::string(items[index])
+                                                                        : std::string();
         };
         SavedDialogChoices shown;
         shown.encoderText = profile.selectionEncoder;
