@@ -128,7 +128,8 @@ std::optional<CoverPicture> folderCoverPicture(const std::string& sourcePath) {
 }
 
 std::vector<CoverPicture> picturesForOutput(const AVFormatContext* input,
-                                            const std::string& sourcePath, const CoverRules& covers) {
+                                            const std::string& sourcePath,
+                                            const CoverRules& covers) {
     std::vector<CoverPicture> pictures = findPictures(input);
     if (pictures.empty() && covers.fromFolder && !sourcePath.empty())
         if (std::optional<CoverPicture> cover = folderCoverPicture(sourcePath))

@@ -19,4 +19,5 @@ std::optional<CoverPicture> folderCoverPicture(const std::string& sourcePath);
 // own; where it has none and `covers` take the folder's, its folder's cover; each scaled down
 // to the largest size `covers` name.
 std::vector<CoverPicture> picturesForOutput(const AVFormatContext* input,
-                                            const std::string& sourcePath, const CoverRules& covers);
+                                            const std::string& sourcePath,
+                                            const CoverRules& covers);
