@@ -131,6 +131,9 @@ class AVConvert {
     // Folders an output name names that do not exist are made (subfolders the output rules
     // add); otherwise a missing folder fails the task.
     bool makeFolders = false;
+    // A merge also writes a cue sheet beside the merged file (its name, with ".cue"), one
+    // track per input where its chapter begins; never over an existing file.
+    bool cueSheet = false;
 
     // Called on a worker thread just before task `task`'s finished output takes its name;
     // empty by default. Tests do there what a second run at the same time would.
@@ -172,6 +175,9 @@ class AVConvert {
     // A merge: the task whose output name names the merged file, -1 while there is none
     // and after a merge that left none.
     std::atomic<int> mergedTask{-1};
+    // A merge with cueSheet: the cue sheet it wrote, empty when none. Written by the worker,
+    // read once the run has ended.
+    std::string cueSheetName;
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> previewHidden{false};
     // The pipelines of a run hold here while it is paused.

@@ -54,3 +54,5 @@ inline constexpr int codecOfCopyError(int error) {
 inline constexpr int kNotePictureLeftOut = 1;
 // A file a folder walk or a list reached holds no sound (a picture, a cue sheet, text).
 inline constexpr int kErrorNotMedia = FFERRTAG('S', 'N', 'M', 'D');
+// A merge asked for a cue sheet beside the merged file and none could be written.
+inline constexpr int kNoteCueSheetNotWritten = 2;

@@ -14,10 +14,14 @@ extern "C" {
 #define QT_TRANSLATE_NOOP(context, text) text
 
 std::string taskNoteText(int notes) {
+    std::string text;
+    const auto add = [&](const char* note) { text += (text.empty() ? "" : "; ") + std::string(note); };
     if (notes & kNotePictureLeftOut)
-        return QT_TRANSLATE_NOOP("FailureReason",
-                                 "a picture too large for this format was left out");
-    return {};
+        add(QT_TRANSLATE_NOOP("FailureReason",
+                              "a picture too large for this format was left out"));
+    if (notes & kNoteCueSheetNotWritten)
+        add(QT_TRANSLATE_NOOP("FailureReason", "the cue sheet could not be written"));
+    return text;
 }
 
 ReasonText failureReasonText(int error) {

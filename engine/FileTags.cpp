@@ -8,6 +8,7 @@
 #include <taglib/asffile.h>
 #include <taglib/asfpicture.h>
 #include <taglib/attachedpictureframe.h>
+#include <taglib/chapterframe.h>
 #include <taglib/flacfile.h>
 #include <taglib/flacpicture.h>
 #include <taglib/id3v2framefactory.h>
@@ -15,12 +16,16 @@
 #include <taglib/mp4coverart.h>
 #include <taglib/mp4file.h>
 #include <taglib/mpegfile.h>
+#include <taglib/tableofcontentsframe.h>
+#include <taglib/textidentificationframe.h>
 #include <taglib/opusfile.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <type_traits>
@@ -80,13 +85,39 @@ template <typename File> std::unique_ptr<File> openWithFrameFactory(TagLib::IOSt
         return std::make_unique<File>(stream, factory, false);
 }
 
+// A merge's chapters as ID3 CHAP frames, each with its title, under one ordered top-level
+// table of contents, as FFmpeg's muxer writes them.
+void addId3Chapters(TagLib::ID3v2::Tag* tag, const ChapterList& list) {
+    TagLib::ByteVectorList children;
+    for (std::size_t index = 0; index < list.chapters.size(); ++index) {
+        const TagLib::ByteVector id(("ch" + std::to_string(index)).c_str());
+        auto* title = new TagLib::ID3v2::TextIdentificationFrame("TIT2", TagLib::String::UTF8);
+        title->setText(text(list.chapters[index].title));
+        TagLib::ID3v2::FrameList embedded;
+        embedded.append(title);
+        const auto time = [&](std::int64_t value) {
+            return static_cast<unsigned>(std::clamp<std::int64_t>(list.milliseconds(value), 0,
+                                                                  0xFFFFFFFE));
+        };
+        tag->addFrame(new TagLib::ID3v2::ChapterFrame(id, time(list.chapters[index].start),
+                                                       time(list.endOf(index)), 0xFFFFFFFF,
+                                                       0xFFFFFFFF, embedded));
+        children.append(id);
+    }
+    auto* contents = new TagLib::ID3v2::TableOfContentsFrame("toc", children);
+    contents->setIsTopLevel(true);
+    contents->setIsOrdered(true);
+    tag->addFrame(contents);
+}
+
 void writeId3(TagLib::ID3v2::Tag* tag, const TagLib::PropertyMap& properties,
-              const Pictures& pictures) {
-    // What the muxer wrote (its encoder frame) makes way for the whole tag; chapters stay.
-    // (A copy of TagLib's own list would delete the frames a second time.)
+              const Pictures& pictures, const ChapterList& chapters = {}) {
+    // What the muxer wrote (its encoder frame) makes way for the whole tag; its chapters
+    // stay unless a merge gives its own. (A copy of TagLib's own list would delete the
+    // frames a second time.)
     std::vector<TagLib::ID3v2::Frame*> frames;
     for (TagLib::ID3v2::Frame* frame : tag->frameList())
-        if (frame->frameID() != "CHAP" && frame->frameID() != "CTOC")
+        if ((frame->frameID() != "CHAP" && frame->frameID() != "CTOC") || !chapters.empty())
             frames.push_back(frame);
     for (TagLib::ID3v2::Frame* frame : frames)
         tag->removeFrame(frame);
@@ -99,13 +130,15 @@ void writeId3(TagLib::ID3v2::Tag* tag, const TagLib::PropertyMap& properties,
         frame->setPicture(bytesOf(*cover));
         tag->addFrame(frame);
     }
+    if (!chapters.empty())
+        addId3Chapters(tag, chapters);
 }
 
 bool writeMp3(TagLib::IOStream* stream, const FileTagExtras& extras, const Pictures& pictures) {
     const auto file = openWithFrameFactory<TagLib::MPEG::File>(stream);
     if (!file->isValid())
         return false;
-    writeId3(file->ID3v2Tag(true), propertiesOf(extras.tags), pictures);
+    writeId3(file->ID3v2Tag(true), propertiesOf(extras.tags), pictures, extras.chapters);
     // Only the ID3v2 tag is written; no ID3v1 or APE tag is added.
     return file->save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone);
 }
@@ -120,17 +153,47 @@ bool writeWav(TagLib::IOStream* stream, const FileTagExtras& extras, const Pictu
     return file.save(TagLib::RIFF::WAV::File::ID3v2);
 }
 
+// "HH:MM:SS.mmm", as CHAPTERxxx comments give a chapter's start.
+TagLib::String chapterTime(std::int64_t milliseconds) {
+    milliseconds = std::max<std::int64_t>(milliseconds, 0);
+    char time[32];
+    std::snprintf(time, sizeof time, "%02lld:%02lld:%02lld.%03lld",
+                  static_cast<long long>(milliseconds / 3600000),
+                  static_cast<long long>(milliseconds / 60000 % 60),
+                  static_cast<long long>(milliseconds / 1000 % 60),
+                  static_cast<long long>(milliseconds % 1000));
+    return time;
+}
+
 void writeXiph(TagLib::Ogg::XiphComment* comment, const FileTagExtras& extras,
                const Pictures& pictures) {
-    // What the muxer wrote makes way for the whole tag; its chapters (CHAPTERxxx) stay.
+    // What the muxer wrote makes way for the whole tag; its chapters (CHAPTERxxx) stay
+    // unless a merge gives its own.
+    const ChapterList& chapters = extras.chapters;
+    TagLib::PropertyMap kept;
     std::vector<TagLib::String> fields;
-    for (const auto& [name, values] : comment->fieldListMap())
-        if (!name.startsWith("CHAPTER"))
+    for (const auto& [name, values] : comment->fieldListMap()) {
+        if (!name.startsWith("CHAPTER") || !chapters.empty())
             fields.push_back(name);
+        else
+            kept.insert(name, values);
+    }
     for (const TagLib::String& name : fields)
         comment->removeFields(name);
     comment->removeAllPictures();
-    comment->setProperties(propertiesOf(extras.tags));
+    // Set with the tags: setProperties drops every field it is not given.
+    TagLib::PropertyMap properties = propertiesOf(extras.tags);
+    for (const auto& [name, values] : kept)
+        properties.replace(name, values);
+    for (std::size_t index = 0; index < chapters.chapters.size(); ++index) {
+        char name[32];
+        std::snprintf(name, sizeof name, "CHAPTER%03zu", index + 1);
+        properties.replace(name, TagLib::StringList(chapterTime(
+                                     chapters.milliseconds(chapters.chapters[index].start))));
+        properties.replace(TagLib::String(name) + "NAME",
+                           TagLib::StringList(text(chapters.chapters[index].title)));
+    }
+    comment->setProperties(properties);
     for (const CoverPicture* cover : pictures)
         comment->addPicture(flacPicture(*cover));
 }

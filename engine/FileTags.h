@@ -5,6 +5,7 @@
 // (ID3v2 APIC, FLAC PICTURE, METADATA_BLOCK_PICTURE in Ogg, MP4 covr, WMA WM/Picture, an
 // ID3 chunk in WAV) and MP4's freeform ReplayGain items.
 
+#include "ChapterList.h"
 #include "CoverPicture.h"
 #include "LoudnessPlan.h"
 #include "OutputKind.h"
@@ -18,7 +19,12 @@ struct FileTagExtras {
     TagList tags; // FFmpeg's names, the ones that win first
     std::vector<CoverPicture> pictures;
     std::optional<ReplayGainValues> mp4ReplayGain; // as ----:com.apple.iTunes:replaygain_*
-    bool empty() const { return tags.empty() && pictures.empty() && !mp4ReplayGain; }
+    // A merge's chapters, for the kinds whose muxer writes none (ID3 CHAP frames, CHAPTERxxx
+    // comments); they replace any the muxer wrote.
+    ChapterList chapters;
+    bool empty() const {
+        return tags.empty() && pictures.empty() && !mp4ReplayGain && chapters.empty();
+    }
 };
 
 // The kinds whose tags TagLib writes after the muxer; the others keep the muxer's.

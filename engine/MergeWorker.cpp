@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AVConvert.h"
+#include "ChapterList.h"
+#include "CueSheet.h"
 #include "ClipCursor.h"
 #include "EngineErrors.h"
 #include "LoudnessPass.h"
@@ -62,6 +64,17 @@ int placeMergedFile(AVConvert& engine, int task, const std::string& written, boo
     }
     engine.outputNames[task] = placed.name;
     return 0;
+}
+
+// On request, a cue sheet beside the merged file, its tracks at the merge's chapters; one
+// that cannot be written leaves the merged file as it is and says so.
+void writeCueSheetFor(AVConvert& engine, int task, OutputKind kind, const ChapterList& chapters) {
+    if (!engine.cueSheet || chapters.empty())
+        return;
+    const int result = writeCueSheetBeside(engine.outputNames[task], kind, chapters,
+                                           engine.cueSheetName);
+    if (result < 0)
+        engine.taskNotes[task] = engine.taskNotes[task] | kNoteCueSheetNotWritten;
 }
 
 // The one pipeline of a merge: one output and one encoder for the whole merged file, so
@@ -145,6 +158,7 @@ class Merge {
                 outputCreated = true;
                 creator = task;
                 engine.mergedTask = task;
+                chapters.timeBase = AVRational{1, pipeline.output.encoderContext->sample_rate};
             }
         }
         if (result < 0) {
@@ -171,6 +185,14 @@ class Merge {
         };
         updateProgress();
         result = steps::readInput(pipeline, updateProgress);
+        // Each input's chapter begins where its sound does in the merged file.
+        if (pipeline.samples.clip.samplesQueued > 0) {
+            const int stream = pipeline.input.info.audioStreamIndex;
+            if (chapters.empty())
+                takeAlbumOf(chapters, pipeline.input.context.get(), stream);
+            chapters.chapters.push_back(chapterOf(pipeline.input.context.get(), stream,
+                                                  engine.inputNames[task], mergedSamples));
+        }
         mergedSamples += pipeline.samples.clip.samplesQueued;
         if (result < 0) {
             pipeline.fail(result);
@@ -226,7 +248,10 @@ class Merge {
         if (!outputCreated)
             return true;
         outputCreated = false;
-        const int result = pipeline.finishOutput();
+        chapters.end = mergedSamples;
+        int result = pipeline.output.setChapters(chapters);
+        if (result >= 0)
+            result = pipeline.finishOutput();
         if (engine.mergedTask >= 0 && pipeline.output.picturesLeftOut > 0)
             engine.taskNotes[engine.mergedTask] = kNotePictureLeftOut;
         if (result < 0) {
@@ -243,12 +268,14 @@ class Merge {
             return true;
         }
         const std::string written = pipeline.output.file.takeProvisional();
+        const OutputKind kind = pipeline.output.kind;
         pipeline.endOutput();
         const int placed = placeMergedFile(engine, creator, written, cutShort);
         if (placed < 0) {
             writeError = placed;
             return false;
         }
+        writeCueSheetFor(engine, creator, kind, chapters);
         engine.progressPercent = 100;
         return true;
     }
@@ -276,6 +303,7 @@ class Merge {
     int creator = -1;
     std::vector<int> merged;        // tasks whose audio went into the merged file
     std::int64_t mergedSamples = 0; // sound of every input sent to the merged file
+    ChapterList chapters;           // where each input's sound begins in it
     int writeError = 0;
     const std::vector<TaskLoudnessPlan> loudness; // one per task
     const std::optional<ReplayGainValues> tags;   // of the merged file
@@ -328,6 +356,8 @@ void copyMerge(AVConvert& engine, int count, const std::optional<ReplayGainValue
     }
     engine.mergedTask = tasks[0];
     bool cutShort = false;
+    ChapterList chapters;
+    chapters.timeBase = first.output.stream->time_base; // as the header left it
     CopyCursor cursor;
     cursor.restampFlac = true;
     std::vector<int> merged;
@@ -344,6 +374,7 @@ void copyMerge(AVConvert& engine, int count, const std::optional<ReplayGainValue
             result = input.openForTask(engine.inputNames[task], InputNeeds::conversion(false, 1));
         const std::int64_t before = cursor.packets;
         const double start = engine.clipStart[task];
+        const std::int64_t startsAt = cursor.nextTimestamp;
         if (result >= 0)
             result = appendCopy(
                 first.output, input, start, engine.clipDuration[task], cursor,
@@ -356,6 +387,14 @@ void copyMerge(AVConvert& engine, int count, const std::optional<ReplayGainValue
         if (result < 0)
             break;
         merged.push_back(task);
+        if (cursor.packets > before) {
+            const int stream = input.info.audioStreamIndex;
+            if (chapters.empty())
+                takeAlbumOf(chapters, input.context.get(), stream);
+            chapters.chapters.push_back(chapterOf(input.context.get(), stream,
+                                                  engine.inputNames[task],
+                                                  chapters.empty() ? 0 : startsAt));
+        }
         const bool stopped = engine.stopRequested.load();
         cutShort = cutShort || stopped;
         DamageWatch damage;
@@ -369,6 +408,9 @@ void copyMerge(AVConvert& engine, int count, const std::optional<ReplayGainValue
                                            : (stopped ? kTaskPending : kTaskFailed),
                    cursor.packets > before || stopped ? 0 : kErrorNothingInRange);
     }
+    chapters.end = cursor.nextTimestamp;
+    if (result >= 0)
+        result = first.output.setChapters(chapters);
     if (result >= 0)
         result = first.output.finish();
     if (first.output.picturesLeftOut > 0)
@@ -390,6 +432,7 @@ void copyMerge(AVConvert& engine, int count, const std::optional<ReplayGainValue
             ledger.failAfterEnd(task, result);
         return;
     }
+    writeCueSheetFor(engine, tasks[0], first.output.kind, chapters);
     engine.progressPercent = 100;
 }
 
@@ -398,6 +441,7 @@ void copyMerge(AVConvert& engine, int count, const std::optional<ReplayGainValue
 void mergeWorker(AVConvert* engine) {
     const int count = std::min<int>(std::max(engine->taskCount, 0), engine->taskStatus.size());
     engine->mergedTask = -1;
+    engine->cueSheetName.clear();
     std::vector<TaskLoudnessPlan> loudness(count);
     std::optional<ReplayGainValues> tags;
     if (engine->loudness.measureFirst() && count > 0) {

@@ -256,6 +256,14 @@ void TaskOutput::addReplayGain(const ReplayGainValues& values) {
         fileTags.mp4ReplayGain = values;
 }
 
+int TaskOutput::setChapters(const ChapterList& chapters) {
+    if (muxerWritesChapters(kind))
+        return setMuxerChapters(context.get(), kind, chapters);
+    if (kind != OutputKind::Wav && kind != OutputKind::Asf && tagsWrittenAfterMuxer(kind))
+        fileTags.chapters = chapters;
+    return 0;
+}
+
 void TaskOutput::discard() {
     file.discard();
     if (context)

@@ -33,6 +33,9 @@ class TaskOutput {
     // Before the header: the ReplayGain tags this kind of output carries (MP4's are
     // written with the file's other TagLib items once it is finished).
     void addReplayGain(const ReplayGainValues& values);
+    // Before finish(): a merge's chapters, for the muxer or the TagLib pass as the kind
+    // keeps them (WAV and WMA hold none).
+    int setChapters(const ChapterList& chapters);
     // Closes the output file and deletes it: a failed task leaves nothing behind.
     void discard();
     // Releases container, encoder and buffers; an output file still open is kept as it is.
