@@ -148,6 +148,7 @@ constexpr int kNormaliseOption = 258;
 constexpr int kNoSplitOption = 259;
 constexpr int kNoFolderCoverOption = 260;
 constexpr int kCoverSizeOption = 261;
+constexpr int kCueOption = 262;
 
 // A loudness target in LUFS: a number from -70 to 0.
 std::optional<double> loudnessTarget(const std::string& text) {
@@ -176,6 +177,7 @@ const option longOptions[] = {
     {"normalise", required_argument, nullptr, kNormaliseOption},
     {"normalize", required_argument, nullptr, kNormaliseOption},
     {"no-split", no_argument, nullptr, kNoSplitOption},
+    {"cue", no_argument, nullptr, kCueOption},
     {"next-to-source", no_argument, nullptr, 'N'},
     {"tree", required_argument, nullptr, 'T'},
     {"name", required_argument, nullptr, 'n'},
@@ -307,6 +309,8 @@ std::string usageText() {
            "  --loudness                info: also measure each file's loudness (EBU R128)\n"
            "  --no-split                encode every file on one encoder, also a long one that\n"
            "                            free cores would encode in parts\n"
+           "  --cue                     merge: also write a cue sheet beside the merged file,\n"
+           "                            one track per FILE (never over an existing file)\n"
            "Where outputs go and what they are called:\n"
            "  --next-to-source          each output in its source's folder\n"
            "  --tree ROOT               under -o, the source's folders below ROOT mirrored\n"
@@ -426,6 +430,9 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
         case kNoSplitOption:
             line.split = false;
             break;
+        case kCueOption:
+            line.cueSheet = true;
+            break;
         case 'N':
             line.rules.place = OutputPlace::nextToSource;
             break;
@@ -508,6 +515,8 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
         return failure("--next-to-source and --tree exclude each other");
     if (line.nulSeparated && !line.filesFrom)
         return failure("-0 applies to --files-from");
+    if (line.command != CliCommand::Merge && line.cueSheet)
+        return failure("--cue applies to merge only");
     if (line.command == CliCommand::Merge && line.rules.skipExisting)
         return failure("--skip-existing applies to convert only");
     if (line.endText && secondsFromTimeText(*line.endText) <=

@@ -220,6 +220,7 @@ RunRequest requestFor(const CommandLine& line, WorkerKind kind,
     request.skipExisting = line.rules.skipExisting;
     request.makeFolders = rulesMakeFolders(line.rules);
     request.covers = line.rules.covers;
+    request.cueSheet = line.cueSheet;
     for (std::size_t j = 0; j < inputs.size(); ++j) {
         TaskSpec task{inputs[j], ruledOutputName(line.rules, line.outputFolder, inputs[j], tags[j],
                                                  extension)};
@@ -338,8 +339,11 @@ int mergeFiles(AVConvert& engine, const RunRequest& request, const CommandLine& 
     const std::string mergedName = mergedTask >= 0 ? engine.outputNames[mergedTask] : "";
     if (mergedName.empty())
         removeFoldersMade(createdFolders);
-    return reportTasks(engine, std::vector<std::string>(engine.taskCount, mergedName), line.json,
-                       seconds);
+    const int status = reportTasks(engine, std::vector<std::string>(engine.taskCount, mergedName),
+                                   line.json, seconds);
+    if (!engine.cueSheetName.empty() && !line.json)
+        std::cout << "Cue sheet: " << escapedName(engine.cueSheetName) << '\n';
+    return status;
 }
 
 // The files of the command line and of --files-from, each once; false (with the usage

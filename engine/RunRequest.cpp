@@ -70,6 +70,7 @@ void fillEngine(AVConvert& engine, const RunRequest& request) {
     engine.skipExisting = request.skipExisting;
     engine.makeFolders = request.makeFolders;
     engine.covers = request.covers;
+    engine.cueSheet = request.cueSheet;
     engine.mergedTask = -1;
     engine.stopRequested = false;
     engine.currentTask = -1;

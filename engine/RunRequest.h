@@ -27,6 +27,7 @@ struct RunRequest {
     bool skipExisting = false; // a task whose output name exists is skipped
     bool makeFolders = false;  // missing folders of the output names are made
     CoverRules covers{};       // the folder's picture for a source without one, the size
+    bool cueSheet = false;     // a merge also writes a cue sheet beside the merged file
 };
 
 // The end of a row that shows `end` for a file of `length` whole seconds. An end at the

@@ -179,6 +179,23 @@ TEST_F(CliTest, MergeSkipsAnInvalidInputAndNamesTheFileAfterTheFirstMerged) {
     EXPECT_NEAR(decoded("x(0).wma").seconds(), 2.0, 0.15);
 }
 
+TEST_F(CliTest, MergeWithCueWritesACueSheetBesideTheMergedFile) {
+    makeAudio("x.wav", 1, 44100, 2, "-metadata title=One");
+    makeAudio("y.wav", 1.5);
+    std::ofstream(dir / "x.cue") << "taken";
+    const CliRun run = cli("merge --cue -p flac x.wav y.wav");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "Completed: ./x.flac\nCompleted: ./x.flac\nCue sheet: ./x(0).cue\n");
+    EXPECT_EQ(readAll(dir / "x.cue"), "taken");
+    EXPECT_EQ(readAll(dir / "x(0).cue"), "FILE \"x.flac\" WAVE\r\n"
+                                         "  TRACK 01 AUDIO\r\n"
+                                         "    TITLE \"One\"\r\n"
+                                         "    INDEX 01 00:00:00\r\n"
+                                         "  TRACK 02 AUDIO\r\n"
+                                         "    TITLE \"y\"\r\n"
+                                         "    INDEX 01 00:01:00\r\n");
+}
+
 TEST_F(CliTest, InfoShowsTheFileInformationTexts) {
     makeAudio("tone.mp3", 2, 44100, 2, "-c:a libmp3lame -b:a 128k");
     makeAudio("mono.wav", 1, 22050, 1);
@@ -289,7 +306,8 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndOneLine) {
           "convert --replaygain both a.wav", "convert --normalise 3 a.wav",
           "convert --normalise loud a.wav", "convert --loudness a.wav",
           // A copy cannot change the sound's loudness.
-          "convert -p copy --normalise -16 a.wav", "merge -p copy --normalise -23 a.wav b.wav"}) {
+          "convert -p copy --normalise -16 a.wav", "merge -p copy --normalise -23 a.wav b.wav",
+          "convert --cue a.wav"}) {
         SCOPED_TRACE(arguments);
         const CliRun run = cli(arguments);
         EXPECT_EQ(run.exitCode, 2);
