@@ -113,6 +113,7 @@ void RunController::prepareEngine(WorkerKind kind, const QString& outputFolder,
     request.skipExisting = kind == WorkerKind::Convert && rules.skipExisting;
     request.covers = rules.covers;
     request.makeFolders = rulesMakeFolders(rules);
+    request.cueSheet = kind == WorkerKind::Merge && rules.cueSheet;
     std::size_t checked = 0;
     for (int j = 0; j < tasks.count(); ++j) {
         if (checkedRows[j] < 0)

@@ -431,7 +431,7 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
             line.split = false;
             break;
         case kCueOption:
-            line.cueSheet = true;
+            line.rules.cueSheet = true;
             break;
         case 'N':
             line.rules.place = OutputPlace::nextToSource;
@@ -515,7 +515,7 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
         return failure("--next-to-source and --tree exclude each other");
     if (line.nulSeparated && !line.filesFrom)
         return failure("-0 applies to --files-from");
-    if (line.command != CliCommand::Merge && line.cueSheet)
+    if (line.command != CliCommand::Merge && line.rules.cueSheet)
         return failure("--cue applies to merge only");
     if (line.command == CliCommand::Merge && line.rules.skipExisting)
         return failure("--skip-existing applies to convert only");

@@ -31,7 +31,6 @@ struct CommandLine {
     bool albumGain = false;
     std::optional<double> normaliseLufs;
     bool split = true; // a long input may be encoded on several cores
-    bool cueSheet = false; // a merge also writes a cue sheet beside the merged file
     OutputRules rules;
     // A list of inputs to read ("-": standard input), one a line or, with nulSeparated,
     // ended by NUL bytes; its inputs come after those of `files`.

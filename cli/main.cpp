@@ -220,7 +220,7 @@ RunRequest requestFor(const CommandLine& line, WorkerKind kind,
     request.skipExisting = line.rules.skipExisting;
     request.makeFolders = rulesMakeFolders(line.rules);
     request.covers = line.rules.covers;
-    request.cueSheet = line.cueSheet;
+    request.cueSheet = line.rules.cueSheet;
     for (std::size_t j = 0; j < inputs.size(); ++j) {
         TaskSpec task{inputs[j], ruledOutputName(line.rules, line.outputFolder, inputs[j], tags[j],
                                                  extension)};

@@ -110,14 +110,18 @@ void COutputRules::createControls() {
     existingList->addItems({tr("Keep both: the new output is named name(0)"),
                             tr("Skip the task: convert only what is missing")});
 
-    problemText = placed(new QLabel(this), 1160, 16, 204, 568, 20);
+    cueBox = placed(new QCheckBox(tr("Merge: also write a cue sheet beside the merged file"),
+                                  this),
+                    1162, 130, 204, 454, 26);
+
+    problemText = placed(new QLabel(this), 1160, 16, 234, 568, 20);
     QPalette warning = problemText->palette();
     warning.setColor(QPalette::WindowText, accentTextColour());
     problemText->setPalette(warning);
 
     auto* previewCaption = new QLabel(tr("Preview of the next run:"), this);
-    previewCaption->setGeometry(16, 226, 568, 20);
-    previewList = placed(new QTreeWidget(this), 1158, 16, 248, 568, 178);
+    previewCaption->setGeometry(16, 256, 568, 20);
+    previewList = placed(new QTreeWidget(this), 1158, 16, 278, 568, 148);
     previewList->setAccessibleName(previewCaption->text());
     previewList->setRootIsDecorated(false);
     previewList->setUniformRowHeights(true);
@@ -162,7 +166,8 @@ void COutputRules::showRules(const OutputRules& shown) {
     const QSignalBlocker blockers[] = {QSignalBlocker(placeList),    QSignalBlocker(rootEdit),
                                        QSignalBlocker(nameList),     QSignalBlocker(patternBox),
                                        QSignalBlocker(missingEdit),  QSignalBlocker(windowsBox),
-                                       QSignalBlocker(existingList), QSignalBlocker(coverBox)};
+                                       QSignalBlocker(existingList), QSignalBlocker(coverBox),
+                                       QSignalBlocker(cueBox)};
     placeList->setCurrentIndex(shown.place == OutputPlace::nextToSource ? kNextToSource
                                : shown.place == OutputPlace::sourceTree ? kTree
                                                                         : kFolder);
@@ -176,6 +181,7 @@ void COutputRules::showRules(const OutputRules& shown) {
     windowsBox->setChecked(shown.windowsSafe);
     existingList->setCurrentIndex(shown.skipExisting ? kSkip : kKeepBoth);
     coverBox->setChecked(shown.covers.fromFolder);
+    cueBox->setChecked(shown.cueSheet);
     choicesChanged();
 }
 
@@ -195,6 +201,7 @@ OutputRules COutputRules::shownRules() const {
     // The largest cover size is the settings file's alone: the dialog keeps it.
     shown.covers.largest = rules.covers.largest;
     shown.covers.fromFolder = coverBox->isChecked();
+    shown.cueSheet = cueBox->isChecked();
     return shown;
 }
 

@@ -32,8 +32,9 @@ struct OutputRulesPreview {
 // The modal "Output rules" dialog, opened from the output folder row: where outputs go
 // (the output folder, next to each source, or the source tree mirrored under the output
 // folder), what they are called (the source's name or a pattern of tags), the text of a
-// missing tag, Windows-safe names, what happens to an output name that exists, and whether a
-// source without a picture takes its folder's cover. A live
+// missing tag, Windows-safe names, what happens to an output name that exists, whether a
+// source without a picture takes its folder's cover, and whether a merge writes a cue sheet
+// beside the merged file. A live
 // preview names the run's tasks as the run will. OK takes the choices into `rules` and
 // writes them into the settings file when there is one; Cancel changes nothing.
 class COutputRules : public QDialog {
@@ -73,6 +74,7 @@ class COutputRules : public QDialog {
     QCheckBox* windowsBox = nullptr;      // 1156
     QComboBox* existingList = nullptr;    // 1157
     QCheckBox* coverBox = nullptr;        // 1161
+    QCheckBox* cueBox = nullptr;          // 1162
     QTreeWidget* previewList = nullptr;   // 1158
     QLabel* problemText = nullptr;        // 1160
     QPushButton* defaultButton = nullptr; // 1159

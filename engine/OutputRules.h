@@ -27,6 +27,7 @@ struct OutputRules {
     bool windowsSafe = false;           // also alter the characters and names Windows refuses
     bool skipExisting = false;          // a task whose output name exists is skipped
     CoverRules covers{};
+    bool cueSheet = false; // a merge also writes a cue sheet beside the merged file
 };
 
 // Tags of a source by lower-case FFmpeg key ("artist", "album_artist", "track", "date").

@@ -29,6 +29,7 @@ OutputRules readOutputRulesSettings(const IniFile& file) {
         size && !size->empty() && size->size() <= 5 &&
         size->find_first_not_of("0123456789") == std::string::npos)
         rules.covers.largest = std::stoi(*size);
+    rules.cueSheet = file.value(kSection, "CueSheet") == "1";
     return rules;
 }
 
@@ -43,5 +44,6 @@ bool writeOutputRulesSettings(const IniFile& file, const OutputRules& rules) {
            file.setValue(kSection, "WindowsSafe", rules.windowsSafe ? "1" : "0") &&
            file.setValue(kSection, "Existing", rules.skipExisting ? "skip" : "keep") &&
            file.setValue(kSection, "FolderCover", rules.covers.fromFolder ? "1" : "0") &&
-           file.setValue(kSection, "CoverSize", std::to_string(rules.covers.largest));
+           file.setValue(kSection, "CoverSize", std::to_string(rules.covers.largest)) &&
+           file.setValue(kSection, "CueSheet", rules.cueSheet ? "1" : "0");
 }

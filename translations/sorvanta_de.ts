@@ -624,6 +624,10 @@
         <source>A file without a picture of its own gets its folder&apos;s cover.jpg, folder.jpg or front.jpg (or .png)</source>
         <translation>Eine Datei ohne eigenes Bild erhält cover.jpg, folder.jpg oder front.jpg (oder .png) ihres Ordners</translation>
     </message>
+    <message>
+        <source>Merge: also write a cue sheet beside the merged file</source>
+        <translation>Zusammenfügen: auch eine Cue-Datei daneben schreiben</translation>
+    </message>
 </context>
 <context>
     <name>CPageViewer</name>
@@ -853,6 +857,10 @@
     <message>
         <source>not audio</source>
         <translation>kein Audio</translation>
+    </message>
+    <message>
+        <source>the cue sheet could not be written</source>
+        <translation>die Cue-Datei konnte nicht geschrieben werden</translation>
     </message>
 </context>
 <context>

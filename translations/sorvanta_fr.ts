@@ -624,6 +624,10 @@
         <source>A file without a picture of its own gets its folder&apos;s cover.jpg, folder.jpg or front.jpg (or .png)</source>
         <translation>Un fichier sans image propre reçoit le cover.jpg, folder.jpg ou front.jpg (ou .png) de son dossier</translation>
     </message>
+    <message>
+        <source>Merge: also write a cue sheet beside the merged file</source>
+        <translation>Réunir : écrire aussi un fichier cue à côté</translation>
+    </message>
 </context>
 <context>
     <name>CPageViewer</name>
@@ -853,6 +857,10 @@
     <message>
         <source>not audio</source>
         <translation>pas audio</translation>
+    </message>
+    <message>
+        <source>the cue sheet could not be written</source>
+        <translation>le fichier cue n’a pas pu être écrit</translation>
     </message>
 </context>
 <context>

@@ -38,6 +38,7 @@ enum Id {
     kDefault = 1159,
     kProblem = 1160,
     kCovers = 1161,
+    kCueSheet = 1162,
 };
 
 // Two sources of the same name in two folders, one tagged, and an output folder that
@@ -163,6 +164,7 @@ TEST_F(OutputRulesDialog, OkTakesAndWritesTheRulesCancelChangesNothing) {
         auto* covers = controlById<QCheckBox>(dialog, kCovers);
         EXPECT_TRUE(covers->isChecked());
         QTest::mouseClick(covers, Qt::LeftButton);
+        QTest::mouseClick(controlById<QCheckBox>(dialog, kCueSheet), Qt::LeftButton);
         QTest::mouseClick(controlById<QPushButton>(dialog, kOk), Qt::LeftButton);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
@@ -172,12 +174,14 @@ TEST_F(OutputRulesDialog, OkTakesAndWritesTheRulesCancelChangesNothing) {
     EXPECT_TRUE(rules.skipExisting);
     EXPECT_FALSE(rules.covers.fromFolder);
     EXPECT_EQ(rules.covers.largest, 500);
+    EXPECT_TRUE(rules.cueSheet);
     const OutputRules stored = readOutputRulesSettings(IniFile(file.toStdString()));
     EXPECT_FALSE(stored.covers.fromFolder);
     EXPECT_EQ(stored.place, OutputPlace::sourceTree);
     EXPECT_EQ(stored.treeRoot, rules.treeRoot);
     EXPECT_EQ(stored.namePattern, rules.namePattern);
     EXPECT_TRUE(stored.skipExisting);
+    EXPECT_TRUE(stored.cueSheet);
 
     // Reopened, it shows the rules in force; Cancel keeps them.
     COutputRules again(rules, file, preview);
@@ -185,6 +189,7 @@ TEST_F(OutputRulesDialog, OkTakesAndWritesTheRulesCancelChangesNothing) {
     EXPECT_EQ(controlById<QComboBox>(again, kPlace)->currentIndex(), 2);
     EXPECT_EQ(controlById<QComboBox>(again, kPattern)->currentText(), "{track:02} {title}");
     EXPECT_FALSE(controlById<QCheckBox>(again, kCovers)->isChecked());
+    EXPECT_TRUE(controlById<QCheckBox>(again, kCueSheet)->isChecked());
     EXPECT_EQ(previewRows(again), QStringList({"a/Unknown What?.mp3|", "b/Unknown Unknown.mp3|"}));
     pick(again, kPlace, 0);
     QTest::mouseClick(controlById<QPushButton>(again, kCancel), Qt::LeftButton);

@@ -23,15 +23,16 @@ struct ReadChapter {
 // The chapters of `path` as ffprobe reads them.
 std::vector<ReadChapter> chaptersOf(const std::string& path) {
     std::string json;
-    if (FILE* pipe = ::popen(("ffprobe -v error -show_chapters -of json '" + path + "'").c_str(),
-                             "r")) {
+    if (FILE* pipe =
+            ::popen(("ffprobe -v error -show_chapters -of json '" + path + "'").c_str(), "r")) {
         char buffer[4096];
         for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
             json.append(buffer, got);
         ::pclose(pipe);
     }
     std::vector<ReadChapter> chapters;
-    const std::regex chapter(R"re(\{[^{}]*"start_time": "([0-9.]+)"[^{}]*"end_time": "([0-9.]+)"[^{}]*"tags": \{[^{}]*"title": "((?:[^"\\]|\\.)*)")re");
+    const std::regex chapter(
+        R"re(\{[^{}]*"start_time": "([0-9.]+)"[^{}]*"end_time": "([0-9.]+)"[^{}]*"tags": \{[^{}]*"title": "((?:[^"\\]|\\.)*)")re");
     for (std::sregex_iterator at(json.begin(), json.end(), chapter), end; at != end; ++at)
         chapters.push_back({std::stod((*at)[1]), std::stod((*at)[2]), (*at)[3]});
     return chapters;
@@ -109,14 +110,14 @@ TEST(Chapters, CopyMergeMarksEachInputAtItsFirstPacket) {
         const char* source;
         const char* codec;
         const char* merged;
-    } cases[] = {{".flac", "flac", ".flac"}, {".m4a", "aac", ".m4a"}, {".wav", "pcm_s16le", ".mka"}};
+    } cases[] = {
+        {".flac", "flac", ".flac"}, {".m4a", "aac", ".m4a"}, {".wav", "pcm_s16le", ".mka"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
         fixture::TempFolder folder;
         const std::string codec = std::string("-c:a ") + c.codec;
-        const std::string a =
-            fixture::tone(folder, std::string("a") + c.source, 2.0, 44100, 2,
-                          codec + " -metadata title=First");
+        const std::string a = fixture::tone(folder, std::string("a") + c.source, 2.0, 44100, 2,
+                                            codec + " -metadata title=First");
         const std::string b = fixture::tone(folder, std::string("b") + c.source, 1.0, 44100, 2,
                                             codec + " -metadata title=Second");
         AVConvert engine;
@@ -135,8 +136,8 @@ TEST(Chapters, CopyMergeMarksEachInputAtItsFirstPacket) {
         // Packets are not cut: the second begins within a packet of where the first ends.
         EXPECT_NEAR(chapters[1].start, 2.0, 0.05);
         EXPECT_EQ(engine.cueSheetName, folder.file("merged.cue"));
-        EXPECT_NE(textOf(engine.cueSheetName).find("FILE \"merged" + std::string(c.merged) +
-                                                   "\" WAVE\r\n"),
+        EXPECT_NE(textOf(engine.cueSheetName)
+                      .find("FILE \"merged" + std::string(c.merged) + "\" WAVE\r\n"),
                   std::string::npos);
     }
 }
