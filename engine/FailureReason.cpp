@@ -15,10 +15,11 @@ extern "C" {
 
 std::string taskNoteText(int notes) {
     std::string text;
-    const auto add = [&](const char* note) { text += (text.empty() ? "" : "; ") + std::string(note); };
+    const auto add = [&](const char* note) {
+        text += (text.empty() ? "" : "; ") + std::string(note);
+    };
     if (notes & kNotePictureLeftOut)
-        add(QT_TRANSLATE_NOOP("FailureReason",
-                              "a picture too large for this format was left out"));
+        add(QT_TRANSLATE_NOOP("FailureReason", "a picture too large for this format was left out"));
     if (notes & kNoteCueSheetNotWritten)
         add(QT_TRANSLATE_NOOP("FailureReason", "the cue sheet could not be written"));
     return text;

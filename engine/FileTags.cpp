@@ -16,9 +16,9 @@
 #include <taglib/mp4coverart.h>
 #include <taglib/mp4file.h>
 #include <taglib/mpegfile.h>
+#include <taglib/opusfile.h>
 #include <taglib/tableofcontentsframe.h>
 #include <taglib/textidentificationframe.h>
-#include <taglib/opusfile.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
@@ -96,12 +96,12 @@ void addId3Chapters(TagLib::ID3v2::Tag* tag, const ChapterList& list) {
         TagLib::ID3v2::FrameList embedded;
         embedded.append(title);
         const auto time = [&](std::int64_t value) {
-            return static_cast<unsigned>(std::clamp<std::int64_t>(list.milliseconds(value), 0,
-                                                                  0xFFFFFFFE));
+            return static_cast<unsigned>(
+                std::clamp<std::int64_t>(list.milliseconds(value), 0, 0xFFFFFFFE));
         };
         tag->addFrame(new TagLib::ID3v2::ChapterFrame(id, time(list.chapters[index].start),
-                                                       time(list.endOf(index)), 0xFFFFFFFF,
-                                                       0xFFFFFFFF, embedded));
+                                                      time(list.endOf(index)), 0xFFFFFFFF,
+                                                      0xFFFFFFFF, embedded));
         children.append(id);
     }
     auto* contents = new TagLib::ID3v2::TableOfContentsFrame("toc", children);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AVConvert.h"
 #include "ChapterList.h"
-#include "CueSheet.h"
 #include "ClipCursor.h"
+#include "CueSheet.h"
 #include "EngineErrors.h"
 #include "LoudnessPass.h"
 #include "OutputName.h"
@@ -71,8 +71,8 @@ int placeMergedFile(AVConvert& engine, int task, const std::string& written, boo
 void writeCueSheetFor(AVConvert& engine, int task, OutputKind kind, const ChapterList& chapters) {
     if (!engine.cueSheet || chapters.empty())
         return;
-    const int result = writeCueSheetBeside(engine.outputNames[task], kind, chapters,
-                                           engine.cueSheetName);
+    const int result =
+        writeCueSheetBeside(engine.outputNames[task], kind, chapters, engine.cueSheetName);
     if (result < 0)
         engine.taskNotes[task] = engine.taskNotes[task] | kNoteCueSheetNotWritten;
 }
