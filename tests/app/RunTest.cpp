@@ -494,6 +494,28 @@ TEST_F(WindowTest, TheSettingsFilesLoudnessChoicesReachTheRun) {
 
 // The settings file's output rules: the tree of the run's files mirrored, names from tags
 // and, on a second run, the outputs already there skipped.
+TEST_F(WindowTest, AMergeWritesTheCueSheetTheOutputRulesAskFor) {
+    QDir().mkpath(programFolder() + "/bin");
+    QFile file(settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[OutputRules]\nCueSheet=1\n");
+    file.close();
+    window = startWindow();
+    addThroughDialog({tone("one.wav", 1, "-metadata title=One"), tone("two.wav", 0.5)});
+    typeOutputFolder(outputFolder());
+    runWith(1099, untouched);
+    EXPECT_EQ(cell(1, TaskColumn::Status), "Completed");
+    QFile cue(outputFile("one.cue"));
+    ASSERT_TRUE(cue.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cue.readAll(), "FILE \"one.mp3\" MP3\r\n"
+                             "  TRACK 01 AUDIO\r\n"
+                             "    TITLE \"One\"\r\n"
+                             "    INDEX 01 00:00:00\r\n"
+                             "  TRACK 02 AUDIO\r\n"
+                             "    TITLE \"two\"\r\n"
+                             "    INDEX 01 00:01:00\r\n");
+}
+
 TEST_F(WindowTest, TheSettingsFilesOutputRulesNameAndSkip) {
     QDir().mkpath(programFolder() + "/bin");
     QFile file(settingsFile());
