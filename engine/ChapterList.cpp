@@ -36,9 +36,8 @@ Chapter chapterOf(const AVFormatContext* input, int audioStreamIndex, const std:
         chapter.title = tagOf(input, audioStreamIndex, "title");
         chapter.performer = tagOf(input, audioStreamIndex, "artist");
     }
-    if (chapter.title.empty()) {
+    if (chapter.title.empty())
         chapter.title = baseNameOf(fileNameOf(path));
-    }
     return chapter;
 }
 

@@ -74,7 +74,7 @@ void writeCueSheetFor(AVConvert& engine, int task, OutputKind kind, const Chapte
     const int result =
         writeCueSheetBeside(engine.outputNames[task], kind, chapters, engine.cueSheetName);
     if (result < 0)
-        engine.taskNotes[task] = engine.taskNotes[task] | kNoteCueSheetNotWritten;
+        engine.taskNotes[task] |= kNoteCueSheetNotWritten;
 }
 
 // The one pipeline of a merge: one output and one encoder for the whole merged file, so
