@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CueSheet.h"
+#include "EngineErrors.h"
 #include "EngineRun.h"
+#include "FailureReason.h"
 #include "MediaFixture.h"
 
 #include <cstdio>
@@ -168,6 +170,23 @@ TEST(Chapters, CueSheetBesideTheMergedFileNeverReplacesOne) {
                                            "  TRACK 03 AUDIO\r\n"
                                            "    TITLE \"no title\"\r\n"
                                            "    INDEX 01 00:04:25\r\n");
+}
+
+TEST(Chapters, AMergeACueSheetCannotNumberKeepsItsFileAndSaysSo) {
+    fixture::TempFolder folder;
+    const std::string part = fixture::tone(folder, "part.wav", 0.05);
+    std::vector<TaskSpec> tasks(100, TaskSpec{part, folder.file("part.wav.flac")});
+    AVConvert engine;
+    prepareRun(engine, tasks, {AV_CODEC_ID_FLAC, 0, 44100, 2});
+    engine.cueSheet = true;
+    runAndWait(engine, WorkerKind::Merge);
+    ASSERT_EQ(engine.taskStatus[99], kTaskCompleted);
+    EXPECT_EQ(chaptersOf(engine.outputNames[0]).size(), 100u);
+    EXPECT_TRUE(engine.cueSheetName.empty());
+    EXPECT_EQ(engine.taskNotes[0], kNoteCueSheetNotWritten);
+    EXPECT_EQ(taskNoteText(engine.taskNotes[0]), "the cue sheet could not be written");
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        EXPECT_NE(entry.path().extension(), ".cue") << entry.path();
 }
 
 TEST(Chapters, CueSheetTextNamesTheFileTypeAndItsLimits) {
