@@ -299,7 +299,8 @@ std::string usageText() {
            valuesPerProfile([](const auto&, const auto& lists) { return valuesOf(lists.channels); }) +
            "                            (defaults: what the profile starts with)\n"
            "  -s, --start HH:MM:SS, -t, --end HH:MM:SS   clip range for every input of convert\n"
-           "  -j, --jobs N              convert N files at once (default: one per core)\n"
+           "  -j, --jobs N              convert N files at once (default: usable cores\n"
+           "                            + a quarter of them + 1)\n"
            "  --replaygain track|album  write ReplayGain tags (against -18 LUFS) into every\n"
            "                            output of convert; album: all FILEs are one album;\n"
            "                            a merged file is tagged as one track\n"

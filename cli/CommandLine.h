@@ -23,7 +23,7 @@ struct CommandLine {
     std::string channelText = "2 Channel Stereo";
     std::optional<std::string> startText;
     std::optional<std::string> endText;
-    int jobs = 0; // tasks converted at once; 0: one per core
+    int jobs = 0; // tasks converted at once; 0: defaultJobs()
     // Loudness: info measures it; convert writes ReplayGain tags (album: every FILE of the
     // run is one album) and normalises to a target in LUFS.
     bool showLoudness = false;

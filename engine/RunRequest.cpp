@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RunRequest.h"
 
+#include "SplitPlan.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <thread>
 
 std::optional<double> rowEnd(double end, std::int64_t length) {
     if (end == static_cast<double>(length))
@@ -15,7 +16,8 @@ std::optional<double> rowEnd(double end, std::int64_t length) {
 int defaultJobs() {
     // A few more than the cores: a batch of as many equal files as cores plus one then
     // runs in one round, the cores sharing the last ones, instead of ending on one alone.
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // The cores are those the process may run on (taskset, a container's limit).
+    const int cores = usableCores();
     return cores + cores / 4 + 1;
 }
 

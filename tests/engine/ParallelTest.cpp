@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sched.h>
 
 namespace fs = std::filesystem;
 using fixture::Decoded;
@@ -357,4 +358,28 @@ TEST(Parallel, TwoRunsThatSkipExistingOutputsConvertEachSourceOnce) {
     EXPECT_EQ(first.completedTasks, 0);
     // Only the second run's outputs: no file of the first, no hidden working file.
     EXPECT_EQ(std::distance(fs::directory_iterator(out), {}), 4);
+}
+
+TEST(Parallel, DefaultJobsCountOnlyTheCoresTheProcessMayUse) {
+    // As under taskset: this thread is held to one and then two of its cores.
+    cpu_set_t mask;
+    ASSERT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
+    std::vector<int> cpus;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &mask))
+            cpus.push_back(c);
+    const auto holdTo = [&](std::size_t count) {
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (std::size_t k = 0; k < count; ++k)
+            CPU_SET(cpus[k], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+    };
+    holdTo(1);
+    EXPECT_EQ(defaultJobs(), 2);
+    if (cpus.size() >= 2) {
+        holdTo(2);
+        EXPECT_EQ(defaultJobs(), 3);
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof mask, &mask), 0);
 }
