@@ -61,6 +61,7 @@ LoudnessMeter measureTask(const AVConvert& engine, int task, const InputNeeds& n
     TaskLoudnessPlan levels = plan;
     levels.replayGain.reset();
     steps::startLoudness(pipeline, levels);
+    pipeline.samples.loudness.meterOnly();
     const double start = engine.clipStart[task];
     steps::startClip(pipeline, start, engine.clipDuration[task]);
     const double seconds = pipeline.input.rangeSeconds(start, engine.clipDuration[task]);

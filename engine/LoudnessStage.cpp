@@ -99,6 +99,7 @@ bool LoudnessStage::start(const AVChannelLayout& layout, int sampleRate, AVSampl
     this->format = format;
     channels = layout.nb_channels;
     this->gain = gain;
+    encoderWanted = true;
     limiter.reset();
     if (ceiling)
         limiter.emplace(channels, sampleRate, *ceiling);
@@ -155,6 +156,8 @@ int LoudnessStage::emit(std::uint8_t**& out) {
     for (int c = 0; c < channels; ++c)
         readyPlanes[c] = reinterpret_cast<const std::uint8_t*>(ready[c].data());
     meter.add(readyPlanes.data(), AV_SAMPLE_FMT_FLTP, count);
+    if (!encoderWanted)
+        return 0;
 
     const bool planar = av_sample_fmt_is_planar(format);
     const int planes = planar ? channels : 1;

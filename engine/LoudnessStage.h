@@ -38,6 +38,8 @@ class LoudnessStage {
         return meter.takeMeter();
     }
     bool changesSound() const { return gain != 1.0 || limiter.has_value(); }
+    // The sound is only metered: process() and flush() give no samples for an encoder.
+    void meterOnly() { encoderWanted = false; }
 
   private:
     int emit(std::uint8_t**& out);
@@ -46,6 +48,7 @@ class LoudnessStage {
     AVSampleFormat format = AV_SAMPLE_FMT_NONE;
     int channels = 0;
     double gain = 1.0;
+    bool encoderWanted = true;
     std::optional<PeakLimiter> limiter;
     std::vector<std::vector<float>> work;   // planar float of the samples being changed
     std::vector<std::vector<float>> ready;  // what leaves the limiter

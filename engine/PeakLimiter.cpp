@@ -15,24 +15,36 @@ constexpr double kReleaseSeconds = 0.1;
 constexpr int kReach = 8;
 constexpr int kHistory = 2 * kReach;
 
-using Phases = std::array<std::array<double, kHistory>, 3>;
+// Four lanes per tap: the sample itself (a unit tap) and the three phases, so one pass over
+// the taps gives every level at once, lane by lane, in the order a plain sum would add them.
+using Lanes = float __attribute__((vector_size(16)));
 
-Phases makePhases() {
-    Phases phases{};
-    for (int k = 0; k < 3; ++k) {
-        const double offset = (k + 1) / 4.0;
-        for (int t = 0; t < kHistory; ++t) {
-            // Tap t is the sample at -kReach + 1 + t from the one before the gap.
-            const double x = offset - (t - kReach + 1);
+struct Kernel {
+    std::array<Lanes, kHistory> taps{};
+    float gain = 0; // the most any lane can lift the largest sample of its window
+};
+
+Kernel makeKernel() {
+    Kernel kernel;
+    std::array<double, 4> sums{};
+    for (int t = 0; t < kHistory; ++t) {
+        // Tap t is the sample at -kReach + 1 + t from the one before the gap.
+        kernel.taps[t][0] = t == kReach - 1 ? 1.0f : 0.0f;
+        sums[0] += std::fabs(kernel.taps[t][0]);
+        for (int k = 0; k < 3; ++k) {
+            const double x = (k + 1) / 4.0 - (t - kReach + 1);
             const double sinc = std::sin(M_PI * x) / (M_PI * x);
             const double window = 0.5 * (1 + std::cos(M_PI * x / kReach));
-            phases[k][t] = sinc * window;
+            kernel.taps[t][k + 1] = float(sinc * window);
+            sums[k + 1] += std::fabs(kernel.taps[t][k + 1]);
         }
     }
-    return phases;
+    // A little over the sums, for the rounding of float arithmetic.
+    kernel.gain = float(*std::max_element(sums.begin(), sums.end()) * (1 + 1e-5));
+    return kernel;
 }
 
-const Phases kPhases = makePhases();
+const Kernel kKernel = makeKernel();
 
 } // namespace
 
@@ -41,27 +53,31 @@ PeakLimiter::PeakLimiter(int channels, int sampleRate, double ceiling)
       lookAhead(std::max(1, int(std::lround(kLookAheadSeconds * sampleRate)))),
       delay(lookAhead + kReach),
       release(1 - std::exp(-1.0 / (kReleaseSeconds * std::max(sampleRate, 1)))),
-      history(this->channels, std::vector<float>(kHistory, 0.0f)),
+      history(this->channels, std::vector<float>(2 * kHistory, 0.0f)),
       delayLine(this->channels, std::vector<float>(delay, 0.0f)), smoothed(lookAhead, 1.0),
       smoothedSum(lookAhead), frame(this->channels), silence(this->channels, 0.0f) {}
 
-// The highest level at sample `sample` and between it and the next, over all channels;
-// the history holds the samples up to `sample` + kReach.
-double PeakLimiter::peakAround(std::int64_t sample) const {
-    double peak = 0;
+// The highest level at the sample kReach - 1 into `window` and between it and the next,
+// over all channels, where it can reach the ceiling; else 0. Each channel's ring holds
+// every sample twice, kHistory apart, so the window of kHistory samples is contiguous
+// wherever it starts; before the first sample the ring holds silence.
+double PeakLimiter::peakAround(std::size_t window) const {
+    const float reachable = float(ceiling) / kKernel.gain;
+    float peak = 0;
     for (int c = 0; c < channels; ++c) {
-        const std::vector<float>& ring = history[c];
-        // Before the first sample there is silence.
-        const auto at = [&](std::int64_t i) {
-            return i < 0 ? 0.0 : double(ring[std::size_t(i % kHistory)]);
-        };
-        peak = std::max(peak, std::fabs(at(sample)));
-        for (const auto& taps : kPhases) {
-            double value = 0;
-            for (int t = 0; t < kHistory; ++t)
-                value += taps[t] * at(sample - kReach + 1 + t);
-            peak = std::max(peak, std::fabs(value));
-        }
+        const float* x = history[c].data() + window;
+        float largest = 0;
+        for (int t = 0; t < kHistory; ++t)
+            largest = std::max(largest, std::fabs(x[t]));
+        // No lane lifts a sample by more than the kernel's gain: a quiet window cannot need
+        // the limiter, and its level is never looked at then.
+        if (largest <= reachable)
+            continue;
+        Lanes sum{};
+        for (int t = 0; t < kHistory; ++t)
+            sum += kKernel.taps[t] * x[t];
+        for (int k = 0; k < 4; ++k)
+            peak = std::max(peak, std::fabs(sum[k]));
     }
     return peak;
 }
@@ -70,12 +86,16 @@ double PeakLimiter::peakAround(std::int64_t sample) const {
 // windowed minima of the needed gains; each of those minima covers that sample's own need,
 // so the average is never above it, and the average makes the gain change smoothly.
 void PeakLimiter::step(const float* samples, std::vector<std::vector<float>>& out) {
-    for (int c = 0; c < channels; ++c)
-        history[c][std::size_t(position % kHistory)] = samples[c];
-    // The need of the sample kReach back, whose neighbours are all known now; before the
-    // first kReach samples the need is that of silence.
+    const std::size_t newest = std::size_t(position % kHistory);
+    for (int c = 0; c < channels; ++c) {
+        history[c][newest] = samples[c];
+        history[c][newest + kHistory] = samples[c];
+    }
+    // The need of the sample kReach back, whose neighbours are all known now (the window
+    // ends with the newest sample); before the first kReach samples the need is that of
+    // silence.
     const std::int64_t judged = position - kReach;
-    const double peak = judged >= 0 ? peakAround(judged) : 0;
+    const double peak = judged >= 0 ? peakAround((newest + 1) % kHistory) : 0;
     const double needed = peak > ceiling ? ceiling / peak : 1.0;
 
     while (!minimum.empty() && minimum.back().second >= needed)
@@ -85,19 +105,22 @@ void PeakLimiter::step(const float* samples, std::vector<std::vector<float>>& ou
         minimum.pop_front();
     held = std::min(minimum.front().second, held + (1 - held) * release);
 
-    const std::size_t slot = std::size_t(position % lookAhead);
-    smoothedSum += held - smoothed[slot];
-    smoothed[slot] = held;
+    smoothedSum += held - smoothed[smoothedSlot];
+    smoothed[smoothedSlot] = held;
     const double gain = std::min(smoothedSum / lookAhead, 1.0);
     const float bound = float(ceiling);
-    const std::size_t delayed = std::size_t(position % delay);
     for (int c = 0; c < channels; ++c) {
-        float& sample = delayLine[c][delayed];
+        float& sample = delayLine[c][delayedSlot];
         // Rounding in the running sum must not lift a sample over the ceiling.
         if (position >= delay)
             out[c].push_back(std::clamp(float(sample * gain), -bound, bound));
         sample = samples[c];
     }
+    // The rings' slots move on without a division per sample.
+    if (++smoothedSlot == lookAhead)
+        smoothedSlot = 0;
+    if (++delayedSlot == delay)
+        delayedSlot = 0;
     ++position;
 }
 

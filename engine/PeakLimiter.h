@@ -23,7 +23,7 @@ class PeakLimiter {
 
   private:
     void step(const float* samples, std::vector<std::vector<float>>& out);
-    double peakAround(std::int64_t sample) const;
+    double peakAround(std::size_t window) const;
 
     int channels;
     double ceiling;
@@ -31,7 +31,9 @@ class PeakLimiter {
     int delay; // lookAhead plus the interpolation's reach
     double release; // fraction of the way back to unity gain per sample
     std::int64_t position = 0;
-    std::vector<std::vector<float>> history;   // per channel, a ring of the latest inputs
+    int smoothedSlot = 0; // position % lookAhead
+    int delayedSlot = 0;  // position % delay
+    std::vector<std::vector<float>> history;   // per channel, a doubled ring of the latest inputs
     std::vector<std::vector<float>> delayLine; // per channel, a ring of `delay` samples
     std::deque<std::pair<std::int64_t, double>> minimum; // rising gains over the window
     std::vector<double> smoothed;                        // ring of the last lookAhead gains
