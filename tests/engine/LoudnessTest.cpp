@@ -154,6 +154,27 @@ TEST(PeakLimiter, HoldsTheCeilingAndGivesBackEverySampleInOrder) {
     EXPECT_GT(meter.result().truePeak, ceiling * 0.9);
 }
 
+TEST(PeakLimiter, HoldsPeaksThatLieOnlyBetweenTheSamples) {
+    // A tone at a quarter of the rate, half a step off: every sample is at 0.71 of the
+    // peak, so the samples stay under the ceiling while the sound between them goes over.
+    const int rate = 48000;
+    const double ceiling = 0.5;
+    std::vector<float> tone(rate / 2);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = float(0.6 * std::sin(M_PI / 2 * double(i) + M_PI / 4));
+    PeakLimiter limiter(1, rate, ceiling);
+    std::vector<std::vector<float>> out;
+    const float* planes[] = {tone.data()};
+    limiter.process(planes, int(tone.size()), out);
+    limiter.flush(out);
+    ASSERT_EQ(out[0].size(), tone.size());
+    LoudnessMeter meter;
+    AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+    ASSERT_TRUE(meter.start(mono, rate));
+    meter.addInterleaved(out[0].data(), int(out[0].size()));
+    EXPECT_LE(meter.result().truePeak, ceiling * 1.01);
+}
+
 TEST(PeakLimiter, SoundShorterThanTheDelayComesBackWhole) {
     PeakLimiter limiter(1, 48000, 0.9);
     const float samples[] = {0.1f, -0.2f, 0.3f};
