@@ -28,6 +28,9 @@ bool headerIsEnough(const AVFormatContext* input) {
     return true;
 }
 
+// Packets a PCM demuxer may look into for compressed sound behind its header.
+constexpr int kPcmProbePackets = 4;
+
 // The container duration the stream-information pass would give a PCM file.
 void durationFromHeader(AVFormatContext* input) {
     std::int64_t longest = 0;
@@ -78,12 +81,17 @@ int TaskInput::open(const std::string& name, int& probeCode, const InputNeeds& n
     info = MediaInfo{};
     path = name;
     probeCode = kProbeCannotOpen;
-    int result = ffmpeg::openLocalFile(name, context, std::move(stop));
+    int result = ffmpeg::openLocalFile(name, context, stop);
     if (result < 0)
         return result;
-    AVFormatContext* input = context.get();
     probeCode = kProbeNoStreamInfo;
-    if (headerIsEnough(input)) {
+    bool pcm = headerIsEnough(context.get());
+    if (pcm && (result = settlePcmContent(name, stop, pcm)) < 0) {
+        close();
+        return result;
+    }
+    AVFormatContext* input = context.get();
+    if (pcm) {
         durationFromHeader(input);
     } else if ((result = avformat_find_stream_info(input, nullptr)) < 0) {
         close();
@@ -128,6 +136,33 @@ int TaskInput::open(const std::string& name, int& probeCode, const InputNeeds& n
     recordMediaInfo(input, info);
     probeCode = kProbeOk;
     return 0;
+}
+
+int TaskInput::settlePcmContent(const std::string& name, std::stop_token stop, bool& pcm) {
+    // A demuxer of PCM headers (WAV) looks into the samples for a compressed stream behind
+    // a PCM tag (MP3 or AC-3 data under the tag of PCM) as the first packet is read: up to
+    // 32 packets, every demuxer's probe run on each, milliseconds a file, which is most of
+    // the work of a short one. The first packets tell it just as well, and the look must be
+    // over before a decoder is chosen: the file is opened again with the demuxer found and a
+    // short look, its first packet read and the input put back at its start.
+    const ffmpeg::ReopenHints hints{context->iformat, kPcmProbePackets};
+    int result = ffmpeg::openLocalFile(name, context, stop, hints);
+    if (result < 0)
+        return result;
+    ffmpeg::PacketPtr first(av_packet_alloc());
+    if (!first)
+        return AVERROR(ENOMEM);
+    AVFormatContext* input = context.get();
+    pcm = headerIsEnough(input);
+    if (pcm && av_read_frame(input, first.get()) >= 0) {
+        // Compressed sound after all: analysed in full, as any other.
+        pcm = headerIsEnough(input);
+        if (pcm && av_seek_frame(input, -1, 0, AVSEEK_FLAG_BACKWARD) >= 0)
+            return 0;
+    }
+    // Opened as before the look, where the first read or the way back failed (an empty or
+    // damaged file then reads as it would have), or for the full analysis.
+    return ffmpeg::openLocalFile(name, context, std::move(stop));
 }
 
 int TaskInput::openForTask(const std::string& name, const InputNeeds& needs) {

@@ -61,4 +61,10 @@ class TaskInput {
     ffmpeg::PacketPtr packet; // the packet read last
     MediaInfo info;           // of the open input
     std::string path;         // the name it was opened by
+
+  private:
+    // Opens a file whose header gave PCM again with a short look into its samples; `pcm`
+    // is false when the samples are compressed sound all the same (the file is then open
+    // afresh for the full analysis).
+    int settlePcmContent(const std::string& name, std::stop_token stop, bool& pcm);
 };

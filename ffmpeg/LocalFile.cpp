@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <new>
+#include <string>
 #include <sys/stat.h>
 
 namespace ffmpeg {
@@ -28,6 +29,11 @@ void closeInput(AVFormatContext** context) {
 }
 
 int openLocalFile(const std::string& path, InputContextPtr& input, std::stop_token stop) {
+    return openLocalFile(path, input, std::move(stop), ReopenHints{});
+}
+
+int openLocalFile(const std::string& path, InputContextPtr& input, std::stop_token stop,
+                  const ReopenHints& hints) {
     input.reset();
     if (path.empty())
         return AVERROR(ENOENT);
@@ -40,6 +46,8 @@ int openLocalFile(const std::string& path, InputContextPtr& input, std::stop_tok
     const std::string url = "file:" + path;
     Dictionary options;
     options.set("protocol_whitelist", "file");
+    if (hints.probePackets >= 0)
+        options.set("max_probe_packets", std::to_string(hints.probePackets).c_str());
     AVFormatContext* context = avformat_alloc_context();
     if (!context)
         return AVERROR(ENOMEM);
@@ -53,7 +61,7 @@ int openLocalFile(const std::string& path, InputContextPtr& input, std::stop_tok
         context->interrupt_callback = {&interruptWhenStopped, token};
     }
     // On failure avformat_open_input frees the context, not the token.
-    const int result = avformat_open_input(&context, url.c_str(), nullptr, options.address());
+    const int result = avformat_open_input(&context, url.c_str(), hints.format, options.address());
     if (result < 0) {
         delete token;
         // A demuxer that cannot make sense of the file says EINVAL in some FFmpeg releases

@@ -21,4 +21,12 @@ inline constexpr int kErrorNotRegularFile = FFERRTAG('S', 'N', 'R', 'F');
 // copy of the token. Returns 0 or a negative error, leaving `input` empty then.
 int openLocalFile(const std::string& path, InputContextPtr& input, std::stop_token stop = {});
 
+// How an input already probed once is opened again.
+struct ReopenHints {
+    const AVInputFormat* format = nullptr; // the demuxer found before; null: probe again
+    int probePackets = -1; // packets a demuxer may read to learn a stream's codec; -1: FFmpeg's
+};
+int openLocalFile(const std::string& path, InputContextPtr& input, std::stop_token stop,
+                  const ReopenHints& hints);
+
 } // namespace ffmpeg

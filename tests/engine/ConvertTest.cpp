@@ -72,6 +72,37 @@ std::string readAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// `compressed` (an MP3 or AC-3 file's frames) under a WAV header that calls them 16-bit PCM,
+// as some tools write them: only the samples themselves tell what they are.
+std::string underPcmTag(const fixture::TempFolder& folder, const std::string& compressed,
+                        const std::string& name) {
+    std::string frames = readAll(compressed);
+    if (frames.compare(0, 3, "ID3") == 0) {
+        const auto byte = [&](int i) { return std::uint32_t(std::uint8_t(frames[i]) & 0x7f); };
+        frames.erase(0, 10 + (byte(6) << 21 | byte(7) << 14 | byte(8) << 7 | byte(9)));
+    }
+    const std::string path = folder.file(name);
+    std::ofstream out(path, std::ios::binary);
+    const auto put = [&out](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            out.put(static_cast<char>(value >> (8 * i)));
+    };
+    out << "RIFF";
+    put(36 + std::uint32_t(frames.size()), 4);
+    out << "WAVEfmt ";
+    put(16, 4);
+    put(1, 2); // PCM
+    put(2, 2);
+    put(44100, 4);
+    put(44100 * 4, 4);
+    put(4, 2);
+    put(16, 2);
+    out << "data";
+    put(std::uint32_t(frames.size()), 4);
+    out << frames;
+    return path;
+}
+
 } // namespace
 
 TEST(Convert, EncodesToTheTargetFormat) {
@@ -524,4 +555,32 @@ TEST(Convert, PicturesOfAVideoAreNotDecoded) {
     EXPECT_LE(filmThreads, soundThreads);
     threadsWhileConverting(odd, "odd.mp3");
     EXPECT_NEAR(fixture::decode(folder.file("odd.mp3")).seconds(), 1.0, 0.05);
+}
+
+TEST(Convert, CompressedSoundInAWavDecodesAsWhatItIs) {
+    // A WAV's header may name its MP3 data (WAVE_FORMAT_MPEGLAYER3) or call it PCM; either
+    // way the output holds the tone, never the compressed bytes played as samples.
+    fixture::TempFolder folder;
+    const std::string mp3 = fixture::tone(folder, "tone.mp3", 2, 44100, 2, "-c:a libmp3lame");
+    const std::string ac3 = fixture::tone(folder, "tone.ac3", 2, 44100, 2, "-c:a ac3");
+    ASSERT_TRUE(runFfmpeg("-i '" + mp3 + "' -c copy -f wav '" + folder.file("named.wav") + "'"));
+    const std::string inputs[] = {folder.file("named.wav"),
+                                  underPcmTag(folder, mp3, "mp3-as-pcm.wav"),
+                                  underPcmTag(folder, ac3, "ac3-as-pcm.wav")};
+    std::vector<TaskSpec> tasks;
+    for (const std::string& input : inputs)
+        tasks.push_back({input, input + ".flac"});
+    AVConvert engine;
+    Target flac;
+    flac.codec = AV_CODEC_ID_FLAC;
+    prepareRun(engine, tasks, flac);
+    runAndWait(engine, WorkerKind::Convert);
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        SCOPED_TRACE(inputs[i]);
+        ASSERT_EQ(engine.taskStatus[i], kTaskCompleted);
+        const Decoded d = fixture::decode(tasks[i].output);
+        EXPECT_NEAR(d.seconds(), 2.0, 0.1);
+        // The tone at its level (lavfi's sine is at 1/8 of full scale, -18 dBFS).
+        EXPECT_NEAR(fixture::toneLevel(d.mono, d.sampleRate, 440), -18, 1.5);
+    }
 }
