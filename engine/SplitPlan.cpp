@@ -51,7 +51,10 @@ bool chunksJoin(int codecId) {
 int splitInstances(bool enabled, int codecId, double taskSeconds, int tasksAtOnce, int cores) {
     if (!enabled || !chunksJoin(codecId) || !(taskSeconds > kShortestSplitSeconds))
         return 1;
-    const int instances = cores / std::max(tasksAtOnce, 1);
+    // No more encoders than the sound has chunks: the others would only wait, each with
+    // its buffers (a three-minute file has nine chunks, whatever the cores).
+    const int chunks = static_cast<int>(std::ceil(taskSeconds / kChunkSeconds));
+    const int instances = std::min(cores / std::max(tasksAtOnce, 1), chunks);
     return instances >= 2 ? instances : 1;
 }
 

@@ -319,6 +319,9 @@ TEST(Split, OnlyLongTasksWithFreeCoresSplit) {
         {true, AV_CODEC_ID_FLAC, 600, 1, 8, 8},      {true, AV_CODEC_ID_AAC, 600, 1, 8, 1},
         {true, AV_CODEC_ID_OPUS, 600, 2, 8, 4},      {true, AV_CODEC_ID_VORBIS, 600, 1, 8, 1},
         {true, AV_CODEC_ID_PCM_S16LE, 600, 1, 8, 1},
+        // No more encoders than twenty-second chunks.
+        {true, AV_CODEC_ID_MP3, 180, 1, 15, 9},      {true, AV_CODEC_ID_OPUS, 61, 1, 15, 4},
+        {true, AV_CODEC_ID_MP3, 3600, 1, 15, 15},
     };
     for (const auto& c : cases)
         EXPECT_EQ(splitInstances(c.enabled, c.codec, c.seconds, c.tasksAtOnce, c.cores),
