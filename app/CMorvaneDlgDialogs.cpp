@@ -26,6 +26,12 @@
 void CMorvaneDlg::openClipDialog(int row) {
     // A new dialog window for each opening; it hands the player back to the panel on closing.
     CClipDialog dialog(tasks->clipTask(row), preview, this);
+    // Each part marked goes below the ones before it, in the order they were marked.
+    int lastPart = row;
+    dialog.setAddPart([this, row, &lastPart](const QString& begin, const QString& end) {
+        if (row < tasks->count())
+            lastPart = tasks->insertPart(lastPart, begin, end);
+    });
     if (dialog.exec() == QDialog::Accepted && row < tasks->count())
         tasks->setClipRange(row, dialog.task().begin, dialog.task().end);
 }

@@ -2,6 +2,7 @@
 #include "FileAdder.h"
 
 #include "CCheckListCtrl.h"
+#include "CueInputs.h"
 #include "FailureReason.h"
 #include "FileProber.h"
 #include "PathTexts.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QWidget>
 
 #include <algorithm>
@@ -49,6 +51,15 @@ bool isUserInput(QEvent::Type type) {
     }
 }
 
+// "File:<name> is invalid! (<reason>)" for a cue sheet that gives no tracks.
+QString sheetRefusalLine(const QString& path, const CueSheet& sheet) {
+    QString reason = QCoreApplication::translate("CueSheet", cueProblemPattern(sheet.problem));
+    if (sheet.problem == CueProblem::FileMissing)
+        reason = reason.arg(QString::fromStdString(sheet.problemFile));
+    return QCoreApplication::translate("CMorvaneDlg", "File:%1 is invalid! (%2)")
+        .arg(fileNameOfPath(path), reason);
+}
+
 } // namespace
 
 FileAdder::FileAdder(QWidget* window, TaskList& tasks, const QList<AddedFile>& files,
@@ -59,17 +70,34 @@ FileAdder::FileAdder(QWidget* window, TaskList& tasks, const QList<AddedFile>& f
       firstAppended(std::move(firstAppended)), finished(std::move(finished)),
       rowsBefore(tasks.count()),
       box(QCoreApplication::translate("CMorvaneDlg", "Adding files..."),
-          QCoreApplication::translate("CMorvaneDlg", "Cancel"), 0, static_cast<int>(files.size()),
-          window) {
+          QCoreApplication::translate("CMorvaneDlg", "Cancel"), 0, 0, window) {
+    // Cue sheets become their tracks before anything is probed.
+    std::vector<SourceInput> inputs;
+    for (const AddedFile& file : files)
+        inputs.push_back({localFileName(cleanedPath(file.path)), !file.root.isEmpty()});
+    CueExpansion expanded = expandCueSheets(inputs);
+    for (const RefusedSheet& sheet : expanded.refused) {
+        if (sheet.notMedia(inputs[sheet.input]))
+            ++leftOut;
+        else
+            refused.append(sheetRefusalLine(files[sheet.input].path, sheet.sheet));
+    }
     std::vector<std::string> names;
     std::vector<ProbeOrigin> origins;
-    for (const AddedFile& file : files) {
-        paths.append(cleanedPath(file.path));
+    for (TaskSource& source : expanded.sources) {
+        const AddedFile& file = files[source.input];
+        paths.append(source.track
+                         ? cleanedPath(QFile::decodeName(QByteArray::fromStdString(source.path)))
+                         : cleanedPath(file.path));
         roots.append(file.root);
+        tracks.push_back(std::move(source.track));
         names.push_back(localFileName(paths.last()));
-        origins.push_back(file.root.isEmpty() ? ProbeOrigin::Named : ProbeOrigin::Found);
+        // A sheet's file is named by the sheet: tried and reported whatever it holds.
+        origins.push_back(file.root.isEmpty() || tracks.back() ? ProbeOrigin::Named
+                                                               : ProbeOrigin::Found);
     }
     results.resize(paths.size());
+    box.setMaximum(static_cast<int>(paths.size()));
     box.setWindowTitle(QStringLiteral("Sorvanta"));
     // Not modal: a modal box's setValue runs the event loop of its own. The window's input
     // is held off by the filter below instead.
@@ -173,6 +201,8 @@ void FileAdder::insert(qsizetype index, const ProbeResult& result) {
     const int row = tasks.insert(append ? rowsBefore + accepted - 1 : accepted - 1, paths[index],
                                  result.info, format, append);
     tasks.setTreeRoot(row, roots[index]);
+    if (tracks[index])
+        tasks.setTrack(row, *tracks[index]);
     // The preview's faces change once; later calls would set the same faces again.
     if (append && accepted == 1 && firstAppended)
         firstAppended();

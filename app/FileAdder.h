@@ -5,8 +5,11 @@
 // call, and the rows are inserted in the order the files came in; refused files are
 // collected for one message at the end. While it works the window takes no mouse or key
 // input (it still repaints, and its timers and the preview go on); past half a second an
-// "Adding files..." box shows the count, and its Cancel keeps the rows added so far.
+// "Adding files..." box shows the count, and its Cancel keeps the rows added so far. A cue
+// sheet adds one row per track of its file (an image found in a dropped folder beside its
+// sheet is not added whole as well); a sheet that gives none is refused.
 
+#include "CueTracks.h"
 #include "FileProber.h"
 #include "MediaFiles.h"
 #include "MediaProbe.h"
@@ -62,6 +65,7 @@ class FileAdder : public QObject {
     TaskList& tasks;
     QStringList paths;
     QStringList roots;
+    std::vector<std::optional<CueTrack>> tracks; // of each path: the track it is, if any
     QString format;
     AddPlacement where;
     std::function<void()> firstAppended;

@@ -12,13 +12,20 @@ std::vector<RuledSource> ruledSourcesOf(const TaskList& tasks, const std::vector
     std::vector<std::string> paths;
     sources.reserve(rows.size());
     for (int row : rows) {
-        sources.push_back({localFileName(tasks.path(row)), localFileName(tasks.treeRoot(row)), {}});
+        sources.push_back({localFileName(tasks.path(row)),
+                           localFileName(tasks.treeRoot(row)),
+                           {},
+                           tasks.trackLabel(row).toStdString()});
         paths.push_back(sources.back().path);
     }
     if (rules.namePattern.empty())
         return sources;
     std::vector<ProbeResult> probes = probeAll(paths, defaultJobs());
-    for (std::size_t i = 0; i < sources.size(); ++i)
+    for (std::size_t i = 0; i < sources.size(); ++i) {
         sources[i].tags = std::move(probes[i].tags);
+        // A track's own tags name it, over its image's.
+        for (const auto& [key, value] : tasks.trackTags(rows[i]))
+            sources[i].tags[key] = value;
+    }
     return sources;
 }

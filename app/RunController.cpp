@@ -108,8 +108,12 @@ void RunController::prepareEngine(WorkerKind kind, const QString& outputFolder,
     for (int j = 0; j < tasks.count(); ++j)
         if (checkedRows[j] >= 0)
             rows.push_back(j);
-    const std::vector<std::string> names =
-        ruledOutputNames(rules, folder, ruledSourcesOf(tasks, rows, rules), extension);
+    std::vector<RuledSource> sources = ruledSourcesOf(tasks, rows, rules);
+    // A merge of tracks is the image again, named after it.
+    if (kind == WorkerKind::Merge)
+        for (RuledSource& source : sources)
+            source.ownName.clear();
+    const std::vector<std::string> names = ruledOutputNames(rules, folder, sources, extension);
     request.skipExisting = kind == WorkerKind::Convert && rules.skipExisting;
     request.covers = rules.covers;
     request.makeFolders = rulesMakeFolders(rules);
@@ -122,8 +126,14 @@ void RunController::prepareEngine(WorkerKind kind, const QString& outputFolder,
         task.input = localFileName(tasks.path(j));
         task.output = names[checked];
         ++checked;
-        task.start = static_cast<double>(tasks.startSeconds(j));
         task.length = tasks.lengthSeconds(j);
+        task.tags = tasks.trackTags(j);
+        if (const std::optional<ExactRange> exact = tasks.exactRange(j)) {
+            task.start = exact->start;
+            task.end = exact->end;
+            continue;
+        }
+        task.start = static_cast<double>(tasks.startSeconds(j));
         task.end = rowEnd(static_cast<double>(tasks.endSeconds(j)), task.length);
     }
     AVConvert& e = engine();
@@ -188,10 +198,10 @@ RunSummary RunController::summaryOfRun() const {
         if (status == kTaskFailed) {
             ++summary.failed;
             summary.failures.append(
-                tr("%1: %2").arg(fileNameOfPath(tasks.path(row)), tasks.statusReason(row)));
+                tr("%1: %2").arg(tasks.shownName(row), tasks.statusReason(row)));
         } else if (status == kTaskStopped) {
             summary.failures.append(tr("%1: stopped, the part converted so far is kept as %2")
-                                        .arg(fileNameOfPath(tasks.path(row)), partialOutputOf(row)));
+                                        .arg(tasks.shownName(row), partialOutputOf(row)));
         }
         const bool wrote = status == kTaskCompleted || status == kTaskStopped;
         if (const QString warning = warningOf(row); wrote && !warning.isEmpty()) {
@@ -326,7 +336,7 @@ void RunController::showProgress() {
         progress->SetCurrentLine(tr("Measuring loudness   %1%").arg(measuring));
         progress->SetCurrentPercent(measuring);
     } else if (percent >= 0 && task >= 0 && task < tasks.count()) {
-        const QString name = fileNameOfPath(tasks.path(task));
+        const QString name = tasks.shownName(task);
         progress->SetCurrentLine(tr("%1   %2% has completed").arg(name).arg(percent));
     }
     const double fraction = runProgressOf(e).fraction();

@@ -38,8 +38,9 @@ QString shortFormatText(const QString& selectorText) {
     return QStringLiteral("%1 (*%2)").arg(name, QString::fromStdString(extension));
 }
 
-TaskCellTexts::TaskCellTexts(int pathColumn, int formatColumn, QObject* parent)
-    : QStyledItemDelegate(parent), pathColumn(pathColumn), formatColumn(formatColumn) {}
+TaskCellTexts::TaskCellTexts(int pathColumn, int formatColumn, QObject* parent, int trackColumn)
+    : QStyledItemDelegate(parent), pathColumn(pathColumn), formatColumn(formatColumn),
+      trackColumn(trackColumn) {}
 
 void TaskCellTexts::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
@@ -54,6 +55,17 @@ void TaskCellTexts::initStyleOption(QStyleOptionViewItem* option, const QModelIn
         const int width =
             style->subElementRect(QStyle::SE_ItemViewItemText, option, option->widget).width() -
             2 * margin - 1;
-        option->text = elidedPath(option->text, option->fontMetrics, width);
+        const QString track =
+            trackColumn >= 0 ? index.siblingAtColumn(trackColumn).data().toString() : QString();
+        if (track.isEmpty()) {
+            option->text = elidedPath(option->text, option->fontMetrics, width);
+            return;
+        }
+        const QString after = QStringLiteral(" \u2014 ") + track;
+        const int afterWidth = option->fontMetrics.horizontalAdvance(after);
+        option->text =
+            afterWidth < width / 2
+                ? elidedPath(option->text, option->fontMetrics, width - afterWidth) + after
+                : elidedPath(option->text + after, option->fontMetrics, width);
     }
 }

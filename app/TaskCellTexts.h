@@ -21,7 +21,9 @@ class TaskCellTexts : public QStyledItemDelegate {
     Q_OBJECT
 
   public:
-    TaskCellTexts(int pathColumn, int formatColumn, QObject* parent = nullptr);
+    // A row with a text in `trackColumn` (a cue sheet's track) shows it after its path, whole.
+    TaskCellTexts(int pathColumn, int formatColumn, QObject* parent = nullptr,
+                  int trackColumn = -1);
 
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
@@ -29,4 +31,5 @@ class TaskCellTexts : public QStyledItemDelegate {
   private:
     int pathColumn;
     int formatColumn;
+    int trackColumn;
 };

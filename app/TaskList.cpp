@@ -2,7 +2,9 @@
 #include "TaskList.h"
 
 #include "CCheckListCtrl.h"
+#include "CueTracks.h"
 #include "MediaInfo.h"
+#include "PathTexts.h"
 #include "TaskCellTexts.h"
 #include "TaskColumns.h"
 #include "TimeText.h"
@@ -12,14 +14,23 @@
 
 namespace {
 const QColor kListBackground(241, 250, 233);
+const QChar kUnitSeparator(0x1f);
+
+QString exactSeconds(double seconds) {
+    return QString::number(seconds, 'g', 17);
+}
+
+QString timeText(double seconds) {
+    return QString::fromStdString(timeTextFromSeconds(static_cast<std::int64_t>(seconds)));
+}
 } // namespace
 
 TaskList::TaskList(CCheckListCtrl* list) : QObject(list), list(list) {
     list->SetBkColor(kListBackground);
     // Paths keep their file name in view and formats show their short name; the whole
     // texts are the cells' tooltips.
-    list->setItemDelegate(
-        new TaskCellTexts(TaskColumn::SourceFile, TaskColumn::OutputFormat, list));
+    list->setItemDelegate(new TaskCellTexts(TaskColumn::SourceFile, TaskColumn::OutputFormat, list,
+                                            TaskColumn::TrackLabel));
     const int clientWidth = list->GetClientWidth();
     list->InsertColumn(TaskColumn::SourceFile, tr("Source file"), 200);
     list->InsertColumn(TaskColumn::StartTime, tr("Start time"), 75);
@@ -29,6 +40,9 @@ TaskList::TaskList(CCheckListCtrl* list) : QObject(list), list(list) {
     // The length and the tree root are the rows' own, not the user's to read.
     list->InsertStoredColumn();
     list->InsertStoredColumn();
+    // A cue sheet's track: its label, exact range and tags.
+    for (int column = TaskColumn::TrackLabel; column <= TaskColumn::TrackTags; ++column)
+        list->InsertStoredColumn();
     list->InitCheckHeader();
     list->hide();
     list->viewport()->installEventFilter(this);
@@ -77,6 +91,55 @@ QString TaskList::treeRoot(int row) const {
 
 void TaskList::setTreeRoot(int row, const QString& root) {
     list->SetItemText(row, TaskColumn::TreeRoot, root);
+}
+
+void TaskList::setTrack(int row, const CueTrack& track) {
+    const QString label = QString::fromStdString(track.label);
+    list->SetItemText(row, TaskColumn::TrackLabel, label);
+    list->SetItemToolTip(row, TaskColumn::SourceFile,
+                         tr("%1, track %2").arg(path(row)).arg(track.number));
+    const std::optional<double> end = track.endSeconds();
+    list->SetItemText(row, TaskColumn::TrackRange,
+                      exactSeconds(track.startSeconds()) + QLatin1Char(' ') +
+                          (end ? exactSeconds(*end) : QString()));
+    QStringList tags;
+    for (const auto& [key, value] : track.tags)
+        tags << QString::fromStdString(key) << QString::fromStdString(value);
+    list->SetItemText(row, TaskColumn::TrackTags, tags.join(kUnitSeparator));
+    list->SetItemText(row, TaskColumn::StartTime, timeText(track.startSeconds()));
+    if (end)
+        list->SetItemText(row, TaskColumn::EndTime, timeText(*end));
+}
+
+QString TaskList::trackLabel(int row) const {
+    return text(row, TaskColumn::TrackLabel);
+}
+
+QString TaskList::shownName(int row) const {
+    const QString name = fileNameOfPath(path(row));
+    const QString label = trackLabel(row);
+    return label.isEmpty() ? name : name + QStringLiteral(" \u2014 ") + label;
+}
+
+std::optional<ExactRange> TaskList::exactRange(int row) const {
+    const QStringList parts = text(row, TaskColumn::TrackRange).split(QLatin1Char(' '));
+    if (parts.size() != 2)
+        return std::nullopt;
+    ExactRange range{parts[0].toDouble(), std::nullopt};
+    if (!parts[1].isEmpty())
+        range.end = parts[1].toDouble();
+    return range;
+}
+
+TaskTags TaskList::trackTags(int row) const {
+    const QString joined = text(row, TaskColumn::TrackTags);
+    if (joined.isEmpty())
+        return {};
+    const QStringList parts = joined.split(kUnitSeparator);
+    TaskTags tags;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        tags.emplace_back(parts[i].toStdString(), parts[i + 1].toStdString());
+    return tags;
 }
 
 QString TaskList::outputFormat(int row) const {
@@ -178,8 +241,26 @@ ClipTask TaskList::clipTask(int row) const {
 }
 
 void TaskList::setClipRange(int row, const QString& begin, const QString& end) {
+    if (begin != startText(row) || end != endText(row))
+        list->SetItemText(row, TaskColumn::TrackRange, QString());
     list->SetItemText(row, TaskColumn::StartTime, begin);
     list->SetItemText(row, TaskColumn::EndTime, end);
+}
+
+int TaskList::insertPart(int row, const QString& begin, const QString& end) {
+    const int part = list->InsertItem(row + 1, path(row));
+    for (int column = TaskColumn::StartTime; column <= TaskColumn::TrackTags; ++column)
+        list->SetItemText(part, column, text(row, column));
+    setOutputFormat(part, outputFormat(row));
+    setStatus(part, TaskState::Ready);
+    // A part of a track is a part of its file, named as the file's parts are.
+    list->SetItemText(part, TaskColumn::TrackLabel, QString());
+    list->SetItemText(part, TaskColumn::TrackRange, QString());
+    list->SetItemText(part, TaskColumn::StartTime, begin);
+    list->SetItemText(part, TaskColumn::EndTime, end);
+    if (checked(row))
+        list->SetCheck(part, true);
+    return part;
 }
 
 int TaskList::firstSelected() const {

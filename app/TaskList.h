@@ -5,15 +5,24 @@
 // by column number.
 
 #include "ClipTask.h"
+#include "TaskTags.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class CCheckListCtrl;
+struct CueTrack;
 struct MediaInfo;
+
+// A range in seconds, exact (a cue sheet's track); no end: to the end of the file.
+struct ExactRange {
+    double start = 0;
+    std::optional<double> end;
+};
 
 // What the "Status" column says of a task.
 enum class TaskState { Ready, Completed, Failed, Stopped, Skipped };
@@ -40,6 +49,15 @@ class TaskList : public QObject {
     // the root a mirrored tree of outputs starts from.
     QString treeRoot(int row) const;
     void setTreeRoot(int row, const QString& root);
+    // Makes `row` (a row of the track's file) that track: its range, its tags and its label,
+    // which the path cell shows after the file and which names its output by default.
+    void setTrack(int row, const CueTrack& track);
+    QString trackLabel(int row) const; // empty for a row that is no track
+    // The task as messages name it: its file's name, and a track's label after it.
+    QString shownName(int row) const;
+    // The track's range as its sheet gives it, until the user marks another in the clip dialog.
+    std::optional<ExactRange> exactRange(int row) const;
+    TaskTags trackTags(int row) const;
     QString outputFormat(int row) const;
     QString statusText(int row) const;
     bool checked(int row) const;
@@ -62,7 +80,11 @@ class TaskList : public QObject {
 
     // The clip dialog's view of a task, and the range it hands back.
     ClipTask clipTask(int row) const;
+    // A range other than the one shown replaces a track's exact range.
     void setClipRange(int row, const QString& begin, const QString& end);
+    // A row of `row`'s file just below it, with the range `begin` to `end`, checked as `row`
+    // is; its status Ready. Returns the new row.
+    int insertPart(int row, const QString& begin, const QString& end);
 
     // Selection, in list order; -1 when there is none (further).
     int firstSelected() const;

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <strings.h>
 
 namespace {
 
@@ -273,7 +274,8 @@ std::string usageText() {
            "  sorvanta-cli merge   [options] FILE...   all inputs, in order, into one output\n"
            "  sorvanta-cli info [--loudness] FILE...   the media information of each file\n"
            "  (for convert and merge, a FOLDER stands for the media files under it, judged\n"
-           "  by their content as the files of --files-from are; each file converted once)\n"
+           "  by their content as the files of --files-from are; each file converted once;\n"
+           "  a cue sheet stands for its tracks)\n"
            "Options:\n"
            "  -o, --output DIR          output folder (default: the current folder), created\n"
            "                            where it is missing\n"
@@ -525,7 +527,12 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
         return failure("the end time must come after the start time");
     if (line.command == CliCommand::Convert && line.files.empty() && !line.filesFrom)
         return failure("convert needs at least one FILE");
-    if (line.command == CliCommand::Merge && line.files.size() < 2 && !line.filesFrom)
+    // One cue sheet is several inputs already: its tracks.
+    const bool several =
+        line.files.size() >= 2 ||
+        (line.files.size() == 1 && line.files[0].size() > 4 &&
+         strcasecmp(line.files[0].c_str() + line.files[0].size() - 4, ".cue") == 0);
+    if (line.command == CliCommand::Merge && !several && !line.filesFrom)
         return failure("merge needs two or more FILEs");
     return {line, {}};
 }

@@ -5,6 +5,7 @@
 #include "AVConvert.h"
 #include "CommandLine.h"
 #include "ConversionSettings.h"
+#include "CueInputs.h"
 #include "EngineTransfer.h"
 #include "FailureReason.h"
 #include "FileInfoFormat.h"
@@ -213,7 +214,8 @@ int reportTasks(const AVConvert& engine, const std::vector<std::string>& outputs
 // without an end it runs to the true end of each input.
 RunRequest requestFor(const CommandLine& line, WorkerKind kind,
                       const std::vector<std::string>& inputs,
-                      const std::vector<std::int64_t>& lengths, const std::vector<NameTags>& tags) {
+                      const std::vector<std::int64_t>& lengths, const std::vector<NameTags>& tags,
+                      const std::vector<std::optional<CueTrack>>& tracks) {
     const OutputProfile* profile = profileAtPosition(line.profilePosition);
     const std::string extension = extensionFromSelectorText(profile->selectorText);
     RunRequest request{kind, {}, line.jobs};
@@ -222,9 +224,22 @@ RunRequest requestFor(const CommandLine& line, WorkerKind kind,
     request.covers = line.rules.covers;
     request.cueSheet = line.rules.cueSheet;
     for (std::size_t j = 0; j < inputs.size(); ++j) {
-        TaskSpec task{inputs[j], ruledOutputName(line.rules, line.outputFolder, inputs[j], tags[j],
-                                                 extension)};
+        const std::optional<CueTrack>& track = tracks[j];
+        TaskSpec task{inputs[j],
+                      ruledOutputName(line.rules, line.outputFolder, inputs[j], tags[j], extension,
+                                      kFileNameLimit,
+                                      // A merge of tracks is the image again, named after it.
+                                      track && kind == WorkerKind::Convert ? track->label
+                                                                           : std::string())};
         task.length = lengths[j];
+        if (track) {
+            // A track's range is its own; -s and -t are for whole files.
+            task.start = track->startSeconds();
+            task.end = track->endSeconds();
+            task.tags = track->tags;
+            request.tasks.push_back(task);
+            continue;
+        }
         if (line.startText)
             task.start = static_cast<double>(secondsFromTimeText(*line.startText));
         if (line.endText)
@@ -385,58 +400,96 @@ int runConversion(const CommandLine& line) {
     InputFiles gathered(merge);
     if (int status = 0; !gatherInputs(line, gathered, status))
         return status;
-    std::vector<std::string> files;
-    std::vector<ProbeOrigin> origins;
-    for (const InputFile& input : gathered.files()) {
-        files.push_back(input.path);
-        origins.push_back(input.origin);
-    }
+    std::vector<SourceInput> files;
+    for (const InputFile& input : gathered.files())
+        files.push_back({input.path, input.origin == ProbeOrigin::Found});
     // Nothing to do (an empty folder, a search that found nothing) is no failure.
     if (files.empty())
         return kExitCompleted;
 
+    // A cue sheet stands for its tracks; one that cannot give them is refused as an input
+    // that is not media is.
+    const CueExpansion expanded = expandCueSheets(files);
+    int notMedia = 0;
+    bool sheetRefused = false;
+    for (const RefusedSheet& refused : expanded.refused) {
+        const std::string& sheet = files[refused.input].path;
+        if (refused.notMedia(files[refused.input])) {
+            ++notMedia;
+            if (line.json)
+                printJsonLine(sheet, {}, "not media", {}, -1);
+            continue;
+        }
+        sheetRefused = sheetRefused || !files[refused.input].found;
+        std::cerr << "File:" << escapedName(fileNameOf(sheet)) << " is invalid! ("
+                  << escapedName(refused.reason) << ")\n";
+        if (line.json)
+            printJsonLine(sheet, {}, "invalid", refused.reason, -1);
+    }
+    std::vector<std::string> sources;
+    std::vector<ProbeOrigin> origins;
+    for (const TaskSource& source : expanded.sources) {
+        sources.push_back(source.path);
+        // A sheet's file is named by the sheet: tried and reported whatever it holds.
+        const bool found = !source.track && files[source.input].found;
+        origins.push_back(found ? ProbeOrigin::Found : ProbeOrigin::Named);
+    }
+
     applySettings(line);
     // The inputs are probed side by side, as adding files in the window does.
-    const std::vector<ProbeResult> probes = probeAll(files, defaultJobs(), origins);
+    const std::vector<ProbeResult> probes = probeAll(sources, defaultJobs(), origins);
     std::vector<std::string> inputs;
     std::vector<std::int64_t> lengths;
     std::vector<NameTags> tags;
+    std::vector<std::optional<CueTrack>> tracks;
     std::vector<double> seconds; // of each task's range
     const double start = line.startText ? secondsFromTimeText(*line.startText) : 0;
-    int notMedia = 0;
+    int notMediaSources = 0;
     for (std::size_t j = 0; j < probes.size(); ++j) {
         if (probes[j].notMedia) {
             ++notMedia;
+            ++notMediaSources;
             if (line.json)
-                printJsonLine(files[j], {}, "not media", {}, -1);
+                printJsonLine(sources[j], {}, "not media", {}, -1);
             continue;
         }
-        if (!acceptInput(files[j], probes[j])) {
+        if (!acceptInput(sources[j], probes[j])) {
             if (line.json)
-                printJsonLine(files[j], {}, "invalid", failureReason(probes[j].error), -1);
+                printJsonLine(sources[j], {}, "invalid", failureReason(probes[j].error), -1);
             continue;
         }
-        inputs.push_back(files[j]);
+        const std::optional<CueTrack>& track = expanded.sources[j].track;
+        inputs.push_back(sources[j]);
         lengths.push_back(probes[j].info.durationSeconds);
         tags.push_back(probes[j].tags);
+        if (track)
+            for (const auto& [key, value] : track->tags)
+                tags.back()[key] = value;
+        tracks.push_back(track);
         const double whole = probes[j].info.durationMicroseconds / 1e6;
+        if (track) {
+            const double end = std::min(track->endSeconds().value_or(whole), whole);
+            seconds.push_back(std::max(end - track->startSeconds(), 0.0));
+            continue;
+        }
         const double end =
             line.endText ? std::min<double>(secondsFromTimeText(*line.endText), whole) : whole;
         seconds.push_back(merge ? whole : std::max(end - start, 0.0));
     }
     reportNotMedia(notMedia);
-    const std::size_t media = files.size() - static_cast<std::size_t>(notMedia);
+    const std::size_t media = sources.size() - static_cast<std::size_t>(notMediaSources);
     if (inputs.empty())
-        return media == 0 ? kExitCompleted : kExitFailed;
+        return media == 0 && !sheetRefused ? kExitCompleted : kExitFailed;
+    const bool allAccepted = inputs.size() == media && !sheetRefused;
 
     catchSignal(SIGINT);
     catchSignal(SIGTERM);
     AVConvert engine;
     const WorkerKind kind = merge ? WorkerKind::Merge : WorkerKind::Convert;
-    const RunRequest request = requestFor(line, kind, inputs, lengths, tags);
+    const RunRequest request = requestFor(line, kind, inputs, lengths, tags, tracks);
     const int result = merge ? mergeFiles(engine, request, line, seconds)
                              : convertFiles(engine, request, line, seconds);
-    return inputs.size() < media ? kExitFailed : result;
+    return allAccepted ? result : kExitFailed;
 }
 
 // Each accepted file's loudness, measured side by side.

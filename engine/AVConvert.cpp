@@ -47,6 +47,7 @@ void AVConvert::setTaskCount(int count) {
     clipStart.assign(size, 0.0);
     clipEnd.assign(size, 0.0);
     clipDuration.assign(size, 0.0);
+    taskTags.assign(size, TaskTags());
     taskOrder.clear();
 }
 

@@ -13,6 +13,7 @@
 #include "MediaProbe.h"
 #include "PauseGate.h"
 #include "SourceDamage.h"
+#include "TaskTags.h"
 
 // Codec ids are FFmpeg's: the target parameters and the media information use them.
 extern "C" {
@@ -86,6 +87,8 @@ class AVConvert {
     std::vector<double> clipStart;        // the worker consumes it (0 after the seek)
     std::vector<double> clipEnd;
     std::vector<double> clipDuration;
+    // The tags of a task's own range (a cue sheet's track), over the source's in its output.
+    std::vector<TaskTags> taskTags;
     // The order in which the pipelines of a conversion with several jobs take the tasks (a
     // permutation of the tasks; empty: task order). Longest first, no core idles at the
     // end of a run while one long task goes on alone; outputs are still named in task order.

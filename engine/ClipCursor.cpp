@@ -32,12 +32,19 @@ void startClip(TaskPipeline& pipeline, double start, double duration) {
     clip = {};
     pipeline.samples.damage = {};
     const int outputRate = pipeline.output.encoderContext->sample_rate;
-    clip.sampleLimit =
-        std::isfinite(duration) ? std::llround(std::max(duration, 0.0) * outputRate) : INT64_MAX;
     if (!(start < kLatestStartSeconds)) {
         clip.reached = true; // nothing of the input lies in the range
         return;
     }
+    // The range's end is rounded to a sample as its start is, so ranges that meet (the
+    // tracks of a cue sheet) meet on the same sample: none lost or doubled between them.
+    const double from = std::max(start, 0.0);
+    clip.sampleLimit =
+        std::isfinite(duration)
+            ? std::max<std::int64_t>(std::llround((from + std::max(duration, 0.0)) * outputRate) -
+                                         std::llround(from * outputRate),
+                                     0)
+            : INT64_MAX;
     if (start > 0) {
         AVFormatContext* input = pipeline.input.context.get();
         const std::int64_t origin = input->start_time == AV_NOPTS_VALUE ? 0 : input->start_time;

@@ -69,6 +69,9 @@ TaskEnd copyTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline& p
         startName += copyExtensionFor(pipeline.input.context->streams[index]->codecpar->codec_id);
         result = prepareCopy(pipeline.output, pipeline.input, startName, pipeline.target.covers);
     }
+    if (result >= 0)
+        applyTaskTags(engine.taskTags[task], &pipeline.output.context->metadata,
+                      pipeline.output.kind);
     // The sound is as it was measured: its ReplayGain tags hold for the copy.
     if (result >= 0 && loudness.replayGain)
         pipeline.output.addReplayGain(*loudness.replayGain);
@@ -131,6 +134,8 @@ TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline
     if (result >= 0)
         result = pipeline.prepareOutput(startName);
     if (result >= 0) {
+        applyTaskTags(engine.taskTags[task], &pipeline.output.context->metadata,
+                      pipeline.output.kind);
         // Before the header: ReplayGain tags go into it.
         steps::startLoudness(pipeline, loudness, engine.loudness.meter);
         if (engine.makeFolders)

@@ -17,6 +17,20 @@
 
 namespace {
 
+// A cue sheet's track names the chapter it begins with its own title and performer, and the
+// album with the sheet's.
+void takeTrackTags(ChapterList& chapters, const TaskTags& tags) {
+    Chapter& chapter = chapters.chapters.back();
+    if (const std::string title = taskTag(tags, "title"); !title.empty())
+        chapter.title = title;
+    if (const std::string artist = taskTag(tags, "artist"); !artist.empty())
+        chapter.performer = artist;
+    if (const std::string album = taskTag(tags, "album"); !album.empty())
+        chapters.album = album;
+    if (const std::string albumArtist = taskTag(tags, "album_artist"); !albumArtist.empty())
+        chapters.albumArtist = albumArtist;
+}
+
 // The length of what the merge takes from task `task`'s input, in seconds: its marked
 // range, or what its header gives after the start for a range to the end (0 when unknown).
 double rangeLength(AVConvert& engine, int task) {
@@ -192,6 +206,7 @@ class Merge {
                 takeAlbumOf(chapters, pipeline.input.context.get(), stream);
             chapters.chapters.push_back(chapterOf(pipeline.input.context.get(), stream,
                                                   engine.inputNames[task], mergedSamples));
+            takeTrackTags(chapters, engine.taskTags[task]);
         }
         mergedSamples += pipeline.samples.clip.samplesQueued;
         if (result < 0) {
@@ -394,6 +409,7 @@ void copyMerge(AVConvert& engine, int count, const std::optional<ReplayGainValue
             chapters.chapters.push_back(chapterOf(input.context.get(), stream,
                                                   engine.inputNames[task],
                                                   chapters.empty() ? 0 : startsAt));
+            takeTrackTags(chapters, engine.taskTags[task]);
         }
         const bool stopped = engine.stopRequested.load();
         cutShort = cutShort || stopped;

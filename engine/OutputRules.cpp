@@ -225,7 +225,8 @@ std::string cutUtf8(std::string_view text, std::size_t limit) {
 
 std::string ruledOutputName(const OutputRules& rules, std::string_view outputFolder,
                             std::string_view inputPath, const NameTags& tags,
-                            std::string_view extension, std::size_t nameLimit) {
+                            std::string_view extension, std::size_t nameLimit,
+                            std::string_view ownName) {
     std::string folder(outputFolder);
     if (rules.place == OutputPlace::nextToSource) {
         folder = folderOf(inputPath);
@@ -238,6 +239,14 @@ std::string ruledOutputName(const OutputRules& rules, std::string_view outputFol
 
     const std::string base = baseNameOf(fileNameOf(inputPath));
     if (rules.namePattern.empty() || !patternError(rules.namePattern).empty()) {
+        if (!ownName.empty()) {
+            const std::size_t room =
+                nameLimit - std::min(nameLimit, extension.size() + kSuffixRoom);
+            std::string own = cleanFileName(
+                cutUtf8(cleanFileName(ownName, rules.windowsSafe), room), rules.windowsSafe);
+            if (!own.empty())
+                return joinedPath(folder, own + std::string(extension));
+        }
         // Today's name: the source's own, which already fits this file system.
         return joinedPath(folder, (rules.windowsSafe ? cleanFileName(base, true) : base) +
                                       std::string(extension));
@@ -309,7 +318,8 @@ std::vector<std::string> ruledOutputNames(const OutputRules& rules, std::string_
             own.treeRoot = inRulesRoot(source)       ? rules.treeRoot
                            : !source.ownRoot.empty() ? source.ownRoot
                                                      : commonRoot;
-        names.push_back(ruledOutputName(own, outputFolder, source.path, source.tags, extension));
+        names.push_back(ruledOutputName(own, outputFolder, source.path, source.tags, extension,
+                                        kFileNameLimit, source.ownName));
     }
     return names;
 }

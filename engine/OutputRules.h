@@ -51,10 +51,13 @@ std::string cleanFileName(std::string_view name, bool windowsSafe);
 std::string cutUtf8(std::string_view text, std::size_t limit);
 
 // The starting output name of `inputPath` under `rules`: folder, subfolders and a name
-// whose bytes, extension and a "(n)" suffix included, stay within `nameLimit`.
+// whose bytes, extension and a "(n)" suffix included, stay within `nameLimit`. `ownName`,
+// when given, stands for the source's base name where no pattern names the output (a cue
+// sheet's track: "03 Title").
 std::string ruledOutputName(const OutputRules& rules, std::string_view outputFolder,
                             std::string_view inputPath, const NameTags& tags,
-                            std::string_view extension, std::size_t nameLimit = kFileNameLimit);
+                            std::string_view extension, std::size_t nameLimit = kFileNameLimit,
+                            std::string_view ownName = {});
 
 // One source of a run as its naming sees it.
 struct RuledSource {
@@ -63,6 +66,7 @@ struct RuledSource {
     // line); empty for a file that came on its own.
     std::string ownRoot;
     NameTags tags; // needed only for a name pattern
+    std::string ownName{}; // a track's name in place of the source's base name; empty: none
 };
 
 // The starting output names of a run's sources, in order. A mirrored tree is taken below

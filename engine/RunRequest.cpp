@@ -56,6 +56,7 @@ void fillEngine(AVConvert& engine, const RunRequest& request) {
         engine.inputNames[j] = task.input;
         engine.outputNames[j] = task.output;
         engine.clipStart[j] = task.start;
+        engine.taskTags[j] = task.tags;
         const bool toEnd = !task.end || !std::isfinite(*task.end);
         engine.clipEnd[j] = toEnd ? kClipToEnd : *task.end;
         engine.clipDuration[j] = toEnd ? kClipToEnd : *task.end - task.start;

@@ -18,6 +18,7 @@ struct TaskSpec {
     // Seconds; none: the rest of the input, to its true end (past what the header says).
     std::optional<double> end = std::nullopt;
     std::int64_t length = -1; // whole seconds the probe read from the header; -1 unknown
+    TaskTags tags{};          // the range's own tags (a cue sheet's track), over the source's
 };
 
 struct RunRequest {

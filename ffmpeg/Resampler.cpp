@@ -50,13 +50,18 @@ int Resampler::rebuildFor(const AVFrame* frame) {
     ResamplerPtr built(made);
     if (result < 0)
         return result;
-    setQuality(built.get(), true);
-    if ((result = swr_init(built.get())) < 0) {
+    // soxr only where the rate changes: named at one rate it still takes 32-bit sound
+    // through floats, which turns a 24-bit FLAC's samples by one here and there.
+    const bool rateChanges = frame->sample_rate != outRate;
+    setQuality(built.get(), rateChanges);
+    if (rateChanges && (result = swr_init(built.get())) < 0) {
         // A libswresample built without soxr still converts, with its own engine.
         setQuality(built.get(), false);
         av_opt_set(built.get(), "resampler", "swr", 0);
         if ((result = swr_init(built.get())) < 0)
             return result;
+    } else if (!rateChanges && (result = swr_init(built.get())) < 0) {
+        return result;
     }
     context = std::move(built);
     inLayout = ChannelLayout(frame->ch_layout);

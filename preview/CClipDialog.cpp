@@ -89,6 +89,9 @@ void CClipDialog::createControls() {
     } buttons[] = {{kSetBeginButton, QT_TR_NOOP("&Set Begin Time"), QT_TR_NOOP("Set Begin Time")},
                    {kSetEndButton, QT_TR_NOOP("&Set End Time"), QT_TR_NOOP("Set End Time")},
                    {kResetButton, QT_TR_NOOP("&Reset"), QT_TR_NOOP("Reset Time")},
+                   {kAddPartButton, QT_TR_NOOP("&Add as new task"),
+                    QT_TR_NOOP("Add the marked range as a new task of this file, below this one, "
+                               "and mark the next range")},
                    {kOkButton, QT_TR_NOOP("&OK"), QT_TR_NOOP("OK")},
                    {kCancelButton, QT_TR_NOOP("&Cancel"), QT_TR_NOOP("Cancel")}};
     for (const auto& b : buttons) {
@@ -117,6 +120,8 @@ void CClipDialog::connectControls() {
     connect(button(kSetBeginButton), &QPushButton::clicked, this, &CClipDialog::SetBeginTime);
     connect(button(kSetEndButton), &QPushButton::clicked, this, &CClipDialog::SetEndTime);
     connect(button(kResetButton), &QPushButton::clicked, this, &CClipDialog::ResetTime);
+    connect(button(kAddPartButton), &QPushButton::clicked, this, &CClipDialog::AddAsNewTask);
+    button(kAddPartButton)->hide();
     connect(button(kOkButton), &QPushButton::clicked, this, &CClipDialog::accept);
     connect(button(kCancelButton), &QPushButton::clicked, this, &CClipDialog::reject);
     connect(positionSlider, &CBitmapSlider::moving, this, &CClipDialog::sliderMoving);
@@ -327,6 +332,16 @@ int CClipDialog::markOf(std::int64_t seconds) const {
 
 std::int64_t CClipDialog::taskDuration() const {
     return std::max<std::int64_t>(clip.durationSeconds, 0);
+}
+
+void CClipDialog::setAddPart(PartHandler handler) {
+    addPart = std::move(handler);
+    controlById<QPushButton>(this, kAddPartButton)->setVisible(static_cast<bool>(addPart));
+}
+
+void CClipDialog::AddAsNewTask() {
+    if (addPart && !left)
+        addPart(beginText->text(), endText->text());
 }
 
 void CClipDialog::accept() {

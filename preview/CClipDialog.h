@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,7 @@ class CClipDialog : public QDialog {
     static constexpr int kEndText = 1024;
     static constexpr int kCutText = 1025;
     static constexpr int kResetButton = 1109;
+    static constexpr int kAddPartButton = 1110;
     static constexpr int kPositionSlider = 1142;
     static constexpr int kPictureArea = 1144;
 
@@ -53,6 +55,11 @@ class CClipDialog : public QDialog {
 
     // The task with the range marked when OK closed the dialog; as given otherwise.
     const ClipTask& task() const { return clip; }
+
+    // "Add as new task" hands the range marked now to `addPart` and the dialog stays open for
+    // the next one; without it the button is hidden.
+    using PartHandler = std::function<void(const QString& begin, const QString& end)>;
+    void setAddPart(PartHandler handler);
 
     const QString& playState() const { return transport->playState(); }
     bool loadOnPlay() const { return transport->loadOnPlay; }
@@ -79,6 +86,7 @@ class CClipDialog : public QDialog {
     void SetBeginTime();
     void SetEndTime();
     void ResetTime();
+    void AddAsNewTask();
     void positionTick();
     void pictureTick();
     void sliderMoving(int controlId, int position);
@@ -90,6 +98,7 @@ class CClipDialog : public QDialog {
     std::int64_t taskDuration() const;
 
     ClipTask clip;
+    PartHandler addPart;
     QPointer<CPreviewPanel> panel;
     int hasPicture = 0;
     int mediaTypeExtra = 0;

@@ -161,6 +161,14 @@
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>&amp;Add as new task</source>
+        <translation>Als neue &amp;Aufgabe</translation>
+    </message>
+    <message>
+        <source>Add the marked range as a new task of this file, below this one, and mark the next range</source>
+        <translation>Den markierten Bereich als neue Aufgabe dieser Datei unter dieser hinzufügen und den nächsten Bereich markieren</translation>
+    </message>
 </context>
 <context>
     <name>CClipPictureArea</name>
@@ -786,6 +794,21 @@
     </message>
 </context>
 <context>
+    <name>CueSheet</name>
+    <message>
+        <source>the cue sheet cannot be read</source>
+        <translation>das Cue-Sheet kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>not a cue sheet with audio tracks</source>
+        <translation>kein Cue-Sheet mit Audiotiteln</translation>
+    </message>
+    <message>
+        <source>its file %1 is missing</source>
+        <translation>seine Datei %1 fehlt</translation>
+    </message>
+</context>
+<context>
     <name>DesktopOpener</name>
     <message>
         <source>The folder %1 could not be opened: this desktop has no program set to open folders.</source>
@@ -1291,6 +1314,10 @@ Wandelt den Ton von Audio- und Videodateien in MP3 oder WMA um. Jede DATEI wird 
     <message>
         <source>Paused</source>
         <translation>Pausiert</translation>
+    </message>
+    <message>
+        <source>%1, track %2</source>
+        <translation>%1, Titel %2</translation>
     </message>
 </context>
 </TS>

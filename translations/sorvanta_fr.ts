@@ -161,6 +161,14 @@
         <source>%1: %2</source>
         <translation>%1 : %2</translation>
     </message>
+    <message>
+        <source>&amp;Add as new task</source>
+        <translation>&amp;Ajouter en tâche</translation>
+    </message>
+    <message>
+        <source>Add the marked range as a new task of this file, below this one, and mark the next range</source>
+        <translation>Ajouter la plage marquée comme nouvelle tâche de ce fichier, sous celle-ci, et marquer la plage suivante</translation>
+    </message>
 </context>
 <context>
     <name>CClipPictureArea</name>
@@ -786,6 +794,21 @@
     </message>
 </context>
 <context>
+    <name>CueSheet</name>
+    <message>
+        <source>the cue sheet cannot be read</source>
+        <translation>la feuille cue ne peut pas être lue</translation>
+    </message>
+    <message>
+        <source>not a cue sheet with audio tracks</source>
+        <translation>pas une feuille cue avec des pistes audio</translation>
+    </message>
+    <message>
+        <source>its file %1 is missing</source>
+        <translation>son fichier %1 est absent</translation>
+    </message>
+</context>
+<context>
     <name>DesktopOpener</name>
     <message>
         <source>The folder %1 could not be opened: this desktop has no program set to open folders.</source>
@@ -1291,6 +1314,10 @@ Convertit le son de fichiers audio et vidéo en MP3 ou WMA. Chaque FICHIER est a
     <message>
         <source>Paused</source>
         <translation>En pause</translation>
+    </message>
+    <message>
+        <source>%1, track %2</source>
+        <translation>%1, piste %2</translation>
     </message>
 </context>
 </TS>

@@ -28,6 +28,7 @@ inline constexpr ControlRect controls[] = {
     {1024, {171, 352, 109, 22}}, // end text
     {1025, {314, 352, 109, 22}}, // cut length text
     {1109, {16, 400, 96, 28}},   // Reset
+    {1110, {116, 400, 127, 28}}, // Add as new task
     {1004, {247, 400, 92, 28}},  // OK
     {1005, {343, 400, 92, 28}},  // Cancel
 };

@@ -72,7 +72,8 @@ TEST_F(LibraryTest, AWholeLibraryConvertsOnceWithCoversAndExitsWithZero) {
     const CliRun run = cli("convert --files-from list -0 -o out --name "
                            "'{albumartist}/{album}/{title}'");
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_EQ(run.err, "sorvanta-cli: 7 files that are not audio were left out\n"
+    // Alpha.cue stands for its one track, 01 One.flac.
+    EXPECT_EQ(run.err, "sorvanta-cli: 6 files that are not audio were left out\n"
                        "sorvanta-cli: created the output folder out\n");
     const struct {
         const char* output;

@@ -74,7 +74,10 @@ bool EveryWindow::open() {
 
     const ClipTask clip{QString::fromStdString(video), QStringLiteral("00:00:00"),
                         QStringLiteral("00:00:03"), 3};
-    add(shown, "clip dialog", new CClipDialog(clip, nullptr, window));
+    auto* clipDialog = new CClipDialog(clip, nullptr, window);
+    // As the Clip command opens it: with Add as new task.
+    clipDialog->setAddPart([](const QString&, const QString&) {});
+    add(shown, "clip dialog", clipDialog);
     add(shown, "settings dialog", new CSettings(window));
     // Each profile names its preset in the settings dialog.
     for (const OutputProfile& profile : outputProfiles()) {

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tracks and parts in the task list: a cue sheet added gives one row per track of its
+// image, and the clip dialog's "Add as new task" gives a row per range marked.
+
+#include "CClipDialog.h"
+#include "ControlIds.h"
+#include "TaskColumns.h"
+#include "WindowFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const char* const kSheet = "PERFORMER \"The Band\"\nTITLE \"The Album\"\n"
+                           "FILE \"album.flac\" WAVE\n"
+                           "  TRACK 01 AUDIO\n    TITLE \"One\"\n    INDEX 01 00:00:00\n"
+                           "  TRACK 02 AUDIO\n    TITLE \"Two\"\n    INDEX 00 00:01:00\n"
+                           "    INDEX 01 00:01:40\n"
+                           "  TRACK 03 AUDIO\n    TITLE \"Three\"\n    INDEX 01 00:02:30\n";
+
+void writeText(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+void press(QWidget* dialog, int id) {
+    QWidget* w = controlById<QWidget>(dialog, id);
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+} // namespace
+
+TEST_F(WindowTest, ADroppedCueSheetGivesARowPerTrackAndEachConvertsItsRange) {
+    const QString image = tone("album.flac", 4, "-c:a flac");
+    writeText(mediaFile("album.cue"), kSheet);
+    dropOn(window.get(), {mediaFile("album.cue")});
+    waitForAdding();
+    ASSERT_EQ(list()->GetItemCount(), 3);
+    EXPECT_TRUE(messages.messages.isEmpty());
+    const char* const starts[] = {"00:00:00", "00:00:01", "00:00:02"};
+    const char* const ends[] = {"00:00:01", "00:00:02", "00:00:04"};
+    const char* const labels[] = {"01 One", "02 Two", "03 Three"};
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(cell(row, TaskColumn::SourceFile), image);
+        EXPECT_EQ(cell(row, TaskColumn::StartTime), starts[row]);
+        EXPECT_EQ(cell(row, TaskColumn::EndTime), ends[row]);
+        EXPECT_EQ(cell(row, TaskColumn::TrackLabel), labels[row]);
+        EXPECT_EQ(list()->GetItemToolTip(row, TaskColumn::SourceFile),
+                  QStringLiteral("%1, track %2").arg(image).arg(row + 1));
+    }
+
+    list()->SetAllChecks(true);
+    typeOutputFolder(outputFolder());
+    runWith(1004, [](CAVConvertDlg&) { return true; });
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.texts().join(", ").toStdString();
+    // The pregap of track 2 (frames 75 to 115) is the end of track 1.
+    const std::int64_t lengths[] = {115 * 588, (180 - 115) * 588, 4 * 44100 - 180 * 588};
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const fixture::Decoded d =
+            fixture::decode(outputFile(QString(labels[row]) + ".mp3").toStdString());
+        ASSERT_TRUE(d.ok);
+        EXPECT_EQ(d.playedSamples(), lengths[row]);
+        EXPECT_EQ(d.tags.at("title"), std::string(labels[row]).substr(3));
+        EXPECT_EQ(d.tags.at("album"), "The Album");
+        EXPECT_EQ(d.tags.at("track"), std::to_string(row + 1) + "/3");
+    }
+}
+
+TEST_F(WindowTest, ADroppedFolderOfAnImageAndItsSheetGivesOnlyTheTracks) {
+    QDir(mediaFile("")).mkdir("album");
+    const QString image = tone("album/album.flac", 4, "-c:a flac");
+    writeText(mediaFile("album/album.cue"), kSheet);
+    writeText(mediaFile("lost.cue"), QByteArray(kSheet).replace("album.flac", "gone.flac"));
+    dropOn(window.get(), {mediaFile("album"), mediaFile("lost.cue")});
+    waitForAdding();
+    ASSERT_EQ(list()->GetItemCount(), 3);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_FALSE(cell(row, TaskColumn::TrackLabel).isEmpty()) << row;
+    EXPECT_EQ(messages.texts(),
+              QStringList({"File:lost.cue is invalid! (its file gone.flac is missing)"}));
+}
+
+TEST_F(WindowTest, AddAsNewTaskPutsEachMarkedRangeBelowTheRowAndKeepsTheDialogOpen) {
+    addThroughDialog({tone("talk.wav", 4), tone("other.wav", 1)});
+    list()->SetItemText(0, TaskColumn::StartTime, "00:00:01");
+    list()->SetItemText(0, TaskColumn::EndTime, "00:00:03");
+    list()->SetItemSelected(0, true);
+    bool stayedOpen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CClipDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        press(dialog, CClipDialog::kAddPartButton);
+        press(dialog, CClipDialog::kResetButton);
+        press(dialog, CClipDialog::kAddPartButton);
+        stayedOpen = dialog->isVisible();
+        press(dialog, CClipDialog::kCancelButton);
+    });
+    poll.start();
+    click(1001);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(list()->GetItemCount(), 4);
+    const QString talk = mediaFile("talk.wav");
+    const struct {
+        QString path;
+        const char* start;
+        const char* end;
+    } expected[] = {{talk, "00:00:01", "00:00:03"},
+                    {talk, "00:00:01", "00:00:03"},
+                    {talk, "00:00:00", "00:00:04"},
+                    {mediaFile("other.wav"), "00:00:00", "00:00:01"}};
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(cell(row, TaskColumn::SourceFile), expected[row].path);
+        EXPECT_EQ(cell(row, TaskColumn::StartTime), expected[row].start);
+        EXPECT_EQ(cell(row, TaskColumn::EndTime), expected[row].end);
+        EXPECT_EQ(cell(row, TaskColumn::Status), " Ready");
+        EXPECT_TRUE(list()->GetCheck(row));
+    }
+
+    // Each part is its own output, named as the file's outputs are.
+    typeOutputFolder(outputFolder());
+    runWith(1004, [](CAVConvertDlg&) { return true; });
+    EXPECT_EQ(fixture::decode(outputFile("talk.mp3").toStdString()).playedSamples(), 2 * 44100);
+    EXPECT_EQ(fixture::decode(outputFile("talk(0).mp3").toStdString()).playedSamples(), 2 * 44100);
+    EXPECT_EQ(fixture::decode(outputFile("talk(1).mp3").toStdString()).playedSamples(), 4 * 44100);
+}
+
+TEST_F(WindowTest, ATracksClipDialogOpensOnItsRangeAndOkKeepsItExact) {
+    tone("album.flac", 4, "-c:a flac");
+    writeText(mediaFile("album.cue"), kSheet);
+    dropOn(window.get(), {mediaFile("album.cue")});
+    waitForAdding();
+    ASSERT_EQ(list()->GetItemCount(), 3);
+    const QString exact = cell(1, TaskColumn::TrackRange);
+    ASSERT_FALSE(exact.isEmpty());
+    QStringList shown;
+    const auto answerWith = [&](std::vector<int> presses) {
+        auto* poll = new QTimer(window.get());
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, [&shown, poll, presses] {
+            auto* dialog = qobject_cast<CClipDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll->deleteLater();
+            poll->stop();
+            shown << controlById<QLabel>(dialog, CClipDialog::kBeginText)->text() + "-" +
+                         controlById<QLabel>(dialog, CClipDialog::kEndText)->text();
+            for (int id : presses)
+                press(dialog, id);
+        });
+        poll->start();
+        list()->SetItemSelected(0, false);
+        list()->SetItemSelected(1, true);
+        click(1001);
+    };
+    answerWith({CClipDialog::kOkButton});
+    EXPECT_EQ(cell(1, TaskColumn::TrackRange), exact);
+    answerWith({CClipDialog::kResetButton, CClipDialog::kOkButton});
+    EXPECT_EQ(shown, QStringList({"00:00:01-00:00:02", "00:00:01-00:00:02"}));
+    EXPECT_EQ(cell(1, TaskColumn::TrackRange), "");
+    EXPECT_EQ(cell(1, TaskColumn::StartTime), "00:00:00");
+    EXPECT_EQ(cell(1, TaskColumn::EndTime), "00:00:04");
+}
