@@ -225,12 +225,12 @@ RunRequest requestFor(const CommandLine& line, WorkerKind kind,
     request.cueSheet = line.rules.cueSheet;
     for (std::size_t j = 0; j < inputs.size(); ++j) {
         const std::optional<CueTrack>& track = tracks[j];
-        TaskSpec task{inputs[j],
-                      ruledOutputName(line.rules, line.outputFolder, inputs[j], tags[j], extension,
-                                      kFileNameLimit,
-                                      // A merge of tracks is the image again, named after it.
-                                      track && kind == WorkerKind::Convert ? track->label
-                                                                           : std::string())};
+        TaskSpec task{
+            inputs[j],
+            ruledOutputName(line.rules, line.outputFolder, inputs[j], tags[j], extension,
+                            kFileNameLimit,
+                            // A merge of tracks is the image again, named after it.
+                            track && kind == WorkerKind::Convert ? track->label : std::string())};
         task.length = lengths[j];
         if (track) {
             // A track's range is its own; -s and -t are for whole files.

@@ -238,8 +238,7 @@ CueSheet readCueSheet(const std::string& path, const CueOptions& options) {
         const std::string title = hidden ? std::string() : from.title;
         // A file that holds one track is that track: without a title of the sheet's it keeps
         // its own. In an image, an empty title removes the image's own, which names the album.
-        const bool wholeFile =
-            !hidden && std::count(files.begin(), files.end(), files[j]) == 1;
+        const bool wholeFile = !hidden && std::count(files.begin(), files.end(), files[j]) == 1;
         if (!title.empty() || !wholeFile)
             track.tags.emplace_back("title", title);
         addTag(track.tags, "artist",

@@ -72,9 +72,9 @@ TEST_F(CliTest, AMergeOfASheetsTracksIsTheImageAgain) {
     // The sheet written beside it marks the tracks where the image's sheet did, by their titles.
     const std::string sheet = readAll(dir / "out/album.cue");
     std::size_t at = 0;
-    for (const char* mark : {"TITLE \"The Album\"", "TITLE \"One\"", "INDEX 01 00:00:00",
-                             "TITLE \"Two: Live\"", "INDEX 01 00:01:00", "TITLE \"Three\"",
-                             "INDEX 01 00:02:30"}) {
+    for (const char* mark :
+         {"TITLE \"The Album\"", "TITLE \"One\"", "INDEX 01 00:00:00", "TITLE \"Two: Live\"",
+          "INDEX 01 00:01:00", "TITLE \"Three\"", "INDEX 01 00:02:30"}) {
         at = sheet.find(mark, at);
         EXPECT_NE(at, std::string::npos) << mark << " in\n" << sheet;
     }
