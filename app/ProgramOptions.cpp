@@ -19,14 +19,14 @@ std::optional<int> answerProgramOptions(int argc, char** argv) {
     if (!help && !version)
         return std::nullopt;
 
-    // A core application is enough to read the translations; it needs no display.
-    QCoreApplication application(argc, argv);
-    installTranslations(application);
     QTextStream out(stdout);
     if (version) {
         out << "sorvanta " SORVANTA_VERSION "\n";
         return 0;
     }
+    // A core application is enough to read the translations; it needs no display.
+    QCoreApplication application(argc, argv);
+    installTranslations(application);
     out << QCoreApplication::translate(
                "ProgramOptions",
                "Usage: sorvanta [FILE...]\n"

@@ -52,11 +52,12 @@ mkdir -p "$home"
 version=$(dpkg-deb --field "$deb" Version)
 for name in sorvanta sorvanta-cli; do
   # No display and no platform chosen: the answers must not need one.
-  shown=$(env -i PATH=/usr/bin:/bin HOME="$home" "$root/usr/bin/$name" --version 2>&1) ||
-    fail "$name --version: $shown"
+  # What Qt says on stderr of a locale that is not UTF-8 (none is set here) is not the answer.
+  shown=$(env -i PATH=/usr/bin:/bin HOME="$home" "$root/usr/bin/$name" --version 2>"$work/err") ||
+    fail "$name --version: $shown $(cat "$work/err")"
   [ "$shown" = "$name $version" ] || fail "$name --version says: $shown"
-  shown=$(env -i PATH=/usr/bin:/bin HOME="$home" "$root/usr/bin/$name" --help 2>&1) ||
-    fail "$name --help: $shown"
+  shown=$(env -i PATH=/usr/bin:/bin HOME="$home" "$root/usr/bin/$name" --help 2>"$work/err") ||
+    fail "$name --help: $shown $(cat "$work/err")"
   { grep -q "^Usage:" <<<"$shown" && grep -q "$name " <<<"$shown"; } || fail "$name --help says: $shown"
 done
 # The window program's texts come in the user's language from the translations beside it.
