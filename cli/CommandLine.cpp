@@ -119,28 +119,40 @@ template <typename Values> std::string valuesPerProfile(const Values& values) {
     return text;
 }
 
-// HH:MM:SS with digits only, minutes and seconds 0 to 59 (99:99:99 is no time, rather than
-// 100:40:39); the hours may have more than two digits.
-bool isTimeText(std::string_view text) {
-    int colons = 0;
-    bool digitsInField = false;
-    int fieldValue = 0;
-    for (char c : text) {
-        if (c == ':') {
-            if (!digitsInField || (colons > 0 && fieldValue > 59))
-                return false;
-            ++colons;
-            digitsInField = false;
-            fieldValue = 0;
-        } else if (c >= '0' && c <= '9') {
-            digitsInField = true;
-            fieldValue = std::min(fieldValue * 10 + (c - '0'), 100);
-        } else {
-            return false;
-        }
+} // namespace
+
+std::optional<double> commandLineSeconds(std::string_view text) {
+    // [[H:]M:]S with digits only, the seconds with a fraction or not ("1:02.5"); the first
+    // field may have more than two digits, a later one is 0 to 59 (99:99:99 is no time,
+    // rather than 100:40:39).
+    double total = 0;
+    int fields = 0;
+    for (std::string_view rest = text;; ++fields) {
+        const std::size_t colon = rest.find(':');
+        const std::string_view field = rest.substr(0, colon);
+        const bool last = colon == std::string_view::npos;
+        const std::size_t point = last ? field.find('.') : std::string_view::npos;
+        const std::string_view whole = field.substr(0, point);
+        const std::string_view fraction =
+            point == std::string_view::npos ? std::string_view() : field.substr(point + 1);
+        const auto digitsOnly = [](std::string_view digits) {
+            return digits.find_first_not_of("0123456789") == std::string_view::npos;
+        };
+        if (whole.empty() || !digitsOnly(whole) || !digitsOnly(fraction) ||
+            (point != std::string_view::npos && fraction.empty()) || fields > 2)
+            return std::nullopt;
+        const double value = std::stod(std::string(field));
+        if (fields > 0 && value >= 60)
+            return std::nullopt;
+        total = total * 60 + value;
+        if (last)
+            break;
+        rest.remove_prefix(colon + 1);
     }
-    return colons == 2 && digitsInField && fieldValue <= 59;
+    return total;
 }
+
+namespace {
 
 // Long options without a letter.
 constexpr int kLoudnessOption = 256;
@@ -300,7 +312,8 @@ std::string usageText() {
            "  -c, --channels N          likewise (source: the source's channels):\n" +
            valuesPerProfile([](const auto&, const auto& lists) { return valuesOf(lists.channels); }) +
            "                            (defaults: what the profile starts with)\n"
-           "  -s, --start HH:MM:SS, -t, --end HH:MM:SS   clip range for every input of convert\n"
+           "  -s, --start TIME, -t, --end TIME   clip range for every input of convert; TIME is\n"
+           "                            [[HH:]MM:]SS with a fraction or not (1:02.5)\n"
            "  -j, --jobs N              convert N files at once (default: usable cores\n"
            "                            + a quarter of them + 1)\n"
            "  --replaygain track|album  write ReplayGain tags (against -18 LUFS) into every\n"
@@ -402,9 +415,10 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
             break;
         case 's':
         case 't':
-            if (!isTimeText(value))
-                return failure("'" + value + "' is not a time HH:MM:SS");
-            if (secondsFromTimeText(value) == INT64_MAX)
+            if (!commandLineSeconds(value))
+                return failure("'" + value + "' is not a time [[HH:]MM:]SS[.fraction]");
+            // Beyond what a stream's time stamps hold.
+            if (*commandLineSeconds(value) >= 9.2e18)
                 return failure("the time '" + value + "' is out of range");
             (choice == 's' ? line.startText : line.endText) = value;
             break;
@@ -522,8 +536,8 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
         return failure("--cue applies to merge only");
     if (line.command == CliCommand::Merge && line.rules.skipExisting)
         return failure("--skip-existing applies to convert only");
-    if (line.endText && secondsFromTimeText(*line.endText) <=
-                            (line.startText ? secondsFromTimeText(*line.startText) : 0))
+    if (line.endText && *commandLineSeconds(*line.endText) <=
+                            (line.startText ? *commandLineSeconds(*line.startText) : 0))
         return failure("the end time must come after the start time");
     if (line.command == CliCommand::Convert && line.files.empty() && !line.filesFrom)
         return failure("convert needs at least one FILE");

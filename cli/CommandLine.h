@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class CliCommand { Help, Convert, Merge, Info };
@@ -46,5 +47,8 @@ struct CommandLineResult {
 };
 
 CommandLineResult parseCommandLine(int argc, char** argv);
+
+// The seconds of a time given to -s or -t, or nothing when the text is not one.
+std::optional<double> commandLineSeconds(std::string_view text);
 
 std::string usageText();

@@ -56,8 +56,8 @@ static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set in a
 volatile std::sig_atomic_t interrupted = 0;
 std::atomic<std::atomic<bool>*> stopFlagOfRun{nullptr};
 
-void onInterrupt(int) {
-    interrupted = 1;
+void onInterrupt(int signal) {
+    interrupted = signal;
     if (std::atomic<bool>* stop = stopFlagOfRun.load())
         stop->store(true);
 }
@@ -91,10 +91,11 @@ int usageError(const std::string& reason) {
 }
 
 // Takes a probed input as the main window does when a file is added: a file that cannot
-// be probed or whose length is unknown is refused.
+// be probed or whose length is unknown is refused, with its reason as the window gives it.
 bool acceptInput(const std::string& path, const ProbeResult& probe) {
     if (!probe.accepted())
-        std::cerr << "File:" << escapedName(fileNameOf(path)) << " is invalid!\n";
+        std::cerr << "File:" << escapedName(fileNameOf(path)) << " is invalid! ("
+                  << failureReason(probe.error) << ")\n";
     return probe.accepted();
 }
 
@@ -241,9 +242,9 @@ RunRequest requestFor(const CommandLine& line, WorkerKind kind,
             continue;
         }
         if (line.startText)
-            task.start = static_cast<double>(secondsFromTimeText(*line.startText));
+            task.start = *commandLineSeconds(*line.startText);
         if (line.endText)
-            task.end = static_cast<double>(secondsFromTimeText(*line.endText));
+            task.end = *commandLineSeconds(*line.endText);
         request.tasks.push_back(task);
     }
     return request;
@@ -443,7 +444,7 @@ int runConversion(const CommandLine& line) {
     std::vector<NameTags> tags;
     std::vector<std::optional<CueTrack>> tracks;
     std::vector<double> seconds; // of each task's range
-    const double start = line.startText ? secondsFromTimeText(*line.startText) : 0;
+    const double start = line.startText ? *commandLineSeconds(*line.startText) : 0;
     int notMediaSources = 0;
     for (std::size_t j = 0; j < probes.size(); ++j) {
         if (probes[j].notMedia) {
@@ -473,7 +474,7 @@ int runConversion(const CommandLine& line) {
             continue;
         }
         const double end =
-            line.endText ? std::min<double>(secondsFromTimeText(*line.endText), whole) : whole;
+            line.endText ? std::min<double>(*commandLineSeconds(*line.endText), whole) : whole;
         seconds.push_back(merge ? whole : std::max(end - start, 0.0));
     }
     reportNotMedia(notMedia);
@@ -489,6 +490,10 @@ int runConversion(const CommandLine& line) {
     const RunRequest request = requestFor(line, kind, inputs, lengths, tags, tracks);
     const int result = merge ? mergeFiles(engine, request, line, seconds)
                              : convertFiles(engine, request, line, seconds);
+    // An interrupted run ends as the shell reports a program the signal ended (130 for
+    // Ctrl-C), after its lines, so a script tells it from a failed one.
+    if (interrupted)
+        return 128 + interrupted;
     return allAccepted ? result : kExitFailed;
 }
 

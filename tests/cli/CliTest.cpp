@@ -74,7 +74,8 @@ TEST_F(CliTest, ConvertSkipsInvalidInputsAndNamesOutputsLikeTheMainWindow) {
     const CliRun run = cli("convert a.wav notes.txt README missing.wav");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "Completed: ./a(0).mp3\nCompleted: ./README.mp3\n");
-    EXPECT_EQ(run.err, "File:notes.txt is invalid!\nFile:missing.wav is invalid!\n");
+    EXPECT_EQ(run.err, "File:notes.txt is invalid! (not a media file FFmpeg can read)\n"
+                       "File:missing.wav is invalid! (No such file or directory)\n");
     EXPECT_EQ(readAll(dir / "a.mp3"), "already here\n"); // never overwritten
     EXPECT_NEAR(decoded("a(0).mp3").seconds(), 1.0, 0.001);
 }
@@ -132,6 +133,7 @@ TEST_F(CliTest, AnEndTheUserSetIsHonouredWhereTheHeaderUnderstatesTheLength) {
         {"-t 00:00:06", 6},           // past the header's length
         {"-t 00:00:05", 5},           // at the header's length
         {"-s 00:00:02 -t 00:00:08", 6},
+        {"-s 0:02.5 -t 8", 5.5},      // fractions, and fewer fields
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options);
@@ -174,7 +176,7 @@ TEST_F(CliTest, MergeSkipsAnInvalidInputAndNamesTheFileAfterTheFirstMerged) {
     std::ofstream(dir / "x.wma") << "taken";
     const CliRun run = cli("merge -p wma junk.mp3 x.wav y.wav");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "File:junk.mp3 is invalid!\n");
+    EXPECT_EQ(run.err, "File:junk.mp3 is invalid! (not a media file FFmpeg can read)\n");
     EXPECT_EQ(run.out, "Completed: ./x(0).wma\nCompleted: ./x(0).wma\n");
     EXPECT_NEAR(decoded("x(0).wma").seconds(), 2.0, 0.15);
 }
@@ -228,7 +230,7 @@ TEST_F(CliTest, InfoShowsTheFileInformationTexts) {
     std::ofstream(dir / "broken.mp3") << "x";
     const CliRun invalid = cli("info broken.mp3 mono.wav");
     EXPECT_EQ(invalid.exitCode, 1);
-    EXPECT_EQ(invalid.err, "File:broken.mp3 is invalid!\n");
+    EXPECT_EQ(invalid.err, "File:broken.mp3 is invalid! (not a media file FFmpeg can read)\n");
     EXPECT_EQ(lines(invalid.out).front(), "File Name: mono.wav");
 }
 
@@ -300,7 +302,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndOneLine) {
           "convert -r source a.wav", "convert -p ogg -b 128 a.wav", "convert -b 128 -q 2 a.wav",
           "convert -q 10 a.wav", "convert -p aac -q 2 a.wav", "convert -p flac --bits 32 a.wav",
           "convert --bits 16 a.wav", "convert -p flac -e WAV a.wav", "convert -p opus -r 44100 a.wav", "convert -e WMA8 a.wav", "convert -p wma -e MP3 a.wav",
-          "convert -s 1:2 a.wav", "convert -s 00:00:05 -t 00:00:02 a.wav",
+          "convert -s 1:2. a.wav", "convert -s 1:2:3:4 a.wav", "convert -s 1.5:00 a.wav", "convert -s 00:00:05 -t 00:00:02 a.wav",
           "convert -t 00:00:00 a.wav", "convert a.wav -o", "merge a.wav",
           "merge -s 00:00:01 a.wav b.wav", "info", "info -p wma a.wav",
           "convert --replaygain both a.wav", "convert --normalise 3 a.wav",
@@ -542,7 +544,8 @@ TEST_F(CliTest, CtrlCKeepsTheFinalisedPartialOutputUnlessStartedWithItIgnored) {
             EXPECT_FALSE(fs::exists(partial));
             continue;
         }
-        EXPECT_EQ(WEXITSTATUS(status), 1);
+        // Ended by the signal, as a shell reports it (130 for Ctrl-C), after the lines.
+        EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
         if (c.json) {
             const std::vector<std::string> json = lines(readAll(out));
             ASSERT_EQ(json.size(), 2u);
