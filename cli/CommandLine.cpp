@@ -284,7 +284,7 @@ std::string usageText() {
     return "Usage:\n"
            "  sorvanta-cli convert [options] FILE...   one output per input\n"
            "  sorvanta-cli merge   [options] FILE...   all inputs, in order, into one output\n"
-           "  sorvanta-cli info [--loudness] FILE...   the media information of each file\n"
+           "  sorvanta-cli info [--loudness] [--json] FILE...   the media information of each file\n"
            "  (for convert and merge, a FOLDER stands for the media files under it, judged\n"
            "  by their content as the files of --files-from are; each file converted once;\n"
            "  a cue sheet stands for its tracks)\n"
@@ -344,7 +344,8 @@ std::string usageText() {
            "                            scaled down to it (default: covers as they are)\n"
            "  --files-from FILE         more inputs, one a line (\"-\": standard input)\n"
            "  -0, --null                the list's names end with NUL (find -print0)\n"
-           "  --json                    one JSON object a line per task on stdout\n"
+           "  --json                    one JSON object a line per task (or per FILE of info)\n"
+           "                            on stdout\n"
            "Ctrl-C or SIGTERM stops the run; a stopped task's output is kept, partial, as\n"
            "name.partial.ext.\n"
            "Exit status: 0 every task completed (or was skipped), 1 a task failed or an\n"
@@ -494,7 +495,7 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
             break;
         case 'J':
             line.json = true;
-            break;
+            continue; // info takes it too
         case ':':
             return failure(std::string("option ") + arguments[optind - 1] + " needs a value");
         default:
@@ -510,7 +511,7 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
 
     if (line.command == CliCommand::Info) {
         if (optionsGiven)
-            return failure("info takes no options but --loudness");
+            return failure("info takes no options but --loudness and --json");
         if (line.files.empty())
             return failure("info needs at least one FILE");
         return {line, {}};

@@ -518,6 +518,61 @@ std::string decibelText(double value, const char* unit) {
     return text;
 }
 
+// A JSON number, null when the value is not known (zero or less, or not finite).
+std::string jsonNumber(double value, const char* format = "%.0f") {
+    if (!(value > 0) || !std::isfinite(value))
+        return "null";
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string jsonLevel(double value) {
+    if (!std::isfinite(value))
+        return "null";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+// What info shows of one file as one JSON object on one line: numbers in their units
+// (seconds, bits per second, hertz), null where the file has none.
+void printJsonInfo(const std::string& path, const MediaInfo& info, const Loudness* sound) {
+    const bool video = info.videoStreamIndex >= 0;
+    const bool audio = info.audioStreamIndex >= 0;
+    std::cout << "{\"input\":" << jsonString(path) << ",\"status\":\"ok\""
+              << ",\"seconds\":" << jsonNumber(info.durationMicroseconds / 1e6, "%.3f")
+              << ",\"video\":";
+    if (video)
+        std::cout << "{\"width\":" << jsonNumber(info.videoWidth)
+                  << ",\"height\":" << jsonNumber(info.videoHeight) << ",\"frame_rate\":"
+                  << jsonNumber(info.frameRateDen > 0
+                                    ? static_cast<double>(info.frameRateNum) / info.frameRateDen
+                                    : 0,
+                                "%.3f")
+                  << ",\"bit_rate\":" << jsonNumber(static_cast<double>(info.videoBitRate))
+                  << "}";
+    else
+        std::cout << "null";
+    std::cout << ",\"audio\":";
+    if (audio)
+        std::cout << "{\"bit_rate\":" << jsonNumber(static_cast<double>(info.audioBitRate))
+                  << ",\"sample_rate\":" << jsonNumber(info.sampleRate)
+                  << ",\"channels\":" << jsonNumber(info.channels) << "}";
+    else
+        std::cout << "null";
+    if (sound) {
+        std::cout << ",\"loudness\":";
+        if (sound->measured)
+            std::cout << "{\"integrated\":" << jsonLevel(sound->integrated)
+                      << ",\"range\":" << jsonLevel(sound->range)
+                      << ",\"true_peak\":" << jsonLevel(sound->truePeakDb()) << "}";
+        else
+            std::cout << "null";
+    }
+    std::cout << "}\n";
+}
+
 int showInfo(const CommandLine& line) {
     bool first = true;
     int result = kExitCompleted;
@@ -527,10 +582,18 @@ int showInfo(const CommandLine& line) {
     for (std::size_t j = 0; j < probes.size(); ++j) {
         const std::string& path = line.files[j];
         if (!acceptInput(path, probes[j])) {
+            if (line.json)
+                std::cout << "{\"input\":" << jsonString(path)
+                          << ",\"status\":\"invalid\",\"reason\":"
+                          << jsonString(failureReason(probes[j].error)) << "}\n";
             result = kExitFailed;
             continue;
         }
         const MediaInfo& info = probes[j].info;
+        if (line.json) {
+            printJsonInfo(path, info, line.showLoudness ? &loudness[j] : nullptr);
+            continue;
+        }
         const FileInfoShown shown = formatFileInfo(makeFileInfoTexts(
             path, timeTextFromSeconds(info.durationSeconds), probedMediaOf(info)));
         if (!first)

@@ -157,4 +157,35 @@ TEST_F(CliTest, OutputRuleUsageErrors) {
     EXPECT_FALSE(fs::exists(dir / "a.mp3"));
 }
 
+// info --json: one object a line per FILE, numbers in their units, null for what a file
+// lacks, and the reason of a refused file.
+TEST_F(CliTest, InfoAsJsonLines) {
+    makeAudio("mono.wav", 1.5, 22050, 1);
+    ASSERT_TRUE(runFfmpeg("-f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i "
+                          "sine=sample_rate=48000 -t 1 -c:v mpeg4 -c:a aac -ac 2 '" +
+                          folder.file("clip.mp4") + "'"));
+    std::ofstream(dir / "notes.mp3") << "not media at all";
+    const CliRun run = cli("info --json --loudness mono.wav notes.mp3 clip.mp4");
+    EXPECT_EQ(run.exitCode, 1);
+    const std::vector<QJsonObject> shown = jsonLines(run.out);
+    ASSERT_EQ(shown.size(), 3u) << run.out;
+    EXPECT_EQ(text(shown[0], "input"), "mono.wav");
+    EXPECT_EQ(text(shown[0], "status"), "ok");
+    EXPECT_NEAR(shown[0].value("seconds").toDouble(), 1.5, 0.001);
+    EXPECT_TRUE(shown[0].value("video").isNull());
+    const QJsonObject audio = shown[0].value("audio").toObject();
+    EXPECT_EQ(audio.value("sample_rate").toInt(), 22050);
+    EXPECT_EQ(audio.value("channels").toInt(), 1);
+    EXPECT_EQ(audio.value("bit_rate").toInt(), 352800);
+    EXPECT_LT(shown[0].value("loudness").toObject().value("integrated").toDouble(), 0);
+    EXPECT_EQ(text(shown[1], "status"), "invalid");
+    EXPECT_EQ(text(shown[1], "reason"), "not a media file FFmpeg can read");
+    const QJsonObject video = shown[2].value("video").toObject();
+    EXPECT_EQ(video.value("width").toInt(), 320);
+    EXPECT_EQ(video.value("height").toInt(), 240);
+    EXPECT_DOUBLE_EQ(video.value("frame_rate").toDouble(), 25);
+    EXPECT_EQ(shown[2].value("audio").toObject().value("sample_rate").toInt(), 48000);
+    EXPECT_EQ(run.err, "File:notes.mp3 is invalid! (not a media file FFmpeg can read)\n");
+}
+
 } // namespace
