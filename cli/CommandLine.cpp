@@ -287,10 +287,12 @@ std::string usageText() {
            "  sorvanta-cli info [--loudness] [--json] FILE...   the media information of each file\n"
            "  (for convert and merge, a FOLDER stands for the media files under it, judged\n"
            "  by their content as the files of --files-from are; each file converted once;\n"
-           "  a cue sheet stands for its tracks)\n"
+           "  a cue sheet stands for its tracks; - is standard input)\n"
+           "  sorvanta-cli --help | --version\n"
            "Options:\n"
            "  -o, --output DIR          output folder (default: the current folder), created\n"
-           "                            where it is missing\n"
+           "                            where it is missing; -: the one output to standard\n"
+           "                            output (lines on stderr)\n"
            "  -p, --profile NAME        output profile: " +
            profileNames() +
            " (default mp3)\n"
@@ -349,7 +351,7 @@ std::string usageText() {
            "Ctrl-C or SIGTERM stops the run; a stopped task's output is kept, partial, as\n"
            "name.partial.ext.\n"
            "Exit status: 0 every task completed (or was skipped), 1 a task failed or an\n"
-           "input was invalid, 2 usage error.\n";
+           "input was invalid, 2 usage error, 130 stopped by Ctrl-C (143 by TERM).\n";
 }
 
 CommandLineResult parseCommandLine(int argc, char** argv) {

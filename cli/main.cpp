@@ -26,9 +26,11 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -75,6 +77,74 @@ void catchSignal(int signal) {
     sigaction(signal, &handler, nullptr);
 }
 
+// What the standard streams carry goes through a private folder under $TMPDIR, removed at
+// the end: the copy of standard input ("-" as a FILE), which the engine reads as any file,
+// and the output of -o -, written as a file (an MP3 rewrites its header at the end) and then
+// sent to standard output. The lines name both "-".
+struct StreamFiles {
+    std::filesystem::path folder;
+    std::string input;        // the copy of standard input, empty when none
+    std::string outputFolder; // where -o - writes, empty when not asked
+
+    ~StreamFiles() {
+        if (!folder.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    }
+    bool make() {
+        std::error_code error;
+        const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+        std::string name = (error ? std::filesystem::path("/tmp") : temporary) / "sorvanta-XXXXXX";
+        if (!mkdtemp(name.data()))
+            return false;
+        folder = name;
+        return true;
+    }
+};
+StreamFiles streamFiles;
+
+std::string shownName(const std::string& path) {
+    if (!streamFiles.input.empty() && path == streamFiles.input)
+        return "-";
+    if (!streamFiles.outputFolder.empty() && path.starts_with(streamFiles.outputFolder + "/"))
+        return "-";
+    return path;
+}
+
+// Copies standard input into `path`; the reason on failure.
+std::optional<std::string> copyStandardInput(const std::string& path) {
+    std::ofstream copy(path, std::ios::binary);
+    copy << std::cin.rdbuf();
+    if (std::cin.bad() || !copy.flush())
+        return std::string("cannot keep standard input: ") + std::strerror(errno);
+    return std::nullopt;
+}
+
+// Sends the file `path` to standard output; false when it cannot be read or written whole.
+bool sendToStandardOutput(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char buffer[65536];
+    bool sent = true;
+    for (ssize_t n; sent && (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            sent = errno == EINTR;
+            continue;
+        }
+        for (ssize_t written = 0; sent && written < n;) {
+            const ssize_t w = ::write(STDOUT_FILENO, buffer + written, n - written);
+            if (w < 0)
+                sent = errno == EINTR;
+            else
+                written += w;
+        }
+    }
+    ::close(fd);
+    return sent;
+}
+
 bool isDirectory(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -94,7 +164,7 @@ int usageError(const std::string& reason) {
 // be probed or whose length is unknown is refused, with its reason as the window gives it.
 bool acceptInput(const std::string& path, const ProbeResult& probe) {
     if (!probe.accepted())
-        std::cerr << "File:" << escapedName(fileNameOf(path)) << " is invalid! ("
+        std::cerr << "File:" << escapedName(fileNameOf(shownName(path))) << " is invalid! ("
                   << failureReason(probe.error) << ")\n";
     return probe.accepted();
 }
@@ -156,8 +226,8 @@ void printJsonLine(const std::string& input, const std::string& output, const ch
                    const std::string& reason, double seconds, const std::string& warning = {}) {
     char secondsText[32];
     std::snprintf(secondsText, sizeof secondsText, "%.3f", seconds);
-    std::cout << "{\"input\":" << jsonString(input)
-              << ",\"output\":" << (output.empty() ? "null" : jsonString(output))
+    std::cout << "{\"input\":" << jsonString(shownName(input))
+              << ",\"output\":" << (output.empty() ? "null" : jsonString(shownName(output)))
               << ",\"status\":\"" << status
               << "\",\"reason\":" << (reason.empty() ? "null" : jsonString(reason))
               << ",\"seconds\":" << (seconds >= 0 ? secondsText : "null")
@@ -198,14 +268,15 @@ int reportTasks(const AVConvert& engine, const std::vector<std::string>& outputs
                           reason, seconds[j], warning);
         } else {
             // A task stopped after it wrote sound keeps the finalised partial output.
-            std::cout << word << ": " << escapedName(wrote ? outputs[j] : input) << '\n';
+            std::cout << word << ": " << escapedName(shownName(wrote ? outputs[j] : input)) << '\n';
         }
         if (!wrote)
-            std::cerr << "sorvanta-cli: " << escapedName(input) << ": " << reason << '\n';
+            std::cerr << "sorvanta-cli: " << escapedName(shownName(input)) << ": " << reason << '\n';
         else if (const std::string note = taskNoteText(engine.taskNotes[j]); !note.empty())
-            std::cerr << "sorvanta-cli: " << escapedName(input) << ": " << note << '\n';
+            std::cerr << "sorvanta-cli: " << escapedName(shownName(input)) << ": " << note << '\n';
         if (!warning.empty())
-            std::cerr << "sorvanta-cli: " << escapedName(input) << ": warning: " << warning << '\n';
+            std::cerr << "sorvanta-cli: " << escapedName(shownName(input)) << ": warning: "
+                      << warning << '\n';
     }
     return allCompleted ? kExitCompleted : kExitFailed;
 }
@@ -392,8 +463,31 @@ void reportNotMedia(int count) {
         std::cerr << "sorvanta-cli: " << count << " files that are not audio were left out\n";
 }
 
-int runConversion(const CommandLine& line) {
+int runConversion(const CommandLine& given) {
+    CommandLine line = given;
     const bool merge = line.command == CliCommand::Merge;
+    const bool toStandardOutput = line.outputFolder == "-";
+    const auto fromStandardInput = std::find(line.files.begin(), line.files.end(), "-");
+    if (fromStandardInput != line.files.end()) {
+        if (line.filesFrom == "-")
+            return usageError("standard input is either a FILE or the list of files");
+        if (std::count(line.files.begin(), line.files.end(), "-") > 1)
+            return usageError("standard input can be read once");
+    }
+    if (toStandardOutput || fromStandardInput != line.files.end()) {
+        if (!streamFiles.make())
+            return usageError(std::string("cannot make a temporary folder: ") +
+                              std::strerror(errno));
+    }
+    if (toStandardOutput) {
+        if (line.rules.place != OutputPlace::outputFolder || line.rules.skipExisting)
+            return usageError("-o - writes the one output to standard output");
+        streamFiles.outputFolder = (streamFiles.folder / "out").string();
+        if (mkdir(streamFiles.outputFolder.c_str(), 0700) != 0)
+            return usageError(std::string("cannot make a temporary folder: ") +
+                              std::strerror(errno));
+        line.outputFolder = streamFiles.outputFolder;
+    }
     if (exists(line.outputFolder) && !isDirectory(line.outputFolder))
         return usageError("the output folder " + escapedName(line.outputFolder) +
                           " is not a folder");
@@ -407,6 +501,18 @@ int runConversion(const CommandLine& line) {
     // Nothing to do (an empty folder, a search that found nothing) is no failure.
     if (files.empty())
         return kExitCompleted;
+    if (toStandardOutput && !merge && files.size() != 1)
+        return usageError("-o - takes a single input (or a merge)");
+    for (SourceInput& file : files) {
+        if (file.path != "-")
+            continue;
+        streamFiles.input = (streamFiles.folder / "stdin").string();
+        if (const std::optional<std::string> reason = copyStandardInput(streamFiles.input)) {
+            std::cerr << "sorvanta-cli: " << *reason << '\n';
+            return kExitFailed;
+        }
+        file.path = streamFiles.input;
+    }
 
     // A cue sheet stands for its tracks; one that cannot give them is refused as an input
     // that is not media is.
@@ -483,13 +589,28 @@ int runConversion(const CommandLine& line) {
         return media == 0 && !sheetRefused ? kExitCompleted : kExitFailed;
     const bool allAccepted = inputs.size() == media && !sheetRefused;
 
+    // A cue sheet's tracks are outputs of their own: -o - has room for one.
+    if (toStandardOutput && !merge && inputs.size() != 1)
+        return usageError("-o - takes a single input (or a merge)");
     catchSignal(SIGINT);
     catchSignal(SIGTERM);
     AVConvert engine;
     const WorkerKind kind = merge ? WorkerKind::Merge : WorkerKind::Convert;
     const RunRequest request = requestFor(line, kind, inputs, lengths, tags, tracks);
-    const int result = merge ? mergeFiles(engine, request, line, seconds)
-                             : convertFiles(engine, request, line, seconds);
+    // With -o - standard output carries the file, so the lines go to standard error.
+    std::streambuf* const lines = std::cout.rdbuf();
+    if (toStandardOutput)
+        std::cout.rdbuf(std::cerr.rdbuf());
+    int result = merge ? mergeFiles(engine, request, line, seconds)
+                       : convertFiles(engine, request, line, seconds);
+    std::cout.rdbuf(lines);
+    if (toStandardOutput && result == kExitCompleted && !interrupted) {
+        const int task = merge ? engine.mergedTask.load() : 0;
+        if (task < 0 || !sendToStandardOutput(engine.outputNames[task])) {
+            std::cerr << "sorvanta-cli: the output could not be written to standard output\n";
+            result = kExitFailed;
+        }
+    }
     // An interrupted run ends as the shell reports a program the signal ended (130 for
     // Ctrl-C), after its lines, so a script tells it from a failed one.
     if (interrupted)

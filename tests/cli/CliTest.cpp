@@ -169,6 +169,35 @@ TEST_F(CliTest, ConvertAndMergeCreateAMissingOutputFolderAndSaySo) {
     EXPECT_EQ(file.channels, 2);
 }
 
+// "-" as a FILE reads standard input and -o - writes the one output to standard output, so
+// sorvanta-cli sits in a pipe; the lines then go to stderr, and nothing is left behind.
+TEST_F(CliTest, StandardInputAndOutputInAPipe) {
+    makeAudio("in.flac", 2, 44100, 2, "-c:a flac");
+    fs::create_directory(dir / "tmp");
+    ASSERT_TRUE(shell("TMPDIR=tmp '" SORVANTA_CLI "' convert -p wav -o - - < in.flac "
+                      "> out.wav 2> err.txt"));
+    EXPECT_EQ(readAll(dir / "err.txt"), "Completed: -\n");
+    const fixture::Decoded piped = decoded("out.wav");
+    EXPECT_EQ(piped.codec, "pcm_s16le");
+    EXPECT_EQ(piped.samples, 2 * 44100);
+    ASSERT_TRUE(shell("TMPDIR=tmp '" SORVANTA_CLI "' convert --json - < in.flac > json.txt"));
+    EXPECT_EQ(readAll(dir / "json.txt").rfind("{\"input\":\"-\",\"output\":\"./stdin.mp3\"", 0), 0u)
+        << readAll(dir / "json.txt");
+    EXPECT_NEAR(decoded("stdin.mp3").seconds(), 2.0, 0.001);
+    ASSERT_TRUE(shell("TMPDIR=tmp '" SORVANTA_CLI "' merge -p wav -o - in.flac in.flac "
+                      "> merged.wav 2> /dev/null"));
+    EXPECT_EQ(decoded("merged.wav").samples, 4 * 44100);
+    EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+    for (const char* arguments : {"convert -o - in.flac in.flac", "convert - -",
+                                  "convert --files-from - -", "convert -o - --skip-existing in.flac"}) {
+        SCOPED_TRACE(arguments);
+        const CliRun refused = cli(arguments);
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(lines(refused.err).size(), 1u) << refused.err;
+    }
+}
+
 TEST_F(CliTest, MergeSkipsAnInvalidInputAndNamesTheFileAfterTheFirstMerged) {
     std::ofstream(dir / "junk.mp3") << "junk";
     makeAudio("x.wav", 1);
