@@ -36,7 +36,9 @@ for f in usr/bin/sorvanta usr/bin/sorvanta-cli usr/libexec/sorvanta/sorvanta \
          usr/libexec/sorvanta/about.html usr/share/applications/org.sorvanta.sorvanta.desktop \
          usr/share/metainfo/org.sorvanta.sorvanta.metainfo.xml \
          usr/share/man/man1/sorvanta.1.gz usr/share/man/man1/sorvanta-cli.1.gz \
-         usr/share/doc/sorvanta/copyright usr/share/doc/sorvanta/changelog.gz; do
+         usr/share/doc/sorvanta/copyright usr/share/doc/sorvanta/changelog.gz \
+         usr/share/bash-completion/completions/sorvanta-cli \
+         usr/share/zsh/vendor-completions/_sorvanta-cli; do
   [ -e "$root/$f" ] || fail "$f is not in the package"
 done
 [ "$(readlink "$root/usr/bin/sorvanta")" = ../libexec/sorvanta/sorvanta ] || fail "bin/sorvanta link"
