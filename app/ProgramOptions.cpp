@@ -30,9 +30,10 @@ std::optional<int> answerProgramOptions(int argc, char** argv) {
     out << QCoreApplication::translate(
                "ProgramOptions",
                "Usage: sorvanta [FILE...]\n"
-               "Converts the sound of audio and video files to MP3 or WMA. Each FILE is added "
-               "to the task list.\n"
+               "Converts the sound of audio and video files to MP3, WMA, AAC, Opus, Ogg Vorbis, "
+               "FLAC or WAV. Each FILE is added to the task list.\n"
                "\n"
+               "Options:\n"
                "  -h, --help     show this text\n"
                "  -v, --version  show the version\n")
         << Qt::flush;

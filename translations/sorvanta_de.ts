@@ -1101,14 +1101,16 @@
     <name>ProgramOptions</name>
     <message>
         <source>Usage: sorvanta [FILE...]
-Converts the sound of audio and video files to MP3 or WMA. Each FILE is added to the task list.
+Converts the sound of audio and video files to MP3, WMA, AAC, Opus, Ogg Vorbis, FLAC or WAV. Each FILE is added to the task list.
 
+Options:
   -h, --help     show this text
   -v, --version  show the version
 </source>
         <translation>Aufruf: sorvanta [DATEI...]
-Wandelt den Ton von Audio- und Videodateien in MP3 oder WMA um. Jede DATEI wird in die Aufgabenliste aufgenommen.
+Wandelt den Ton von Audio- und Videodateien in MP3, WMA, AAC, Opus, Ogg Vorbis, FLAC oder WAV um. Jede DATEI wird in die Aufgabenliste aufgenommen.
 
+Optionen:
   -h, --help     diesen Text zeigen
   -v, --version  die Version zeigen
 </translation>

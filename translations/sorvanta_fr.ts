@@ -1101,14 +1101,16 @@
     <name>ProgramOptions</name>
     <message>
         <source>Usage: sorvanta [FILE...]
-Converts the sound of audio and video files to MP3 or WMA. Each FILE is added to the task list.
+Converts the sound of audio and video files to MP3, WMA, AAC, Opus, Ogg Vorbis, FLAC or WAV. Each FILE is added to the task list.
 
+Options:
   -h, --help     show this text
   -v, --version  show the version
 </source>
         <translation>Utilisation : sorvanta [FICHIER...]
-Convertit le son de fichiers audio et vidéo en MP3 ou WMA. Chaque FICHIER est ajouté à la liste des tâches.
+Convertit le son de fichiers audio et vidéo en MP3, WMA, AAC, Opus, Ogg Vorbis, FLAC ou WAV. Chaque FICHIER est ajouté à la liste des tâches.
 
+Options :
   -h, --help     afficher ce texte
   -v, --version  afficher la version
 </translation>
