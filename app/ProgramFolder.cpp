@@ -26,6 +26,13 @@ void takeOverOldSettingsFile(const QString& settingsFile) {
     QFile::copy(old, settingsFile);
 }
 
+// The program folder of an installation (<prefix>/libexec/sorvanta): the program there
+// keeps nothing beside itself, also where it could write (root, or an install the user
+// owns), since the folder is the installation's, not the user's.
+bool isInstalledProgramFolder(const QString& folder) {
+    return QDir::cleanPath(folder).endsWith(QStringLiteral("/" SORVANTA_PROGRAM_DIR));
+}
+
 } // namespace
 
 ProgramPlaces placesBeside(const QString& folder) {
@@ -36,7 +43,8 @@ ProgramPlaces placesBeside(const QString& folder) {
 
 ProgramPlaces programPlaces() {
     const QString executableFolder = QCoreApplication::applicationDirPath();
-    if (!executableFolder.isEmpty() && QFileInfo(executableFolder).isWritable())
+    if (!executableFolder.isEmpty() && QFileInfo(executableFolder).isWritable() &&
+        !isInstalledProgramFolder(executableFolder))
         return placesBeside(executableFolder);
 
     ProgramPlaces places;

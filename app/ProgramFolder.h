@@ -15,7 +15,8 @@ struct ProgramPlaces {
 // bin/Path_Registration.ini and OutPut in `folder`, as a copy of its own keeps them.
 ProgramPlaces placesBeside(const QString& folder);
 
-// The executable's folder when that can be written; otherwise
+// The executable's folder when that can be written and is not an installation's program
+// folder (<prefix>/libexec/sorvanta); otherwise
 // ~/.config/Sorvanta/Path_Registration.ini and <music folder>/Sorvanta. A settings file an
 // earlier version kept in the per-user data folder is copied to the new place once.
 ProgramPlaces programPlaces();

@@ -130,4 +130,16 @@ cmp -s "$old" "$home/config/Sorvanta/Path_Registration.ini" || fail "the setting
 wait_for_player
 [ ! -e "$home/Music/Sorvanta" ] || fail "a default output folder beside the saved one"
 stop_program
+
+# An installed program whose folder can be written (root's own install, or one the user
+# owns) leaves it alone all the same.
+run_as=()
+chmod -R u+w "$program"
+home=$work/home3
+mkdir -p "$home"
+start_program "$home"
+wait_for "$home/Music/Sorvanta" "a writable install made no output folder in the music folder"
+wait_for_player
+[ "$(ls -A "$program")" = "$before" ] || fail "the program wrote into its writable install folder"
+stop_program
 echo "unpacked program runs; its outputs go to the music folder, its settings to ~/.config"
