@@ -9,6 +9,7 @@
 #include <QDBusConnectionInterface>
 #include <QObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QVariantMap>
 
@@ -71,6 +72,9 @@ class PrivateBus {
 } // namespace
 
 TEST(DesktopNotifier, TellsTheDesktopOnlyWhereItListens) {
+    // A package build root has no dbus-daemon unless the build asks for it.
+    if (QStandardPaths::findExecutable("dbus-daemon").isEmpty())
+        GTEST_SKIP() << "no dbus-daemon for a session bus of the test's own";
     PrivateBus bus;
     ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon did not start";
     QDBusConnection program = QDBusConnection::connectToBus(bus.address, "program");
