@@ -33,8 +33,8 @@ extern "C" {
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -115,7 +115,9 @@ std::string shownName(const std::string& path) {
 // Copies standard input into `path`; the reason on failure.
 std::optional<std::string> copyStandardInput(const std::string& path) {
     std::ofstream copy(path, std::ios::binary);
-    copy << std::cin.rdbuf();
+    // An empty input is copied as an empty file (which the probe then refuses).
+    if (std::cin.rdbuf()->sgetc() != std::char_traits<char>::eof())
+        copy << std::cin.rdbuf();
     if (std::cin.bad() || !copy.flush())
         return std::string("cannot keep standard input: ") + std::strerror(errno);
     return std::nullopt;
@@ -271,9 +273,11 @@ int reportTasks(const AVConvert& engine, const std::vector<std::string>& outputs
             std::cout << word << ": " << escapedName(shownName(wrote ? outputs[j] : input)) << '\n';
         }
         if (!wrote)
-            std::cerr << "sorvanta-cli: " << escapedName(shownName(input)) << ": " << reason << '\n';
+            std::cerr << "sorvanta-cli: " << escapedName(shownName(input)) << ": " << reason
+                      << '\n';
         else if (const std::string note = taskNoteText(engine.taskNotes[j]); !note.empty())
-            std::cerr << "sorvanta-cli: " << escapedName(shownName(input)) << ": " << note << '\n';
+            std::cerr << "sorvanta-cli: " << escapedName(shownName(input)) << ": " << note
+                      << '\n';
         if (!warning.empty())
             std::cerr << "sorvanta-cli: " << escapedName(shownName(input)) << ": warning: "
                       << warning << '\n';
@@ -671,8 +675,7 @@ void printJsonInfo(const std::string& path, const MediaInfo& info, const Loudnes
                                     ? static_cast<double>(info.frameRateNum) / info.frameRateDen
                                     : 0,
                                 "%.3f")
-                  << ",\"bit_rate\":" << jsonNumber(static_cast<double>(info.videoBitRate))
-                  << "}";
+                  << ",\"bit_rate\":" << jsonNumber(static_cast<double>(info.videoBitRate)) << "}";
     else
         std::cout << "null";
     std::cout << ",\"audio\":";

@@ -110,8 +110,7 @@ void WindowTest::typeOutputFolder(const QString& folder) {
 
 void chooseInMenu(QMenu* menu, QAction* item) {
     // Down moves over the enabled items only, from the top, and wraps at the end.
-    for (qsizetype step = 0; step <= menu->actions().size() && menu->activeAction() != item;
-         ++step)
+    for (qsizetype step = 0; step <= menu->actions().size() && menu->activeAction() != item; ++step)
         QTest::keyClick(menu, Qt::Key_Down);
     ASSERT_EQ(menu->activeAction(), item) << item->text().toStdString();
     QTest::keyClick(menu, Qt::Key_Return);
@@ -138,4 +137,3 @@ void dropOn(CMorvaneDlg* window, const QStringList& paths) {
         },
         std::chrono::seconds(60)));
 }
-
