@@ -188,7 +188,7 @@ TEST_F(CliTest, StandardInputAndOutputInAPipe) {
                       "> merged.wav 2> /dev/null"));
     EXPECT_EQ(decoded("merged.wav").samples, 4 * 44100);
     EXPECT_TRUE(fs::is_empty(dir / "tmp"));
-    for (const char* arguments : {"convert -o - in.flac in.flac", "convert - -",
+    for (const char* arguments : {"convert -o - in.flac out.wav", "convert - -",
                                   "convert --files-from - -", "convert -o - --skip-existing in.flac"}) {
         SCOPED_TRACE(arguments);
         const CliRun refused = cli(arguments);
