@@ -29,6 +29,21 @@ namespace {
 constexpr std::uintmax_t kLargestSheet = 1 << 20;
 
 // libcue's parser keeps its state in globals.
+// True when some line starts with FILE and some with TRACK, as every sheet's do. Other
+// texts are not given to libcue, whose parser prints its syntax errors on stderr.
+bool looksLikeSheet(const std::string& text) {
+    bool file = false, track = false;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line) && !(file && track);) {
+        std::istringstream words(line);
+        std::string first;
+        words >> first;
+        file = file || strcasecmp(first.c_str(), "FILE") == 0;
+        track = track || strcasecmp(first.c_str(), "TRACK") == 0;
+    }
+    return file && track;
+}
+
 std::mutex& parserMutex() {
     static std::mutex mutex;
     return mutex;
@@ -175,6 +190,11 @@ CueSheet readCueSheet(const std::string& path, const CueOptions& options) {
     sheet.encoding = text.encoding;
     // libcue reads a text, not a C string with NULs inside.
     text.utf8.erase(std::remove(text.utf8.begin(), text.utf8.end(), '\0'), text.utf8.end());
+
+    if (!looksLikeSheet(text.utf8)) {
+        sheet.problem = CueProblem::NotASheet;
+        return sheet;
+    }
 
     std::string albumTitle, albumPerformer, albumSongwriter, genre, date;
     std::vector<ParsedTrack> parsed;

@@ -201,7 +201,10 @@ TEST(CueSheet, SheetsThatGiveNoTracksAreRefusedSayingWhy) {
     const CueSheet missing = readCueSheet(folder.file("missing.cue"));
     EXPECT_EQ(missing.problem, CueProblem::FileMissing);
     EXPECT_EQ(cueProblemText(missing), "its file gone.wav is missing");
+    // A text that is no sheet is refused quietly: nothing of a parser's on stderr.
+    testing::internal::CaptureStderr();
     EXPECT_EQ(readCueSheet(folder.file("text.cue")).problem, CueProblem::NotASheet);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(readCueSheet(folder.file("nothing.cue")).problem, CueProblem::Unreadable);
     // A sheet whose image was converted after it was written finds the new file.
     const CueSheet renamed = readCueSheet(folder.file("renamed.cue"));
