@@ -276,11 +276,10 @@ int reportTasks(const AVConvert& engine, const std::vector<std::string>& outputs
             std::cerr << "sorvanta-cli: " << escapedName(shownName(input)) << ": " << reason
                       << '\n';
         else if (const std::string note = taskNoteText(engine.taskNotes[j]); !note.empty())
-            std::cerr << "sorvanta-cli: " << escapedName(shownName(input)) << ": " << note
-                      << '\n';
+            std::cerr << "sorvanta-cli: " << escapedName(shownName(input)) << ": " << note << '\n';
         if (!warning.empty())
-            std::cerr << "sorvanta-cli: " << escapedName(shownName(input)) << ": warning: "
-                      << warning << '\n';
+            std::cerr << "sorvanta-cli: " << escapedName(shownName(input))
+                      << ": warning: " << warning << '\n';
     }
     return allCompleted ? kExitCompleted : kExitFailed;
 }
@@ -401,15 +400,26 @@ void sayLoudnessShortOfTarget(const AVConvert& engine) {
     }
 }
 
-int convertFiles(AVConvert& engine, const RunRequest& request, const CommandLine& line,
-                 const std::vector<double>& seconds) {
-    std::vector<std::filesystem::path> createdFolders;
+// Makes the output folder and runs `kind` on the request; the exit status when the folder
+// cannot be made.
+std::optional<int> runRequest(AVConvert& engine, const RunRequest& request, const CommandLine& line,
+                              const std::vector<double>& seconds, WorkerKind kind,
+                              std::vector<std::filesystem::path>& createdFolders) {
     if (const std::optional<int> failed = makeOutputFolder(request, line, seconds, createdFolders))
-        return *failed;
+        return failed;
     fillEngine(engine, request);
     transferToEngine(conversionSettings(), engine);
     applyLoudness(engine, line);
-    runWorker(engine, WorkerKind::Convert);
+    runWorker(engine, kind);
+    return std::nullopt;
+}
+
+int convertFiles(AVConvert& engine, const RunRequest& request, const CommandLine& line,
+                 const std::vector<double>& seconds) {
+    std::vector<std::filesystem::path> createdFolders;
+    if (const std::optional<int> failed =
+            runRequest(engine, request, line, seconds, WorkerKind::Convert, createdFolders))
+        return *failed;
     sayLoudnessShortOfTarget(engine);
     // rmdir leaves a folder that holds an output.
     removeFoldersMade(createdFolders);
@@ -419,12 +429,9 @@ int convertFiles(AVConvert& engine, const RunRequest& request, const CommandLine
 int mergeFiles(AVConvert& engine, const RunRequest& request, const CommandLine& line,
                const std::vector<double>& seconds) {
     std::vector<std::filesystem::path> createdFolders;
-    if (const std::optional<int> failed = makeOutputFolder(request, line, seconds, createdFolders))
+    if (const std::optional<int> failed =
+            runRequest(engine, request, line, seconds, WorkerKind::Merge, createdFolders))
         return *failed;
-    fillEngine(engine, request);
-    transferToEngine(conversionSettings(), engine);
-    applyLoudness(engine, line);
-    runWorker(engine, WorkerKind::Merge);
 
     const int mergedTask = engine.mergedTask;
     const std::string mergedName = mergedTask >= 0 ? engine.outputNames[mergedTask] : "";
