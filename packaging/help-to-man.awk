@@ -14,8 +14,8 @@ function roff(text) {
     return text
 }
 # The option names in bold, their values in italics.
-function tag(spec, words, n, i, out, word) {
-    n = split(spec, words, / /)
+function tag(option, words, n, i, out, word) {
+    n = split(option, words, / /)
     out = ""
     for (i = 1; i <= n; i++) {
         word = words[i]
@@ -63,12 +63,12 @@ section == "options" && part == "options" {
     if ($0 ~ /^ ? ? ? ? ? ?-/) {
         line = $0
         sub(/^ +/, "", line)
-        spec = line
-        sub(/  .*/, "", spec)
-        text = substr(line, length(spec) + 1)
+        option = line
+        sub(/  .*/, "", option)
+        text = substr(line, length(option) + 1)
         sub(/^ +/, "", text)
         print ".TP"
-        print tag(spec)
+        print tag(option)
         if (text != "")
             print roff(text)
         continued = text != ""
