@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FolderCover.h"
 
+#include "AsciiCase.h"
 #include "CoverScale.h"
 
 #include <dirent.h>
@@ -21,13 +22,6 @@ constexpr std::array<std::string_view, 3> kNames = {"cover", "folder", "front"};
 constexpr std::array<std::string_view, 3> kExtensions = {"jpg", "jpeg", "png"};
 // Larger files are no cover a player shows; a folder may hold a scan of the whole booklet.
 constexpr std::uintmax_t kLargestPicture = 16 * 1024 * 1024;
-
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
 
 // The rank of a file name among the cover names (lower first), -1 for another name.
 int rankOf(const std::string& fileName) {

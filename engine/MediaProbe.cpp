@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MediaProbe.h"
 
+#include "AsciiCase.h"
 #include "EngineErrors.h"
 #include "MediaSniff.h"
 #include "TaskPipeline.h"
@@ -15,10 +16,7 @@ namespace {
 void addTags(const AVDictionary* dictionary, NameTags& tags) {
     const AVDictionaryEntry* entry = nullptr;
     while ((entry = av_dict_get(dictionary, "", entry, AV_DICT_IGNORE_SUFFIX))) {
-        std::string key = entry->key;
-        for (char& c : key)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        tags.try_emplace(key, entry->value);
+        tags.try_emplace(lowerCase(entry->key), entry->value);
     }
 }
 

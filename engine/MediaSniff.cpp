@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MediaSniff.h"
 
+#include "AsciiCase.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 }
@@ -74,10 +76,7 @@ bool isCueSheetName(const std::string& path) {
     const std::size_t dot = path.rfind('.');
     if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
         return false;
-    std::string extension = path.substr(dot + 1);
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == "cue";
+    return lowerCase(std::string_view(path).substr(dot + 1)) == "cue";
 }
 
 // FFmpeg's picture demuxers: image2 and one "<codec>_pipe" per picture codec.
