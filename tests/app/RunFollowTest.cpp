@@ -20,8 +20,10 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -80,6 +82,20 @@ TEST_F(WindowTest, AParallelRunShowsEveryRowPausesWholeAndEstimatesTheTimeLeft) 
     double pausedFor = 0;
     window->runs().setClock(
         [&] { return runProgressOf(window->engine()).secondsDone / 100 + pausedFor; });
+    // Every pipeline waits once all three files have 5% converted, until Pause is clicked:
+    // the three rows are caught converting side by side however fast the machine is.
+    std::atomic<bool> pauseClicked{false};
+    AVConvert& engine = window->engine();
+    engine.pauseGate.setPace([&](const std::atomic<bool>& stop) {
+        const auto allReached = [&] {
+            for (int task = 0; task < 3; ++task)
+                if (engine.taskSecondsDone[task].load() < length / 20)
+                    return false;
+            return true;
+        };
+        while (!stop && !pauseClicked && allReached())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
     runWith(1004, [&](CAVConvertDlg& dialog) {
         const AVConvert& e = window->engine();
         auto* pause = controlById<QPushButton>(&dialog, CAVConvertDlg::kPauseButton);
@@ -95,6 +111,7 @@ TEST_F(WindowTest, AParallelRunShowsEveryRowPausesWholeAndEstimatesTheTimeLeft) 
             expectedFirst = names[std::clamp(e.lastStartedTask.load(), 0, 2)] + "   ";
             titleWhileRunning = window->windowTitle();
             QTest::mouseClick(pause, Qt::LeftButton);
+            pauseClicked = true;
             lastChange = Clock::now();
             last = sizes();
             step = Step::Settling;
