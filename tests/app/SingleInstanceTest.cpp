@@ -89,8 +89,10 @@ TEST_F(SingleInstanceTest, AMessageThatIsNoListOfFilesIsDropped) {
         ASSERT_TRUE(socket.waitForConnected(3000));
         socket.write(junk);
         ASSERT_TRUE(socket.waitForBytesWritten(3000));
-        QTest::qWait(50);
-        socket.disconnectFromServer();
+        // The window has read the message once it drops the connection.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return socket.state() == QLocalSocket::UnconnectedState; }, 10000))
+            << junk.toHex().toStdString();
     }
     // The window still takes a real hand-over afterwards.
     auto later = laterStart({"/music/a.flac"});
