@@ -28,7 +28,6 @@ namespace {
 // A cue sheet is a few kilobytes; anything this large is not one.
 constexpr std::uintmax_t kLargestSheet = 1 << 20;
 
-// libcue's parser keeps its state in globals.
 // True when some line starts with FILE and some with TRACK, as every sheet's do. Other
 // texts are not given to libcue, whose parser prints its syntax errors on stderr.
 bool looksLikeSheet(const std::string& text) {
@@ -44,6 +43,7 @@ bool looksLikeSheet(const std::string& text) {
     return file && track;
 }
 
+// libcue's parser keeps its state in globals.
 std::mutex& parserMutex() {
     static std::mutex mutex;
     return mutex;
