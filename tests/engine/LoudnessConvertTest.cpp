@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -270,19 +272,22 @@ TEST(LoudnessPass, ProgressShowsTheMeasuringBeforeAnyTaskConverts) {
     AVConvert engine;
     prepareRun(engine, {{input, folder.file("a.mp3")}, {input, folder.file("b.mp3")}}, Target{});
     engine.loudness.normalise = true;
-    engine.startWorker(WorkerKind::Convert);
+    // Read at every packet of every pipeline, measuring or converting: what the progress
+    // shows however fast the machine is.
+    std::mutex seenLock;
     std::vector<int> seen;
     bool convertingWhileMeasuring = false;
-    while (engine.workerRunning()) {
+    engine.pauseGate.setPace([&](const std::atomic<bool>&) {
+        const std::lock_guard lock(seenLock);
         const int progress = engine.taskProgress[0].load();
         const int measuring = engine.measuringPercent.load();
         if (measuring >= 0) {
             seen.push_back(measuring);
             convertingWhileMeasuring = convertingWhileMeasuring || progress > 0;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    engine.waitForWorker();
+    });
+    runAndWait(engine, WorkerKind::Convert);
+    engine.pauseGate.setPace({});
     ASSERT_EQ(engine.taskStatus[0], kTaskCompleted);
     ASSERT_FALSE(seen.empty());
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
