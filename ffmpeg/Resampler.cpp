@@ -40,29 +40,31 @@ bool Resampler::fits(const AVFrame* frame) const {
 
 int Resampler::rebuildFor(const AVFrame* frame) {
     reset();
-    // FFmpeg 5.1 takes the layouts by non-const pointer without changing them.
-    ChannelLayout from = ChannelLayout::specified(frame->ch_layout);
-    ChannelLayout to = outLayout;
-    SwrContext* made = nullptr;
-    int result = swr_alloc_set_opts2(&made, to.get(), outFormat, outRate, from.get(),
-                                     static_cast<AVSampleFormat>(frame->format),
-                                     frame->sample_rate, 0, nullptr);
-    ResamplerPtr built(made);
-    if (result < 0)
-        return result;
     // soxr only where the rate changes: named at one rate it still takes 32-bit sound
     // through floats, which turns a 24-bit FLAC's samples by one here and there.
     const bool rateChanges = frame->sample_rate != outRate;
-    setQuality(built.get(), rateChanges);
-    if (rateChanges && (result = swr_init(built.get())) < 0) {
-        // A libswresample built without soxr still converts, with its own engine.
-        setQuality(built.get(), false);
-        av_opt_set(built.get(), "resampler", "swr", 0);
-        if ((result = swr_init(built.get())) < 0)
+    const auto build = [&](bool soxr, ResamplerPtr& built) {
+        // FFmpeg 5.1 takes the layouts by non-const pointer without changing them.
+        ChannelLayout from = ChannelLayout::specified(frame->ch_layout);
+        ChannelLayout to = outLayout;
+        SwrContext* made = nullptr;
+        int result = swr_alloc_set_opts2(&made, to.get(), outFormat, outRate, from.get(),
+                                         static_cast<AVSampleFormat>(frame->format),
+                                         frame->sample_rate, 0, nullptr);
+        built.reset(made);
+        if (result < 0)
             return result;
-    } else if (!rateChanges && (result = swr_init(built.get())) < 0) {
+        setQuality(built.get(), soxr);
+        return swr_init(built.get());
+    };
+    ResamplerPtr built;
+    int result = build(rateChanges, built);
+    // A libswresample built without soxr still converts, with its own engine; a context
+    // whose first start failed is not started again (libswresample frees its insides twice).
+    if (result < 0 && rateChanges)
+        result = build(false, built);
+    if (result < 0)
         return result;
-    }
     context = std::move(built);
     inLayout = ChannelLayout(frame->ch_layout);
     inFormat = frame->format;
