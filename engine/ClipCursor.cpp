@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClipCursor.h"
 
-#include "AVConvert.h"
-
 #include <algorithm>
 #include <cmath>
 

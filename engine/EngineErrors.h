@@ -9,6 +9,14 @@ extern "C" {
 #include <libavutil/error.h>
 }
 
+// The media probe's result codes (ProbeResult::code): how far the opening of a file got.
+// Apart from the failure codes below, which say why a file cannot be a task.
+inline constexpr int kProbeOk = 0;
+inline constexpr int kProbeCannotOpen = -1;
+inline constexpr int kProbeNoStreamInfo = -2;
+inline constexpr int kProbeNoVideoDecoder = -4;
+inline constexpr int kProbeVideoDecoderFailed = -5;
+
 // The input has no audio stream, or none that can be decoded.
 inline constexpr int kErrorNoAudioStream = FFERRTAG('S', 'N', 'A', 'S');
 // The input is a folder, a pipe, a device: only regular files are read.

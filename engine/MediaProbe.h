@@ -3,19 +3,13 @@
 // The media probe: opens a file, reads what its headers say and closes it again. Safe to
 // run on several threads at once, each probe on its own objects.
 
+#include "EngineErrors.h"
 #include "MediaInfo.h"
 #include "OutputRules.h"
 
 #include <stop_token>
 #include <string>
 #include <vector>
-
-// Probe result codes.
-inline constexpr int kProbeOk = 0;
-inline constexpr int kProbeCannotOpen = -1;
-inline constexpr int kProbeNoStreamInfo = -2;
-inline constexpr int kProbeNoVideoDecoder = -4;
-inline constexpr int kProbeVideoDecoderFailed = -5;
 
 struct ProbeResult {
     int code = kProbeCannotOpen; // one of the kProbe codes

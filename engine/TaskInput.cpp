@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TaskInput.h"
 
-#include "AVConvert.h"
 #include "Decoder.h"
 #include "EngineErrors.h"
 #include "LocalFile.h"
