@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TagProperties.h"
 
+#include <taglib/tpropertymap.h>
+
 #include <cctype>
 #include <cstring>
 #include <strings.h>

@@ -5,11 +5,15 @@
 // TSRC, TDOR, UFID; MP4's ----:com.apple.iTunes: items) instead of the generic TXXX frame
 // FFmpeg's muxers fall back on.
 
-#include <taglib/tpropertymap.h>
-
 #include <string>
 #include <utility>
 #include <vector>
+
+// Declared only: the headers of the outputs' tags stay free of TagLib's, which only the
+// engine's own files read.
+namespace TagLib {
+class PropertyMap;
+}
 
 using TagList = std::vector<std::pair<std::string, std::string>>;
 
