@@ -4,6 +4,7 @@
 // mode, the check list with its header box, and both windows with their controls placed
 // from the geometry tables.
 
+#include "ButtonFaces.h"
 #include "CBitmapSlider.h"
 #include "CCheckListCtrl.h"
 #include "CControlButton.h"
@@ -12,7 +13,6 @@
 #include "DialogSheets.h"
 #include "MainWindowGeometry.h"
 #include "SkinImage.h"
-#include "app/ButtonFaces.h"
 
 #include <QApplication>
 #include <QComboBox>
