@@ -11,8 +11,9 @@
 
 namespace steps {
 
-// Reads the input as readInput does, encoding its sound on `instances` encoders at once
-// (the calling thread among them) and writing the joined frames to the output; `progress`
+// Reads the input as readInput does, encoding its sound on `instances` encoder threads at
+// once (the calling thread reads and joins; it encodes only where no thread could be
+// started) and writing the joined frames to the output; `progress`
 // is called after every audio packet. When it returns every frame is written and the
 // pipeline's own encoder is gone, so finishOutput only writes the trailer and closes the
 // file. 0 or the first error.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The best audio stream of a local file, decoded from its start to its end: the reader of
-// every whole-file pass over the sound (the waveform's envelope, the loudness measure).
+// the whole-file loudness measure (measureFileLoudness). The waveform's envelope does not
+// use it yet: PeakEnvelope opens its file and decoder itself.
 
 #include "Decoder.h"
 #include "LocalFile.h"

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The one way a worker thread is owned: its body gets a stop token (hand it to
-// openLocalFile, so a stop also ends a blocking open or read), the owner's destructor asks
-// it to stop and joins it, and an exception thrown by the body ends that body, never the
-// program.
+// An owned worker thread: its body gets a stop token (hand it to openLocalFile, so a stop
+// also ends a blocking open or read), the owner's destructor asks it to stop and joins it,
+// and an exception thrown by the body ends that body, never the program. The window's file
+// probes and the clip dialog's waveform use it; the engine's worker, runOnThreads, the split
+// encoders and the meter, File Information's measuring and the player's session still own
+// their threads themselves.
 
 #include <exception>
 #include <functional>
