@@ -161,9 +161,10 @@ void CSettings::createControls() {
 
     jobsBox = placeControl(new QSpinBox(this), 1141, G::rectOf(1141));
     jobsBox->setRange(0, kMostJobs);
-    jobsBox->setSpecialValueText(tr("One per core"));
+    jobsBox->setSpecialValueText(tr("Automatic"));
     jobsBox->setToolTip(tr("How many files are converted at the same time; 1 converts them "
-                           "one after another"));
+                           "one after another. Automatic: the cores the program may run on, "
+                           "a quarter more and one"));
 
     defaultButton = makeButton(this, 1072, tr("Default"));
     loudnessButton = makeButton(this, 1140, tr("Loudness..."));

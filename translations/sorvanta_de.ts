@@ -781,12 +781,12 @@
         <translation>Kanäle:</translation>
     </message>
     <message>
-        <source>One per core</source>
-        <translation>Eine je Kern</translation>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
     </message>
     <message>
-        <source>How many files are converted at the same time; 1 converts them one after another</source>
-        <translation>Wie viele Dateien gleichzeitig umgewandelt werden; 1 wandelt sie nacheinander um</translation>
+        <source>How many files are converted at the same time; 1 converts them one after another. Automatic: the cores the program may run on, a quarter more and one</source>
+        <translation>Wie viele Dateien gleichzeitig umgewandelt werden; 1 wandelt sie nacheinander um. Automatisch: die Kerne, auf denen das Programm laufen darf, ein Viertel mehr und eine</translation>
     </message>
     <message>
         <source>Files at once:</source>

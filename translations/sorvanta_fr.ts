@@ -781,12 +781,12 @@
         <translation>Canaux :</translation>
     </message>
     <message>
-        <source>One per core</source>
-        <translation>Un par cœur</translation>
+        <source>Automatic</source>
+        <translation>Automatique</translation>
     </message>
     <message>
-        <source>How many files are converted at the same time; 1 converts them one after another</source>
-        <translation>Nombre de fichiers convertis en même temps ; 1 les convertit l’un après l’autre</translation>
+        <source>How many files are converted at the same time; 1 converts them one after another. Automatic: the cores the program may run on, a quarter more and one</source>
+        <translation>Nombre de fichiers convertis en même temps ; 1 les convertit l’un après l’autre. Automatique : les cœurs sur lesquels le programme peut tourner, un quart de plus et un</translation>
     </message>
     <message>
         <source>Files at once:</source>

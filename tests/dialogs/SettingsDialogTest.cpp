@@ -495,7 +495,7 @@ TEST(SettingsDialog, FilesAtOnceAreTakenByOkAndRemembered) {
         auto* jobs = controlById<QSpinBox>(d.dialog, 1141);
         ASSERT_NE(jobs, nullptr);
         EXPECT_EQ(jobs->value(), 0);
-        EXPECT_EQ(jobs->text(), "One per core");
+        EXPECT_EQ(jobs->text(), "Automatic");
         d.click(kOk);
         EXPECT_FALSE(QFileInfo::exists(file));
     }
