@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -77,6 +79,30 @@ TEST(RunEstimate, SaysNothingAtFirstAndNothingJumps) {
     EXPECT_LT(std::fabs(*estimate.remaining() - (before - 0.5)), 5);
     estimate.update(21, 1.0);
     EXPECT_EQ(*estimate.remaining(), 0);
+}
+
+// Progress that comes in bursts (a copy's packets, a pipeline that reports a long packet at
+// once): 2 s of work shows every 2 s while the window looks every 0.25 s. The rate since the
+// first work then climbs between bursts and drops at each; once a tenth is done the figure
+// shown counts down with the clock instead, moving little more than the time that passed.
+TEST(RunEstimate, ProgressInBurstsDoesNotMakeTheFigureJump) {
+    RunEstimate estimate;
+    estimate.start(0);
+    const double work = 100;
+    std::optional<double> before;
+    double worstMove = 0;
+    double now = 0.25;
+    for (; now < 90; now += 0.25) {
+        const double done = std::floor(now / 2) * 2;
+        estimate.update(now, done / work);
+        const std::optional<double> left = estimate.remaining();
+        if (before && left && done >= work / 10)
+            worstMove = std::max(worstMove, std::fabs(*left - (*before - 0.25)));
+        before = left;
+    }
+    ASSERT_TRUE(before.has_value());
+    EXPECT_LT(worstMove, 1.5);
+    EXPECT_NEAR(*before, work - (now - 0.25), 2.5);
 }
 
 // A long run says how long it will take within its first seconds, not once 1% is done.
