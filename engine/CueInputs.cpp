@@ -1,35 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CueInputs.h"
 
-#include <sys/stat.h>
+#include "OutputFile.h"
 
 #include <set>
 #include <utility>
 
-namespace {
-
-using FileId = std::pair<unsigned long long, unsigned long long>; // device, inode
-
-std::optional<FileId> idOf(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return std::nullopt;
-    return FileId{info.st_dev, info.st_ino};
-}
-
-} // namespace
-
 CueExpansion expandCueSheets(const std::vector<SourceInput>& inputs, const CueOptions& options) {
     CueExpansion result;
     std::vector<std::optional<CueSheet>> sheets(inputs.size());
-    std::set<FileId> imaged; // files the sheets' tracks stand for
+    std::set<FileIdentity> imaged; // files the sheets' tracks stand for
     for (std::size_t j = 0; j < inputs.size(); ++j) {
         if (!isCueSheetName(inputs[j].path))
             continue;
         sheets[j] = readCueSheet(inputs[j].path, options);
-        for (const CueTrack& track : sheets[j]->tracks)
-            if (const std::optional<FileId> id = idOf(track.file))
-                imaged.insert(*id);
+        // The tracks of one FILE follow each other: its image is looked up once.
+        const std::string* previous = nullptr;
+        for (const CueTrack& track : sheets[j]->tracks) {
+            if (previous && *previous == track.file)
+                continue;
+            previous = &track.file;
+            if (const FileIdentity image = identityOf(track.file); image.known)
+                imaged.insert(image);
+        }
     }
     for (std::size_t j = 0; j < inputs.size(); ++j) {
         if (sheets[j]) {
@@ -45,7 +38,8 @@ CueExpansion expandCueSheets(const std::vector<SourceInput>& inputs, const CueOp
             continue;
         }
         if (inputs[j].found)
-            if (const std::optional<FileId> id = idOf(inputs[j].path); id && imaged.contains(*id))
+            if (const FileIdentity file = identityOf(inputs[j].path);
+                file.known && imaged.contains(file))
                 continue;
         result.sources.push_back({inputs[j].path, j, std::nullopt});
     }

@@ -9,6 +9,7 @@
 #include "Compat.h"
 #include "FFmpegPtr.h"
 
+#include <compare>
 #include <string>
 #include <sys/types.h>
 
@@ -55,6 +56,7 @@ struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
     bool operator==(const FileIdentity&) const = default;
+    auto operator<=>(const FileIdentity&) const = default; // to be kept in a set
 };
 FileIdentity identityOf(const std::string& path);
 
