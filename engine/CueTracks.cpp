@@ -58,9 +58,26 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// What each folder a FILE line points into holds, sorted: a sheet whose FILE lines are all
+// written otherwise than its files are named lists their folder once, not once a line.
+using FolderListings = std::map<fs::path, std::vector<fs::path>>;
+
+const std::vector<fs::path>& listingOf(const fs::path& folder, FolderListings& listings) {
+    auto [at, fresh] = listings.try_emplace(folder);
+    if (fresh) {
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error))
+            at->second.push_back(it->path());
+        std::sort(at->second.begin(), at->second.end());
+    }
+    return at->second;
+}
+
 // The file a FILE line names, found from `folder`: as written, in any case, with a
 // Windows path's folders left out, or under the same name with another extension.
-std::optional<std::string> findSheetFile(const std::string& folder, std::string name) {
+std::optional<std::string> findSheetFile(const std::string& folder, std::string name,
+                                         FolderListings& listings) {
     const fs::path base = folder.empty() ? fs::path(".") : fs::path(folder);
     const auto at = [&](const std::string& n) {
         return fs::path(n).is_absolute() ? fs::path(n) : base / n;
@@ -74,13 +91,7 @@ std::optional<std::string> findSheetFile(const std::string& folder, std::string 
     const std::string wantedName = wanted.filename().string();
     const std::string wantedStem = wanted.stem().string();
     std::optional<std::string> sameStem;
-    std::error_code error;
-    std::vector<fs::path> inside;
-    for (fs::directory_iterator it(wanted.parent_path(), error), end; !error && it != end;
-         it.increment(error))
-        inside.push_back(it->path());
-    std::sort(inside.begin(), inside.end());
-    for (const fs::path& file : inside) {
+    for (const fs::path& file : listingOf(wanted.parent_path(), listings)) {
         if (!isRegularFile(file.string()))
             continue;
         const std::string fileName = file.filename().string();
@@ -233,10 +244,11 @@ CueSheet readCueSheet(const std::string& path, const CueOptions& options) {
     const std::string folder = fs::path(path).parent_path().string();
     std::vector<std::string> files;
     std::map<std::string, std::optional<std::string>> resolved; // each FILE line looked up once
+    FolderListings listings;
     for (const ParsedTrack& track : parsed) {
         auto [at, fresh] = resolved.try_emplace(track.sheetFile);
         if (fresh)
-            at->second = findSheetFile(folder, track.sheetFile);
+            at->second = findSheetFile(folder, track.sheetFile, listings);
         const std::optional<std::string>& found = at->second;
         if (!found) {
             sheet.problem = CueProblem::FileMissing;
