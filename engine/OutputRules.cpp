@@ -223,6 +223,16 @@ std::string cutUtf8(std::string_view text, std::size_t limit) {
     return std::string(text.substr(0, end));
 }
 
+namespace {
+
+// A part of a name cleaned, cut to `room` bytes and cleaned again: the cut may leave a
+// trailing space or dot, which the file system would not keep.
+std::string fittedPart(std::string_view text, std::size_t room, bool windowsSafe) {
+    return cleanFileName(cutUtf8(cleanFileName(text, windowsSafe), room), windowsSafe);
+}
+
+} // namespace
+
 std::string ruledOutputName(const OutputRules& rules, std::string_view outputFolder,
                             std::string_view inputPath, const NameTags& tags,
                             std::string_view extension, std::size_t nameLimit,
@@ -242,8 +252,7 @@ std::string ruledOutputName(const OutputRules& rules, std::string_view outputFol
         if (!ownName.empty()) {
             const std::size_t room =
                 nameLimit - std::min(nameLimit, extension.size() + kSuffixRoom);
-            std::string own = cleanFileName(
-                cutUtf8(cleanFileName(ownName, rules.windowsSafe), room), rules.windowsSafe);
+            const std::string own = fittedPart(ownName, room, rules.windowsSafe);
             if (!own.empty())
                 return joinedPath(folder, own + std::string(extension));
         }
@@ -281,13 +290,11 @@ std::string ruledOutputName(const OutputRules& rules, std::string_view outputFol
         const bool last = i + 1 == parts.size();
         if (parts[i].empty() && !last)
             continue; // "a//b", a leading "/"
-        std::string part = cleanFileName(parts[i], rules.windowsSafe);
         const std::size_t room =
             last ? nameLimit - std::min(nameLimit, extension.size() + kSuffixRoom) : nameLimit;
-        part = cleanFileName(cutUtf8(part, room), rules.windowsSafe);
+        std::string part = fittedPart(parts[i], room, rules.windowsSafe);
         if (part.empty())
-            part = cleanFileName(cutUtf8(cleanFileName(rules.missingTag, rules.windowsSafe), room),
-                                 rules.windowsSafe);
+            part = fittedPart(rules.missingTag, room, rules.windowsSafe);
         if (part.empty())
             part = "_";
         folder = joinedPath(folder, part);
