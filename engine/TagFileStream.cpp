@@ -14,7 +14,28 @@ extern "C" {
 
 namespace {
 constexpr long long kMoveChunk = 1 << 20;
+
+// Calls `call` (pread or pwrite) until `count` bytes at `at` are moved, as often as the
+// kernel needs; returns how many were. Short of that, `error` holds the errno, EIO where
+// the file ended first.
+template <typename Call, typename Data>
+long long transfer(Call call, int fd, long long at, Data* data, long long count, int& error) {
+    long long moved = 0;
+    while (moved < count) {
+        const ssize_t n =
+            call(fd, data + moved, static_cast<std::size_t>(count - moved), at + moved);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            break;
+        }
+        moved += n;
+    }
+    return moved;
 }
+
+} // namespace
 
 TagFileStream::TagFileStream(const std::string& path) : path(path) {
     fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -36,40 +57,25 @@ void TagFileStream::fail(int code) {
 }
 
 bool TagFileStream::readAt(long long at, char* data, long long count) {
-    while (count > 0) {
-        const ssize_t n = ::pread(fd, data, static_cast<std::size_t>(count), at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            // The file is shorter than what was written says: something else changed it.
-            fail(n < 0 ? errno : EIO);
-            return false;
-        }
-        data += n;
-        at += n;
-        count -= n;
-    }
-    return true;
+    int code = 0;
+    if (transfer(::pread, fd, at, data, count, code) == count)
+        return true;
+    // The file is shorter than what was written says: something else changed it.
+    fail(code);
+    return false;
 }
 
 bool TagFileStream::writeAt(long long at, const char* data, long long count) {
     // After a failed write the file is lost anyway: nothing more is written into it.
     if (error != 0 || fd < 0)
         return false;
-    while (count > 0) {
-        const ssize_t n = ::pwrite(fd, data, static_cast<std::size_t>(count), at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            fail(n < 0 ? errno : EIO);
-            return false;
-        }
-        data += n;
-        at += n;
-        count -= n;
-        size = std::max(size, at);
-    }
-    return true;
+    int code = 0;
+    const long long written = transfer(::pwrite, fd, at, data, count, code);
+    size = std::max(size, at + written);
+    if (written == count)
+        return true;
+    fail(code);
+    return false;
 }
 
 TagLib::ByteVector TagFileStream::readBlock(tagstream::ReadLength length) {
