@@ -23,6 +23,9 @@ double fittingFactor(QSize available, QSize needed) {
 }
 
 void fitScaleToScreen(int argc, char** argv) {
+    // Qt reads the scale factor only while the application object is made, and knows the
+    // screens only once one is: a short-lived application of its own looks at the screen
+    // first. The application's own connection comes too late to change the scale.
     double factor = 1;
     {
         // The probe takes Qt's arguments out of its own copy of the list.
