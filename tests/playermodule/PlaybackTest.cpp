@@ -110,8 +110,12 @@ TEST_F(PlaybackTest, PositionFollowsThePlayedSoundSmoothly) {
     const auto seconds = [](Clock::duration span) {
         return std::chrono::duration<double>(span).count();
     };
+    // SDL's dummy device sleeps whole milliseconds between its requests (23 ms for 23.2 ms
+    // of sound at 1024 frames and 44.1 kHz), so it plays up to 2% faster than the wall clock:
+    // the position may run ahead of the wall clock by that much, never by more.
+    constexpr double dummyDevicePace = 1.02;
     for (size_t i = 0; i < samples.size(); ++i) {
-        EXPECT_LE(samples[i].seconds, seconds(samples[i].after - start) + 0.003)
+        EXPECT_LE(samples[i].seconds, seconds(samples[i].after - start) * dummyDevicePace + 0.003)
             << "ahead of the time played, sample " << i;
         if (i > 0) {
             EXPECT_GE(samples[i].seconds, samples[i - 1].seconds) << "backwards, sample " << i;
