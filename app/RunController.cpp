@@ -204,9 +204,10 @@ RunSummary RunController::summaryOfRun() const {
                                         .arg(tasks.shownName(row), partialOutputOf(row)));
         }
         const bool wrote = status == kTaskCompleted || status == kTaskStopped;
-        if (const QString warning = warningOf(row); wrote && !warning.isEmpty()) {
+        if (const QStringList warnings = warningsOf(row); wrote && !warnings.isEmpty()) {
             summary.warned += status == kTaskCompleted;
-            summary.warnings.append(tr("%1: %2").arg(fileNameOfPath(tasks.path(row)), warning));
+            for (const QString& warning : warnings)
+                summary.warnings.append(tr("%1: %2").arg(fileNameOfPath(tasks.path(row)), warning));
         }
         if (wrote && summary.outputFolder.isEmpty())
             summary.outputFolder =
@@ -243,22 +244,32 @@ QString RunController::partialOutputOf(int task) const {
     return fileNameOfPath(QString::fromStdString(e.outputNames[kept]));
 }
 
-QString RunController::warningOf(int task) const {
+QStringList RunController::warningsOf(int task) const {
+    QStringList warnings;
     const SourceDamage& damage = engine().taskDamage[task];
-    if (!damage.damaged)
-        return {};
-    const QLocale locale;
-    const QString decoded = locale.toString(damage.decodedSeconds, 'f', 2);
-    if (damage.expectedSeconds <= 0)
-        return tr("Damaged source: %1 s decoded").arg(decoded);
-    return tr("Damaged source: %1 s of %2 s decoded")
-        .arg(decoded, locale.toString(damage.expectedSeconds, 'f', 2));
+    if (damage.damaged) {
+        const QLocale locale;
+        const QString decoded = locale.toString(damage.decodedSeconds, 'f', 2);
+        warnings.append(damage.expectedSeconds <= 0
+                            ? tr("Damaged source: %1 s decoded").arg(decoded)
+                            : tr("Damaged source: %1 s of %2 s decoded")
+                                  .arg(decoded, locale.toString(damage.expectedSeconds, 'f', 2)));
+    }
+    // The engine's notes are phrases the command line prints after the file's name; here
+    // each is a line of its own, so it starts with a capital.
+    for (const std::string& note : taskNoteTexts(engine().taskNotes[task].load())) {
+        QString text = QCoreApplication::translate("FailureReason", note.c_str());
+        if (!text.isEmpty())
+            text[0] = text[0].toUpper();
+        warnings.append(text);
+    }
+    return warnings;
 }
 
-// What decoded of a damaged source was kept: its row says so with a mark and a tooltip.
+// What decoded of a damaged source was kept, and what its output could not keep: its row
+// says so with a mark and a tooltip.
 void RunController::showWarning(int row, int task) {
-    const QString warning = warningOf(task);
-    if (!warning.isEmpty())
+    for (const QString& warning : warningsOf(task))
         tasks.setWarning(row, warning);
 }
 

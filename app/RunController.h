@@ -87,8 +87,10 @@ class RunController : public QObject {
     // The translated reason task `task` failed.
     QString reasonOf(int task) const;
     QString partialOutputOf(int task) const;
-    // How much of a damaged source could be decoded; empty for a sound one.
-    QString warningOf(int task) const;
+    // What the row and the summary warn of: how much of a damaged source could be decoded,
+    // and what the output could not keep (a picture too large, the cue sheet); none for a
+    // task whose output is whole.
+    QStringList warningsOf(int task) const;
     void showWarning(int row, int task);
 
     TaskList& tasks;

@@ -69,8 +69,9 @@ class TaskList : public QObject {
     // `reason` (why a task failed) shows as the status cell's tooltip; empty for none.
     void setStatus(int row, TaskState state, const QString& reason = {});
     QString statusReason(int row) const;
-    // A task that kept what decoded of a damaged source: its status gets a warning mark and
-    // `warning` (how much decoded) as its tooltip.
+    // A task that kept what decoded of a damaged source, or whose output could not keep
+    // everything (a picture too large): its status gets a warning mark and `warning` as a
+    // line of its tooltip.
     void setWarning(int row, const QString& warning);
     // A task being converted shows how far it has come: "Converting 37%".
     void setConverting(int row, int percent);

@@ -13,15 +13,21 @@ extern "C" {
 // Marks the engine's own texts for Qt's translation tools without linking Qt.
 #define QT_TRANSLATE_NOOP(context, text) text
 
+std::vector<std::string> taskNoteTexts(int notes) {
+    std::vector<std::string> texts;
+    if (notes & kNotePictureLeftOut)
+        texts.emplace_back(
+            QT_TRANSLATE_NOOP("FailureReason", "a picture too large for this format was left out"));
+    if (notes & kNoteCueSheetNotWritten)
+        texts.emplace_back(
+            QT_TRANSLATE_NOOP("FailureReason", "the cue sheet could not be written"));
+    return texts;
+}
+
 std::string taskNoteText(int notes) {
     std::string text;
-    const auto add = [&](const char* note) {
-        text += (text.empty() ? "" : "; ") + std::string(note);
-    };
-    if (notes & kNotePictureLeftOut)
-        add(QT_TRANSLATE_NOOP("FailureReason", "a picture too large for this format was left out"));
-    if (notes & kNoteCueSheetNotWritten)
-        add(QT_TRANSLATE_NOOP("FailureReason", "the cue sheet could not be written"));
+    for (const std::string& note : taskNoteTexts(notes))
+        text += (text.empty() ? "" : "; ") + note;
     return text;
 }
 

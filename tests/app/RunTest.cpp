@@ -126,6 +126,37 @@ TEST_F(WindowTest, ADamagedSourceCompletesWithAWarningOnItsRowAndInTheSummary) {
     EXPECT_EQ(summary->warnings(), QStringList({"cut.flac: " + warning}));
 }
 
+// An output that could not keep everything completes; its row and the summary say what it
+// left out, as the command line does.
+TEST_F(WindowTest, AnOutputThatLeftAPictureOutSaysSoOnItsRowAndInTheSummary) {
+    const QString song = tone("song.wav", 0.5);
+    // The folder's cover is as large as a cover may be: too large for a FLAC picture block.
+    QFile cover(mediaFile("cover.jpg"));
+    ASSERT_TRUE(cover.open(QIODevice::WriteOnly));
+    QByteArray bytes(16 << 20, '\0');
+    bytes[0] = '\xff';
+    bytes[1] = '\xd8';
+    bytes[2] = '\xff';
+    bytes[3] = '\xe0';
+    ASSERT_EQ(cover.write(bytes), bytes.size());
+    cover.close();
+    addThroughDialog({song});
+    window->profileSelector()->setCurrentIndex(5); // FLAC
+    typeOutputFolder(outputFolder());
+    runWith(1004, untouched);
+    const QString note = "A picture too large for this format was left out";
+    EXPECT_EQ(cell(0, TaskColumn::Status), QString::fromUtf8("Completed \u26a0"));
+    EXPECT_EQ(list()->GetItemToolTip(0, TaskColumn::Status), note);
+    const fixture::Decoded out = fixture::decode(outputFile("song.flac").toStdString());
+    EXPECT_TRUE(out.ok);
+    EXPECT_TRUE(out.pictures.empty());
+    CRunSummary* summary = window->runs().summary();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->headline().startsWith("1 completed (1 with a warning) in "))
+        << summary->headline().toStdString();
+    EXPECT_EQ(summary->warnings(), QStringList({"song.wav: " + note}));
+}
+
 TEST_F(WindowTest, WmaProfileWritesWmaFiles) {
     addThroughDialog({tone("song.ogg", 1, "-c:a libvorbis")});
     window->profileSelector()->setCurrentIndex(1);
