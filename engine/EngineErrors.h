@@ -10,7 +10,8 @@ extern "C" {
 }
 
 // The media probe's result codes (ProbeResult::code): how far the opening of a file got.
-// Apart from the failure codes below, which say why a file cannot be a task.
+// A scale of their own, not in FFmpeg's error space (-1 is also AVERROR(EPERM)): never a
+// task's error. The failure codes below say why a file cannot be a task.
 inline constexpr int kProbeOk = 0;
 inline constexpr int kProbeCannotOpen = -1;
 inline constexpr int kProbeNoStreamInfo = -2;
