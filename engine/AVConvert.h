@@ -137,6 +137,10 @@ class AVConvert {
     // A merge also writes a cue sheet beside the merged file (its name, with ".cue"), one
     // track per input where its chapter begins; never over an existing file.
     bool cueSheet = false;
+    // Each task's range is narrowed to its sound before the run writes anything: silence
+    // (at or below the threshold, in dBFS) at its start and end is left out.
+    bool trimSilence = false;
+    double trimThresholdDb = -50;
 
     // Called on a worker thread just before task `task`'s finished output takes its name;
     // empty by default. Tests do there what a second run at the same time would.

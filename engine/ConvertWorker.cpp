@@ -9,6 +9,7 @@
 #include "OutputRules.h"
 #include "RunLedger.h"
 #include "SamplePath.h"
+#include "SilenceTrim.h"
 #include "SoundCopy.h"
 #include "SplitEncoder.h"
 #include "TaskThreads.h"
@@ -293,6 +294,8 @@ void convertWorker(AVConvert* engine) {
     }
     for (int task = 0; task < count; ++task)
         converted[task] = !engine->inputNames[task].empty() && !skipped[task];
+    if (engine->trimSilence)
+        trimRunSilence(*engine, count, converted);
     // ReplayGain tags and normalisation need the loudness before the first header is
     // written (an album's before any), of the tasks that will be converted only.
     const std::vector<TaskLoudnessPlan> loudness =

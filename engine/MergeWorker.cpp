@@ -9,6 +9,7 @@
 #include "OutputRules.h"
 #include "RunLedger.h"
 #include "SamplePath.h"
+#include "SilenceTrim.h"
 #include "SoundCopy.h"
 
 #include <algorithm>
@@ -460,6 +461,12 @@ void mergeWorker(AVConvert* engine) {
     engine->cueSheetName.clear();
     std::vector<TaskLoudnessPlan> loudness(count);
     std::optional<ReplayGainValues> tags;
+    if (engine->trimSilence) {
+        std::vector<bool> inputs(count);
+        for (int task = 0; task < count; ++task)
+            inputs[task] = !engine->inputNames[task].empty();
+        trimRunSilence(*engine, count, inputs);
+    }
     if (engine->loudness.measureFirst() && count > 0) {
         // Every input measured first; the merged file is one track, whose loudness is
         // that of all its inputs' sound together.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PeakEnvelope.h"
 
+#include "BlockLevels.h"
 #include "Decoder.h"
 #include "LocalFile.h"
 
@@ -100,7 +101,8 @@ void addFrame(const AVFrame* frame, Buckets& buckets) {
 }
 
 // Every frame the decoder has ready; false on a decoding error other than "needs more".
-bool receiveFrames(AVCodecContext* decoder, AVFrame* frame, Buckets& buckets) {
+bool receiveFrames(AVCodecContext* decoder, AVFrame* frame, Buckets& buckets,
+                   BlockLevels* levels) {
     for (;;) {
         const int result = avcodec_receive_frame(decoder, frame);
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
@@ -108,6 +110,8 @@ bool receiveFrames(AVCodecContext* decoder, AVFrame* frame, Buckets& buckets) {
         if (result < 0)
             return false;
         addFrame(frame, buckets);
+        if (levels)
+            levels->add(frame);
         av_frame_unref(frame);
     }
 }
@@ -195,11 +199,11 @@ struct SoundInput {
     }
     // Reads the next packet and decodes it if it is sound; false at the end of the input.
     // A damaged packet is skipped, as playback would skip it.
-    bool decodeNext(Buckets& buckets) {
+    bool decodeNext(Buckets& buckets, BlockLevels* levels = nullptr) {
         if (av_read_frame(input.get(), packet.get()) < 0)
             return false;
         if (packet->stream_index == stream && avcodec_send_packet(decoder.get(), packet.get()) >= 0)
-            receiveFrames(decoder.get(), frame.get(), buckets);
+            receiveFrames(decoder.get(), frame.get(), buckets, levels);
         av_packet_unref(packet.get());
         return true;
     }
@@ -275,8 +279,10 @@ PeakEnvelope computePeakEnvelope(const std::string& path, int columns, std::stop
     buckets.samplesPerBucket = std::max<std::int64_t>(1, std::llround(bucketSeconds * rate));
     const double expectedFine = length * rate / double(buckets.samplesPerBucket);
 
+    BlockLevels levels;
+    levels.begin(0, rate);
     auto reported = std::chrono::steady_clock::now();
-    while (sound.decodeNext(buckets)) {
+    while (sound.decodeNext(buckets, &levels)) {
         if (stop.stop_requested())
             return {};
         if (progress && length > 0 && std::chrono::steady_clock::now() - reported >= kProgressEvery) {
@@ -288,7 +294,11 @@ PeakEnvelope computePeakEnvelope(const std::string& path, int columns, std::stop
     if (stop.stop_requested())
         return {};
     if (avcodec_send_packet(sound.decoder.get(), nullptr) >= 0)
-        receiveFrames(sound.decoder.get(), sound.frame.get(), buckets);
+        receiveFrames(sound.decoder.get(), sound.frame.get(), buckets, &levels);
     buckets.close();
-    return spread(buckets, columns, rate);
+    PeakEnvelope envelope = spread(buckets, columns, rate);
+    levels.finish();
+    if (!envelope.empty())
+        envelope.levels = std::move(levels.levels);
+    return envelope;
 }

@@ -4,6 +4,8 @@
 // column over the whole file, all channels together. Plain C++ on FFmpeg; it runs on a worker
 // thread, and a stop ends it between packets or in a blocking read.
 
+#include "SilenceFinder.h"
+
 #include <functional>
 #include <stop_token>
 #include <string>
@@ -18,6 +20,9 @@ struct PeakEnvelope {
     // The columns from the left that are drawn from every sample; the others come from a
     // coarse look (a short stretch around their middle) or are 0, not read yet.
     int exactColumns = 0;
+    // The level of every 10 ms of the sound, from the whole decode: what the silences are
+    // found in. Empty until the envelope is complete.
+    SoundLevels levels;
 
     bool empty() const { return low.empty(); }
     bool complete() const { return !empty() && exactColumns == columns(); }

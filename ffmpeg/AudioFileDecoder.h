@@ -7,8 +7,10 @@
 #include "Decoder.h"
 #include "LocalFile.h"
 
+#include <cstdint>
 #include <stop_token>
 #include <string>
+#include <type_traits>
 
 namespace ffmpeg {
 
@@ -35,22 +37,40 @@ class AudioFileDecoder {
 
     const AVFormatContext* format() const { return input.get(); }
     const AVCodecContext* decoder() const { return context.get(); }
+    const AVStream* audioStream() const { return stream >= 0 ? input->streams[stream] : nullptr; }
+
+    // Resumes at the last seek point at or before `seconds` of movie time (counted from the
+    // container's start, as a player shows it); the frames after it may start earlier.
+    int seekTo(double seconds) {
+        const std::int64_t origin = input->start_time == AV_NOPTS_VALUE ? 0 : input->start_time;
+        const int result = av_seek_frame(input.get(), -1,
+                                         origin + static_cast<std::int64_t>(seconds * 1000000.0),
+                                         AVSEEK_FLAG_BACKWARD);
+        avcodec_flush_buffers(context.get());
+        return result;
+    }
 
     // Calls `onFrame(const AVFrame*)` for every frame of the stream, the decoder's delayed
-    // ones at the end included. A damaged packet is skipped, as playback would skip it.
-    // False when a stop was requested (checked between packets) or nothing could be read.
+    // ones at the end included; an `onFrame` that returns a bool ends the pass early by
+    // returning false. A damaged packet is skipped, as playback would skip it. False when a
+    // stop was requested (checked between packets) or nothing could be read.
     template <typename OnFrame> bool decodeAll(std::stop_token stop, OnFrame onFrame) {
         const PacketPtr packet(av_packet_alloc());
         const FramePtr frame(av_frame_alloc());
         if (!packet || !frame || !context)
             return false;
+        bool more = true;
         const auto receive = [&] {
-            while (avcodec_receive_frame(context.get(), frame.get()) >= 0) {
-                onFrame(static_cast<const AVFrame*>(frame.get()));
+            while (more && avcodec_receive_frame(context.get(), frame.get()) >= 0) {
+                const AVFrame* decoded = frame.get();
+                if constexpr (std::is_same_v<decltype(onFrame(decoded)), bool>)
+                    more = onFrame(decoded);
+                else
+                    onFrame(decoded);
                 av_frame_unref(frame.get());
             }
         };
-        while (av_read_frame(input.get(), packet.get()) >= 0) {
+        while (more && av_read_frame(input.get(), packet.get()) >= 0) {
             if (stop.stop_requested())
                 return false;
             if (packet->stream_index == stream &&
@@ -58,6 +78,8 @@ class AudioFileDecoder {
                 receive();
             av_packet_unref(packet.get());
         }
+        if (!more)
+            return true;
         // A stop also ends a blocking read, which looks like the end of the input.
         if (stop.stop_requested())
             return false;

@@ -57,6 +57,24 @@ std::string toneWithCover(const TempFolder& folder, const std::string& name, dou
     return path;
 }
 
+std::string soundWithPauses(const TempFolder& folder, const std::string& name,
+                            const std::vector<std::pair<double, double>>& sounds, double seconds,
+                            int rate, int channels) {
+    std::string gate;
+    for (const auto& [from, to] : sounds)
+        gate += (gate.empty() ? "" : "+") + std::string("between(t\\,") + std::to_string(from) +
+                "\\," + std::to_string(to) + ")";
+    const std::string channel = "0.5*sin(2*PI*440*t)*(" + (gate.empty() ? "0" : gate) +
+                                ")+0.001*(2*random(0)-1)";
+    std::string expression = channel;
+    for (int c = 1; c < channels; ++c)
+        expression += "|" + channel;
+    const std::string path = folder.file(name);
+    runFfmpeg("-f lavfi -i 'aevalsrc=" + expression + ":s=" + std::to_string(rate) +
+              ":d=" + std::to_string(seconds) + "' '" + path + "'");
+    return path;
+}
+
 float Decoded::peak(double from, double to) const {
     const auto begin = static_cast<std::size_t>(std::max(0.0, from * sampleRate));
     const auto end = std::min(mono.size(), static_cast<std::size_t>(to * sampleRate));

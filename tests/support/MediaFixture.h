@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fixture {
@@ -36,6 +37,13 @@ std::string tone(const TempFolder& folder, const std::string& name, double secon
 
 // A tone in a FLAC, MP3 or M4A file (`name`'s extension) carrying a 300 x 300 cover picture.
 std::string toneWithCover(const TempFolder& folder, const std::string& name, double seconds);
+
+// A recording with pauses: a 440 Hz tone at half of full scale during each of `sounds`
+// (from, to seconds) and a little noise (about -65 dBFS RMS) everywhere else, `seconds`
+// long; `name`'s extension chooses the format.
+std::string soundWithPauses(const TempFolder& folder, const std::string& name,
+                            const std::vector<std::pair<double, double>>& sounds, double seconds,
+                            int rate = 44100, int channels = 2);
 
 struct Decoded {
     bool ok = false;
