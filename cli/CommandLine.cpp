@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <strings.h>
@@ -162,6 +163,38 @@ constexpr int kNoSplitOption = 259;
 constexpr int kNoFolderCoverOption = 260;
 constexpr int kCoverSizeOption = 261;
 constexpr int kCueOption = 262;
+constexpr int kSplitSilenceOption = 263;
+constexpr int kTrimSilenceOption = 264;
+constexpr int kHiddenTrackOption = 265;
+
+std::optional<double> numberOf(const std::string& text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// --split-silence's DB[,SECONDS]: a level from -100 to 0 dBFS and a length from 0.1 s to
+// an hour; none when the text is not one.
+std::optional<SilenceRule> silenceRule(const std::string& text) {
+    SilenceRule rule;
+    if (text.empty())
+        return rule;
+    const std::size_t comma = text.find(',');
+    const std::optional<double> db = numberOf(text.substr(0, comma));
+    if (!db || *db < -100 || *db > 0)
+        return std::nullopt;
+    rule.thresholdDb = *db;
+    if (comma == std::string::npos)
+        return rule;
+    const std::optional<double> seconds = numberOf(text.substr(comma + 1));
+    if (!seconds || *seconds < 0.1 || *seconds > 3600)
+        return std::nullopt;
+    rule.minimumSeconds = *seconds;
+    return rule;
+}
 
 // A loudness target in LUFS: a number from -70 to 0.
 std::optional<double> loudnessTarget(const std::string& text) {
@@ -191,6 +224,9 @@ const option longOptions[] = {
     {"normalize", required_argument, nullptr, kNormaliseOption},
     {"no-split", no_argument, nullptr, kNoSplitOption},
     {"cue", no_argument, nullptr, kCueOption},
+    {"split-silence", optional_argument, nullptr, kSplitSilenceOption},
+    {"trim-silence", no_argument, nullptr, kTrimSilenceOption},
+    {"hidden-track", no_argument, nullptr, kHiddenTrackOption},
     {"next-to-source", no_argument, nullptr, 'N'},
     {"tree", required_argument, nullptr, 'T'},
     {"name", required_argument, nullptr, 'n'},
@@ -329,6 +365,19 @@ std::string usageText() {
            "                            free cores would encode in parts\n"
            "  --cue                     merge: also write a cue sheet beside the merged file,\n"
            "                            one track per FILE (never over an existing file)\n"
+           "  --split-silence[=DB,SECONDS]  convert: each input into parts at its silences,\n"
+           "                            stretches at or below DB dBFS (default -50) of SECONDS\n"
+           "                            or more (default 2). A part runs from the end of one\n"
+           "                            silence to the start of the next, keeping 0.25 s of\n"
+           "                            each; the silence before the first part and after the\n"
+           "                            last is left out. Parts are named as clashes are\n"
+           "                            (name.mp3, name(0).mp3, ...). The sound is decoded once\n"
+           "                            first to find the silences (a fast pass, no output)\n"
+           "  --trim-silence            leave out the silence (at or below -50 dBFS) at the\n"
+           "                            start and end of each task, keeping 0.25 s; its ends\n"
+           "                            are decoded first to find it\n"
+           "  --hidden-track            a cue sheet's sound before track 1, when longer than\n"
+           "                            1 s, is converted as track 0 (otherwise left out)\n"
            "Where outputs go and what they are called:\n"
            "  --next-to-source          each output in its source's folder\n"
            "  --tree ROOT               under -o, the source's folders below ROOT mirrored\n"
@@ -453,6 +502,18 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
         case kCueOption:
             line.rules.cueSheet = true;
             break;
+        case kSplitSilenceOption:
+            line.splitSilence = silenceRule(value);
+            if (!line.splitSilence)
+                return failure("'" + value +
+                               "' is not a silence DB[,SECONDS] (-100 to 0 dB, 0.1 to 3600 s)");
+            break;
+        case kTrimSilenceOption:
+            line.trimSilence = true;
+            break;
+        case kHiddenTrackOption:
+            line.hiddenTrack = true;
+            break;
         case 'N':
             line.rules.place = OutputPlace::nextToSource;
             break;
@@ -537,6 +598,8 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
         return failure("-0 applies to --files-from");
     if (line.command != CliCommand::Merge && line.rules.cueSheet)
         return failure("--cue applies to merge only");
+    if (line.command == CliCommand::Merge && line.splitSilence)
+        return failure("--split-silence applies to convert only");
     if (line.command == CliCommand::Merge && line.rules.skipExisting)
         return failure("--skip-existing applies to convert only");
     if (line.endText && *commandLineSeconds(*line.endText) <=

@@ -4,6 +4,7 @@
 // texts the user typed so that they go through the settings rules like dialog texts.
 
 #include "OutputRules.h"
+#include "SilenceFinder.h"
 
 #include <optional>
 #include <string>
@@ -32,6 +33,10 @@ struct CommandLine {
     bool albumGain = false;
     std::optional<double> normaliseLufs;
     bool split = true; // a long input may be encoded on several cores
+    // Convert: each input into parts at its silences, found by a decode pass first.
+    std::optional<SilenceRule> splitSilence;
+    bool trimSilence = false; // each task's range narrowed to its sound
+    bool hiddenTrack = false; // a cue sheet's sound before track 1 as track 0
     OutputRules rules;
     // A list of inputs to read ("-": standard input), one a line or, with nulSeparated,
     // ended by NUL bytes; its inputs come after those of `files`.

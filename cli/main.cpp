@@ -18,6 +18,7 @@
 #include "ProgressLine.h"
 #include "RunRequest.h"
 #include "SavedDialogChoices.h"
+#include "SoundLevelReader.h"
 #include "TaskReport.h"
 #include "TaskThreads.h"
 #include "TimeText.h"
@@ -290,7 +291,8 @@ int reportTasks(const AVConvert& engine, const std::vector<std::string>& outputs
 RunRequest requestFor(const CommandLine& line, WorkerKind kind,
                       const std::vector<std::string>& inputs,
                       const std::vector<std::int64_t>& lengths, const std::vector<NameTags>& tags,
-                      const std::vector<std::optional<CueTrack>>& tracks) {
+                      const std::vector<std::optional<CueTrack>>& tracks,
+                      const std::vector<std::optional<TimeStretch>>& parts) {
     const OutputProfile* profile = profileAtPosition(line.profilePosition);
     const std::string extension = extensionFromSelectorText(profile->selectorText);
     RunRequest request{kind, {}, line.jobs};
@@ -298,6 +300,7 @@ RunRequest requestFor(const CommandLine& line, WorkerKind kind,
     request.makeFolders = rulesMakeFolders(line.rules);
     request.covers = line.rules.covers;
     request.cueSheet = line.rules.cueSheet;
+    request.trimSilence = line.trimSilence;
     for (std::size_t j = 0; j < inputs.size(); ++j) {
         const std::optional<CueTrack>& track = tracks[j];
         TaskSpec task{
@@ -307,11 +310,18 @@ RunRequest requestFor(const CommandLine& line, WorkerKind kind,
                             // A merge of tracks is the image again, named after it.
                             track && kind == WorkerKind::Convert ? track->label : std::string())};
         task.length = lengths[j];
+        if (track)
+            task.tags = track->tags;
+        if (parts[j]) {
+            task.start = parts[j]->start;
+            task.end = parts[j]->end;
+            request.tasks.push_back(task);
+            continue;
+        }
         if (track) {
             // A track's range is its own; -s and -t are for whole files.
             task.start = track->startSeconds();
             task.end = track->endSeconds();
-            task.tags = track->tags;
             request.tasks.push_back(task);
             continue;
         }
@@ -474,6 +484,27 @@ void reportNotMedia(int count) {
         std::cerr << "sorvanta-cli: " << count << " files that are not audio were left out\n";
 }
 
+// The parts of each of `inputs` (within its range) at its silences, read side by side; an
+// input that cannot be read, or is silent throughout, has none.
+std::vector<std::vector<TimeStretch>> partsAtSilences(const std::vector<std::string>& inputs,
+                                                      const std::vector<LevelRange>& ranges,
+                                                      const SilenceRule& rule) {
+    std::vector<std::vector<TimeStretch>> parts(inputs.size());
+    std::atomic<std::size_t> next{0};
+    const int threads = std::min<int>(defaultJobs(), std::max<int>(inputs.size(), 1));
+    runOnThreads(threads, [&] {
+        for (std::size_t j; (j = next.fetch_add(1)) < inputs.size();) {
+            if (interrupted)
+                return;
+            LevelRange range = ranges[j];
+            range.threads = threads > 1 ? 1 : 0;
+            if (const std::optional<SoundLevels> levels = readSoundLevels(inputs[j], range))
+                parts[j] = findSilences(*levels, rule).parts;
+        }
+    });
+    return parts;
+}
+
 int runConversion(const CommandLine& given) {
     CommandLine line = given;
     const bool merge = line.command == CliCommand::Merge;
@@ -527,7 +558,7 @@ int runConversion(const CommandLine& given) {
 
     // A cue sheet stands for its tracks; one that cannot give them is refused as an input
     // that is not media is.
-    const CueExpansion expanded = expandCueSheets(files);
+    const CueExpansion expanded = expandCueSheets(files, {.hiddenTrack = line.hiddenTrack});
     int notMedia = 0;
     bool sheetRefused = false;
     for (const RefusedSheet& refused : expanded.refused) {
@@ -600,6 +631,59 @@ int runConversion(const CommandLine& given) {
         return media == 0 && !sheetRefused ? kExitCompleted : kExitFailed;
     const bool allAccepted = inputs.size() == media && !sheetRefused;
 
+    std::vector<std::optional<TimeStretch>> parts(inputs.size());
+    if (line.splitSilence) {
+        catchSignal(SIGINT);
+        catchSignal(SIGTERM);
+        std::vector<LevelRange> ranges;
+        for (std::size_t j = 0; j < inputs.size(); ++j) {
+            LevelRange range;
+            if (tracks[j]) {
+                range.from = tracks[j]->startSeconds();
+                range.to = tracks[j]->endSeconds();
+            } else {
+                range.from = start;
+                if (line.endText)
+                    range.to = *commandLineSeconds(*line.endText);
+            }
+            ranges.push_back(range);
+        }
+        const std::vector<std::vector<TimeStretch>> found =
+            partsAtSilences(inputs, ranges, *line.splitSilence);
+        if (interrupted)
+            return 128 + interrupted;
+        // Each input's parts take its place, one task each.
+        std::vector<std::string> splitInputs;
+        std::vector<std::int64_t> splitLengths;
+        std::vector<NameTags> splitTags;
+        std::vector<std::optional<CueTrack>> splitTracks;
+        std::vector<double> splitSeconds;
+        std::vector<std::optional<TimeStretch>> splitParts;
+        for (std::size_t j = 0; j < inputs.size(); ++j) {
+            const auto keep = [&](std::optional<TimeStretch> part, double length) {
+                splitInputs.push_back(inputs[j]);
+                splitLengths.push_back(lengths[j]);
+                splitTags.push_back(tags[j]);
+                splitTracks.push_back(tracks[j]);
+                splitSeconds.push_back(length);
+                splitParts.push_back(part);
+            };
+            if (found[j].empty()) {
+                std::cerr << "sorvanta-cli: " << escapedName(shownName(inputs[j]))
+                          << ": no sound above the silence to split at; converted as it is\n";
+                keep(std::nullopt, seconds[j]);
+            }
+            for (const TimeStretch& part : found[j])
+                keep(part, part.seconds());
+        }
+        inputs = std::move(splitInputs);
+        lengths = std::move(splitLengths);
+        tags = std::move(splitTags);
+        tracks = std::move(splitTracks);
+        seconds = std::move(splitSeconds);
+        parts = std::move(splitParts);
+    }
+
     // A cue sheet's tracks are outputs of their own: -o - has room for one.
     if (toStandardOutput && !merge && inputs.size() != 1)
         return usageError("-o - takes a single input (or a merge)");
@@ -607,7 +691,7 @@ int runConversion(const CommandLine& given) {
     catchSignal(SIGTERM);
     AVConvert engine;
     const WorkerKind kind = merge ? WorkerKind::Merge : WorkerKind::Convert;
-    const RunRequest request = requestFor(line, kind, inputs, lengths, tags, tracks);
+    const RunRequest request = requestFor(line, kind, inputs, lengths, tags, tracks, parts);
     // With -o - standard output carries the file, so the lines go to standard error.
     std::streambuf* const lines = std::cout.rdbuf();
     if (toStandardOutput)

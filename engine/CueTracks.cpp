@@ -295,7 +295,7 @@ CueSheet readCueSheet(const std::string& path, const CueOptions& options) {
                                      : twoDigits(number) + " " + sheetName;
         return track;
     };
-    if (options.hiddenTrack && parsed.front().start > 0)
+    if (options.hiddenTrack && parsed.front().start > kHiddenTrackShortestFrames)
         sheet.tracks.push_back(makeTrack(0, 0, 0, parsed.front().start, parsed.front(), true));
     for (std::size_t j = 0; j < parsed.size(); ++j) {
         std::optional<long> end;

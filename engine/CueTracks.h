@@ -14,6 +14,7 @@
 #include <vector>
 
 inline constexpr int kCueFramesPerSecond = 75;
+inline constexpr long kHiddenTrackShortestFrames = kCueFramesPerSecond;
 
 struct CueTrack {
     std::string file; // the audio file, its path as the sheet names it from the sheet's folder
@@ -41,7 +42,9 @@ struct CueSheet {
 };
 
 struct CueOptions {
-    bool hiddenTrack = false; // the part before track 1's INDEX 01 as track 0
+    // The part before track 1's INDEX 01 as track 0, when it is longer than a second (a
+    // shorter one is a lead-in gap, not a track).
+    bool hiddenTrack = false;
 };
 
 // True for a name ending in ".cue", in any case.

@@ -39,7 +39,7 @@ _sorvanta_cli() {
     esac
     if [[ $cur == -* ]]; then
         local options
-        options=$(awk '/^ ? ? ? ? ? ?[^ ]/ { sub(/^ +/, ""); sub(/  .*/, ""); n = split($0, t, /[ ,]+/); for (i = 1; i <= n; i++) if (t[i] ~ /^--?[a-zA-Z0-9][-a-z0-9]*$/) print t[i] }' <<<"$help" | sort -u)
+        options=$(awk '/^ ? ? ? ? ? ?[^ ]/ { sub(/^ +/, ""); sub(/  .*/, ""); n = split($0, t, /[ ,]+/); for (i = 1; i <= n; i++) { sub(/\[=.*/, "", t[i]); if (t[i] ~ /^--?[a-zA-Z0-9][-a-z0-9]*$/) print t[i] } }' <<<"$help" | sort -u)
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
         return
     fi

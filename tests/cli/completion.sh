@@ -57,6 +57,9 @@ for shell in bash zsh; do
   expect "$shell: long options" "$($offers merge --no-s)" "--no-split"
   expect "$shell: short and long" "$($offers convert --js)" "--json"
   expect "$shell: replaygain" "$($offers convert --replaygain '')" "album track"
+  # An option whose value is optional ([=DB,SECONDS]) is offered by its name alone.
+  expect "$shell: optional value" "$($offers convert --split-s)" "--split-silence"
+  expect "$shell: no value asked" "$($offers convert --split-silence so)" "$([ $shell = bash ] && echo song.flac || echo '<files >')"
 done
 expect "bash: a value is typed" "$(bash_offers convert -j '')" ""
 expect "zsh: a value is typed" "$(zsh_offers convert -j '')" "<value>"

@@ -100,14 +100,21 @@ TEST(CueSheet, TracksRunFromIndexOneToTheNextAndCarryTheirTags) {
     EXPECT_EQ(sheet.tracks[1].label, "02 Two/Too");
     EXPECT_DOUBLE_EQ(sheet.tracks[1].startSeconds(), 115.0 / 75);
 
-    // On request the part before track 1 is a track of its own, without a title.
-    const CueSheet hidden = readCueSheet(folder.file("album.cue"), {.hiddenTrack = true});
+    // On request the part before track 1 is a track of its own, without a title, once it
+    // is longer than a second; 0.4 s is a lead-in, not a track.
+    EXPECT_EQ(readCueSheet(folder.file("album.cue"), {.hiddenTrack = true}).tracks.size(), 5u);
+    std::string longer = albumSheet("album.flac");
+    longer.replace(longer.find("INDEX 01 00:00:30"), 17, "INDEX 01 00:01:05");
+    writeFile(folder.file("hidden.cue"), longer);
+    EXPECT_EQ(readCueSheet(folder.file("hidden.cue")).tracks.size(), 5u);
+    const CueSheet hidden = readCueSheet(folder.file("hidden.cue"), {.hiddenTrack = true});
     ASSERT_EQ(hidden.tracks.size(), 6u);
     EXPECT_EQ(hidden.tracks[0].number, 0);
     EXPECT_EQ(hidden.tracks[0].startFrame, 0);
-    EXPECT_EQ(hidden.tracks[0].endFrame, 30);
+    EXPECT_EQ(hidden.tracks[0].endFrame, 80);
     EXPECT_EQ(taskTag(hidden.tracks[0].tags, "title"), "");
-    EXPECT_EQ(hidden.tracks[1].startFrame, 30);
+    EXPECT_EQ(hidden.tracks[0].label, "00 hidden");
+    EXPECT_EQ(hidden.tracks[1].startFrame, 80);
 }
 
 TEST(CueSheet, SeveralFilesEachEndTheirLastTrackAtTheirEnd) {
