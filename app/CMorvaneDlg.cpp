@@ -25,6 +25,7 @@
 #include "RunController.h"
 #include "SavedDialogChoices.h"
 #include "SkinImage.h"
+#include "TrackSettings.h"
 #include "SurfaceDrag.h"
 #include "TaskList.h"
 #include "UnseenLabel.h"
@@ -127,11 +128,14 @@ void CMorvaneDlg::initialiseWindow() {
     // defaults. The file is read once for all of them.
     conversionSettings().loudness = LoudnessOptions{};
     conversionSettings().outputRules = OutputRules{};
+    conversionSettings().trimSilence = false;
+    conversionSettings().hiddenTrack = false;
     if (!places.settingsFile.isEmpty()) {
         const IniFile settingsFile = IniFile(localFileName(places.settingsFile)).snapshot();
         conversionSettings().loudness = readLoudnessSettings(settingsFile);
         conversionSettings().outputRules = readOutputRulesSettings(settingsFile);
         readEncodingSettings(settingsFile, conversionSettings());
+        readTrackSettings(settingsFile, conversionSettings());
         // Before the message map: the remembered choices are not the profile's defaults.
         const int position =
             readEncodingChoices(settingsFile, conversionSettings(), savedDialogChoices());

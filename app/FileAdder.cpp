@@ -2,6 +2,7 @@
 #include "FileAdder.h"
 
 #include "CCheckListCtrl.h"
+#include "ConversionSettings.h"
 #include "CueInputs.h"
 #include "FailureReason.h"
 #include "FileProber.h"
@@ -75,7 +76,8 @@ FileAdder::FileAdder(QWidget* window, TaskList& tasks, const QList<AddedFile>& f
     std::vector<SourceInput> inputs;
     for (const AddedFile& file : files)
         inputs.push_back({localFileName(cleanedPath(file.path)), !file.root.isEmpty()});
-    CueExpansion expanded = expandCueSheets(inputs);
+    CueExpansion expanded =
+        expandCueSheets(inputs, {.hiddenTrack = conversionSettings().hiddenTrack});
     for (const RefusedSheet& sheet : expanded.refused) {
         if (sheet.notMedia(inputs[sheet.input]))
             ++leftOut;

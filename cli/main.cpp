@@ -185,6 +185,8 @@ void applySettings(const CommandLine& line) {
     shown.encoderText = line.encoderText.empty() ? settings.audioCodecText : line.encoderText;
     acceptDialogChoices(shown, settings, savedDialogChoices());
     settings.splitLongFiles = line.split;
+    settings.trimSilence = line.trimSilence;
+    settings.hiddenTrack = line.hiddenTrack;
 }
 
 // Runs the worker and waits for its end, passing Ctrl-C on as a stop request so the
@@ -300,7 +302,6 @@ RunRequest requestFor(const CommandLine& line, WorkerKind kind,
     request.makeFolders = rulesMakeFolders(line.rules);
     request.covers = line.rules.covers;
     request.cueSheet = line.rules.cueSheet;
-    request.trimSilence = line.trimSilence;
     for (std::size_t j = 0; j < inputs.size(); ++j) {
         const std::optional<CueTrack>& track = tracks[j];
         TaskSpec task{

@@ -13,8 +13,10 @@
 #include "SettingsDialogGeometry.h"
 #include "SettingsLists.h"
 #include "SurfaceDrag.h"
+#include "TrackSettings.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontInfo>
@@ -166,6 +168,17 @@ void CSettings::createControls() {
                            "one after another. Automatic: the cores the program may run on, "
                            "a quarter more and one"));
 
+    trimSilenceBox = placeControl(new QCheckBox(tr("Trim silence at the start and end"), this),
+                                  1170, G::rectOf(1170));
+    trimSilenceBox->setToolTip(tr("Leave out the silence (below -50 dB) before the sound of "
+                                  "each task begins and after it ends, in Convert and Merge"));
+    hiddenTrackBox = placeControl(
+        new QCheckBox(tr("Cue sheets: sound before track 1 as track 0"), this), 1171,
+        G::rectOf(1171));
+    hiddenTrackBox->setToolTip(tr("A hidden track (sound before the first track of a cue "
+                                  "sheet, longer than a second) is added as track 0; "
+                                  "otherwise it is left out. For sheets added from now on"));
+
     defaultButton = makeButton(this, 1072, tr("Default"));
     loudnessButton = makeButton(this, 1140, tr("Loudness..."));
     okButton = makeButton(this, 1, tr("OK"));
@@ -299,6 +312,8 @@ void CSettings::updateData(bool saveAndValidate) {
 void CSettings::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     jobsBox->setValue(settings.jobs);
+    trimSilenceBox->setChecked(settings.trimSilence);
+    hiddenTrackBox->setChecked(settings.hiddenTrack);
     encoderRule();
 }
 
@@ -371,6 +386,13 @@ void CSettings::accept() {
         settings.jobs = jobsBox->value();
         if (!settingsFile.isEmpty())
             writeEncodingJobs(IniFile(settingsFile.toStdString()), settings.jobs);
+    }
+    if (trimSilenceBox->isChecked() != settings.trimSilence ||
+        hiddenTrackBox->isChecked() != settings.hiddenTrack) {
+        settings.trimSilence = trimSilenceBox->isChecked();
+        settings.hiddenTrack = hiddenTrackBox->isChecked();
+        if (!settingsFile.isEmpty())
+            writeTrackSettings(IniFile(settingsFile.toStdString()), settings);
     }
     QDialog::accept();
 }

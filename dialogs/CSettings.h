@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 
+class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QSpinBox;
@@ -70,6 +71,8 @@ class CSettings : public QDialog {
     QString bitRateText;
 
     QSpinBox* jobsBox = nullptr;               // 1141
+    QCheckBox* trimSilenceBox = nullptr;       // 1170
+    QCheckBox* hiddenTrackBox = nullptr;       // 1171
     QPushButton* formatPresetButton = nullptr; // 1134
     QPushButton* defaultButton = nullptr;      // 1072
     QPushButton* loudnessButton = nullptr;     // 1140

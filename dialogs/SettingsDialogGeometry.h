@@ -11,7 +11,7 @@
 
 namespace SettingsDialogGeometry {
 
-inline constexpr QSize clientSize{392, 296};
+inline constexpr QSize clientSize{392, 356};
 
 // The group frame "Audio" around the four visible lists.
 inline constexpr QRect audioGroup{12, 54, 368, 156};
@@ -37,10 +37,12 @@ inline constexpr ControlRect controls[] = {
     {1064, {0, 0, 120, 26}},
     {1066, {0, 0, 120, 26}},
     {1141, {130, 218, 120, 26}}, // Files at once
-    {1072, {12, 256, 92, 28}},   // Default
-    {1140, {108, 256, 80, 28}},  // Loudness...
-    {1, {192, 256, 92, 28}},     // OK
-    {2, {288, 256, 92, 28}},     // Cancel
+    {1170, {16, 252, 364, 24}},  // Trim silence at the start and end
+    {1171, {16, 280, 364, 24}},  // Cue sheets: the hidden track as track 0
+    {1072, {12, 316, 92, 28}},   // Default
+    {1140, {108, 316, 80, 28}},  // Loudness...
+    {1, {192, 316, 92, 28}},     // OK
+    {2, {288, 316, 92, 28}},     // Cancel
 };
 
 constexpr QRect rectOf(int id) {

@@ -74,7 +74,6 @@ void fillEngine(AVConvert& engine, const RunRequest& request) {
     engine.makeFolders = request.makeFolders;
     engine.covers = request.covers;
     engine.cueSheet = request.cueSheet;
-    engine.trimSilence = request.trimSilence;
     engine.mergedTask = -1;
     engine.stopRequested = false;
     engine.currentTask = -1;

@@ -29,7 +29,6 @@ struct RunRequest {
     bool makeFolders = false;  // missing folders of the output names are made
     CoverRules covers{};       // the folder's picture for a source without one, the size
     bool cueSheet = false;     // a merge also writes a cue sheet beside the merged file
-    bool trimSilence = false;  // each range narrowed to its sound, silence at its ends left out
 };
 
 // The end of a row that shows `end` for a file of `length` whole seconds. An end at the

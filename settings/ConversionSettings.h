@@ -35,6 +35,10 @@ struct ConversionSettings {
     // Files a conversion converts at once (1: one after another); 0: as many as the machine
     // has cores for (defaultJobs). The window keeps it in the settings file.
     int jobs = 0;
+    // Silence at each task's start and end left out; a cue sheet's hidden track taken as
+    // track 0. The window keeps them in the settings file (TrackSettings.h).
+    bool trimSilence = false;
+    bool hiddenTrack = false;
 };
 
 // The one record of the process.

@@ -17,6 +17,7 @@ void transferToEngine(const ConversionSettings& settings, AVConvert& engine) {
     engine.channels = settings.channels;
     engine.sampleRate = settings.sampleRate;
     engine.splitLongFiles = settings.splitLongFiles;
+    engine.trimSilence = settings.trimSilence;
     engine.audioQuality = settings.audioQuality;
     engine.sampleBits = sampleBitsFromText(settings.audioCodecText);
     engine.copySound = settings.audioCodecText == "Copy";

@@ -4,6 +4,7 @@
 
 #include "CClipDialog.h"
 #include "ControlIds.h"
+#include "SilenceFinder.h"
 #include "TaskColumns.h"
 #include "WindowFixture.h"
 
@@ -173,4 +174,33 @@ TEST_F(WindowTest, ATracksClipDialogOpensOnItsRangeAndOkKeepsItExact) {
     EXPECT_EQ(cell(1, TaskColumn::TrackRange), "");
     EXPECT_EQ(cell(1, TaskColumn::StartTime), "00:00:00");
     EXPECT_EQ(cell(1, TaskColumn::EndTime), "00:00:04");
+}
+
+// The settings file's track choices, read at the start: a cue sheet's sound before track 1
+// is a row of its own, and a run trims the silence off each task's ends.
+TEST_F(WindowTest, TheTrackChoicesOfTheSettingsApplyToAddsAndRuns) {
+    window.reset();
+    QDir().mkpath(programFolder() + "/bin");
+    writeText(settingsFile(), "[Tracks]\nTrimSilence=1\nHiddenTrack=1\n");
+    window = startWindow();
+    tone("album.flac", 6, "-c:a flac");
+    writeText(mediaFile("album.cue"), "FILE \"album.flac\" WAVE\n"
+                                      "  TRACK 01 AUDIO\n    TITLE \"One\"\n    INDEX 01 00:02:00\n"
+                                      "  TRACK 02 AUDIO\n    TITLE \"Two\"\n    INDEX 01 00:04:00\n");
+    dropOn(window.get(), {mediaFile("album.cue")});
+    waitForAdding();
+    ASSERT_EQ(list()->GetItemCount(), 3);
+    EXPECT_EQ(cell(0, TaskColumn::TrackLabel), "00 album");
+    EXPECT_EQ(cell(0, TaskColumn::EndTime), "00:00:02");
+    EXPECT_EQ(cell(1, TaskColumn::TrackLabel), "01 One");
+    list()->DeleteAllItems();
+
+    const QString talk = QString::fromStdString(
+        fixture::soundWithPauses(media, "talk.wav", {{1.5, 4.5}}, 7));
+    addThroughDialog({talk});
+    typeOutputFolder(outputFolder());
+    runWith(1004, [](CAVConvertDlg&) { return true; });
+    const fixture::Decoded trimmed = fixture::decode(outputFile("talk.mp3").toStdString());
+    ASSERT_TRUE(trimmed.ok);
+    EXPECT_NEAR(double(trimmed.playedSamples()) / 44100, 3 + 2 * kSilenceMarginSeconds, 0.05);
 }

@@ -7,8 +7,10 @@
 #include "MediaFixture.h"
 #include "OutputProfile.h"
 #include "SavedDialogChoices.h"
+#include "TrackSettings.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -511,4 +513,41 @@ TEST(SettingsDialog, FilesAtOnceAreTakenByOkAndRemembered) {
     EXPECT_EQ(read.jobs, 3);
     ShownDialog again(records);
     EXPECT_EQ(controlById<QSpinBox>(again.dialog, 1141)->value(), 3);
+}
+
+// The two track choices: off at first, ticked and taken by OK into the record and the
+// settings file's own section, left as they were by Cancel, shown again on reopening.
+TEST(SettingsDialog, TrackChoicesAreTakenByOkAndRemembered) {
+    fixture::TempFolder folder;
+    const QString file = QString::fromStdString(folder.file("Path_Registration.ini"));
+    Records records(0);
+    for (const bool ok : {false, true}) {
+        ShownDialog d(records);
+        d.dialog.setSettingsFile(file);
+        auto* trim = controlById<QCheckBox>(d.dialog, 1170);
+        auto* hidden = controlById<QCheckBox>(d.dialog, 1171);
+        ASSERT_TRUE(trim && hidden);
+        EXPECT_FALSE(trim->isChecked());
+        EXPECT_FALSE(hidden->isChecked());
+        EXPECT_FALSE(trim->toolTip().isEmpty());
+        EXPECT_FALSE(hidden->toolTip().isEmpty());
+        QTest::mouseClick(trim, Qt::LeftButton);
+        QTest::mouseClick(hidden, Qt::LeftButton);
+        d.click(ok ? kOk : kCancel);
+        EXPECT_EQ(records.settings.trimSilence, ok);
+        EXPECT_EQ(records.settings.hiddenTrack, ok);
+        EXPECT_EQ(QFileInfo::exists(file), ok);
+    }
+    ConversionSettings read;
+    readTrackSettings(IniFile(file.toStdString()), read);
+    EXPECT_TRUE(read.trimSilence);
+    EXPECT_TRUE(read.hiddenTrack);
+    ShownDialog again(records);
+    again.dialog.setSettingsFile(file);
+    EXPECT_TRUE(controlById<QCheckBox>(again.dialog, 1170)->isChecked());
+    QTest::mouseClick(controlById<QCheckBox>(again.dialog, 1171), Qt::LeftButton);
+    again.click(kOk);
+    readTrackSettings(IniFile(file.toStdString()), read);
+    EXPECT_TRUE(read.trimSilence);
+    EXPECT_FALSE(read.hiddenTrack);
 }
