@@ -28,9 +28,13 @@ void CMorvaneDlg::openClipDialog(int row) {
     CClipDialog dialog(tasks->clipTask(row), preview, this);
     // Each part marked goes below the ones before it, in the order they were marked.
     int lastPart = row;
-    dialog.setAddPart([this, row, &lastPart](const QString& begin, const QString& end) {
-        if (row < tasks->count())
-            lastPart = tasks->insertPart(lastPart, begin, end);
+    dialog.setAddPart([this, row, &lastPart](const ClipPart& part) {
+        if (row >= tasks->count())
+            return;
+        std::optional<ExactRange> exact;
+        if (part.exactStart)
+            exact = ExactRange{*part.exactStart, part.exactEnd};
+        lastPart = tasks->insertPart(lastPart, part.begin, part.end, exact);
     });
     if (dialog.exec() == QDialog::Accepted && row < tasks->count())
         tasks->setClipRange(row, dialog.task().begin, dialog.task().end);

@@ -247,7 +247,8 @@ void TaskList::setClipRange(int row, const QString& begin, const QString& end) {
     list->SetItemText(row, TaskColumn::EndTime, end);
 }
 
-int TaskList::insertPart(int row, const QString& begin, const QString& end) {
+int TaskList::insertPart(int row, const QString& begin, const QString& end,
+                         const std::optional<ExactRange>& exact) {
     const int part = list->InsertItem(row + 1, path(row));
     for (int column = TaskColumn::StartTime; column <= TaskColumn::TrackTags; ++column)
         list->SetItemText(part, column, text(row, column));
@@ -258,6 +259,10 @@ int TaskList::insertPart(int row, const QString& begin, const QString& end) {
     list->SetItemText(part, TaskColumn::TrackRange, QString());
     list->SetItemText(part, TaskColumn::StartTime, begin);
     list->SetItemText(part, TaskColumn::EndTime, end);
+    if (exact)
+        list->SetItemText(part, TaskColumn::TrackRange,
+                          exactSeconds(exact->start) + QLatin1Char(' ') +
+                              (exact->end ? exactSeconds(*exact->end) : QString()));
     if (checked(row))
         list->SetCheck(part, true);
     return part;

@@ -85,7 +85,10 @@ class TaskList : public QObject {
     void setClipRange(int row, const QString& begin, const QString& end);
     // A row of `row`'s file just below it, with the range `begin` to `end`, checked as `row`
     // is; its status Ready. Returns the new row.
-    int insertPart(int row, const QString& begin, const QString& end);
+    // With `exact`, the part keeps that range to the fraction of a second (a part found
+    // between silences) until the user marks another.
+    int insertPart(int row, const QString& begin, const QString& end,
+                   const std::optional<ExactRange>& exact = std::nullopt);
 
     // Selection, in list order; -1 when there is none (further).
     int firstSelected() const;

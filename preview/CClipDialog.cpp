@@ -92,6 +92,12 @@ void CClipDialog::createControls() {
                    {kAddPartButton, QT_TR_NOOP("&Add as new task"),
                     QT_TR_NOOP("Add the marked range as a new task of this file, below this one, "
                                "and mark the next range")},
+                   {kFindSilencesButton, QT_TR_NOOP("&Find silences"),
+                    QT_TR_NOOP("Find the silences of the marked range (below -50 dB for 2 s or "
+                               "more) in the waveform and propose a cut in each")},
+                   {kAddPartsButton, QT_TR_NOOP("Add &parts as tasks"),
+                    QT_TR_NOOP("Add each part between the cuts as a new task of this file, "
+                               "leaving the silences out")},
                    {kOkButton, QT_TR_NOOP("&OK"), QT_TR_NOOP("OK")},
                    {kCancelButton, QT_TR_NOOP("&Cancel"), QT_TR_NOOP("Cancel")}};
     for (const auto& b : buttons) {
@@ -110,6 +116,12 @@ void CClipDialog::createControls() {
     beginText = makeText(kBeginText);
     endText = makeText(kEndText);
     cutText = makeText(kCutText);
+    silenceText = placeControl(new QLabel(this), kSilenceText, G::rectOf(kSilenceText));
+    silenceText->setAlignment(Qt::AlignCenter);
+    silenceText->setWordWrap(true);
+    QFont small = silenceText->font();
+    small.setPixelSize(11);
+    silenceText->setFont(small);
 }
 
 // Message map.
@@ -121,7 +133,18 @@ void CClipDialog::connectControls() {
     connect(button(kSetEndButton), &QPushButton::clicked, this, &CClipDialog::SetEndTime);
     connect(button(kResetButton), &QPushButton::clicked, this, &CClipDialog::ResetTime);
     connect(button(kAddPartButton), &QPushButton::clicked, this, &CClipDialog::AddAsNewTask);
-    button(kAddPartButton)->hide();
+    connect(button(kFindSilencesButton), &QPushButton::clicked, this, &CClipDialog::FindSilences);
+    connect(button(kAddPartsButton), &QPushButton::clicked, this, &CClipDialog::AddParts);
+    for (int id : {kAddPartButton, kFindSilencesButton, kAddPartsButton})
+        button(id)->hide();
+    silenceText->hide();
+    // The silences are found in the sound the waveform has read.
+    button(kFindSilencesButton)->setEnabled(false);
+    button(kAddPartsButton)->setEnabled(false);
+    connect(picture, &CClipPictureArea::waveformReady, this, [this, button] {
+        button(kFindSilencesButton)->setEnabled(!picture->waveform().levels.empty());
+    });
+    connect(picture, &CClipPictureArea::cutsChanged, this, &CClipDialog::showCuts);
     connect(button(kOkButton), &QPushButton::clicked, this, &CClipDialog::accept);
     connect(button(kCancelButton), &QPushButton::clicked, this, &CClipDialog::reject);
     connect(positionSlider, &CBitmapSlider::moving, this, &CClipDialog::sliderMoving);
@@ -336,12 +359,79 @@ std::int64_t CClipDialog::taskDuration() const {
 
 void CClipDialog::setAddPart(PartHandler handler) {
     addPart = std::move(handler);
-    controlById<QPushButton>(this, kAddPartButton)->setVisible(static_cast<bool>(addPart));
+    for (int id : {kAddPartButton, kFindSilencesButton, kAddPartsButton})
+        controlById<QPushButton>(this, id)->setVisible(static_cast<bool>(addPart));
+    silenceText->setVisible(static_cast<bool>(addPart));
 }
 
 void CClipDialog::AddAsNewTask() {
     if (addPart && !left)
-        addPart(beginText->text(), endText->text());
+        addPart({beginText->text(), endText->text(), std::nullopt, std::nullopt});
+}
+
+// The silences of the marked range, from the levels the waveform's pass gathered: each
+// inner one becomes a cut on the waveform; the silence before and after the sound is left
+// out of the parts.
+void CClipDialog::FindSilences() {
+    const SoundLevels& all = picture->waveform().levels;
+    if (all.empty() || left)
+        return;
+    const double begin = double(secondsOf(beginText->text()));
+    const double end = double(secondsOf(endText->text()));
+    // A range of the whole task ends at the end of the sound, past its last whole second.
+    const bool toEnd = secondsOf(endText->text()) >= taskDuration();
+    SoundLevels range;
+    range.blockSeconds = all.blockSeconds;
+    const auto blockOf = [&](double seconds) {
+        return std::clamp<std::size_t>(std::size_t(std::max(seconds, 0.0) / all.blockSeconds), 0,
+                                       all.db.size());
+    };
+    const std::size_t first = blockOf(begin);
+    const std::size_t last = toEnd ? all.db.size() : std::max(blockOf(end), first);
+    range.start = all.timeOf(first);
+    range.db.assign(all.db.begin() + std::ptrdiff_t(first), all.db.begin() + std::ptrdiff_t(last));
+    const SilenceSplit split = findSilences(range);
+    std::vector<TimeStretch> cuts;
+    silenceWhole.reset();
+    if (!split.parts.empty()) {
+        silenceWhole = TimeStretch{split.parts.front().start, split.parts.back().end};
+        for (const TimeStretch& silence : split.silences)
+            if (silence.start > silenceWhole->start && silence.end < silenceWhole->end)
+                cuts.push_back(silence);
+    }
+    picture->setCuts(std::move(cuts));
+    showCuts();
+}
+
+std::vector<TimeStretch> CClipDialog::partsOfCuts() const {
+    return silenceWhole ? partsBetween(*silenceWhole, picture->cuts()) : std::vector<TimeStretch>();
+}
+
+void CClipDialog::showCuts() {
+    const std::vector<TimeStretch> parts = partsOfCuts();
+    const int cuts = int(picture->cuts().size());
+    QString text;
+    if (!silenceWhole)
+        text = tr("No sound above the silence");
+    else if (cuts == 0)
+        text = tr("No silence of 2 s or more: one part");
+    else
+        text = tr("Cuts: %1, parts: %2").arg(cuts).arg(parts.size());
+    silenceText->setText(text);
+    silenceText->setAccessibleName(text);
+    controlById<QPushButton>(this, kAddPartsButton)->setEnabled(!parts.empty());
+}
+
+// Each part below the task, in order, exact to the levels' blocks; the rows show its times
+// in whole seconds.
+void CClipDialog::AddParts() {
+    if (!addPart || left)
+        return;
+    const std::vector<TimeStretch> parts = partsOfCuts();
+    for (const TimeStretch& part : parts)
+        addPart({timeText(std::int64_t(part.start)), timeText(std::int64_t(part.end)), part.start,
+                 part.end});
+    silenceText->setText(tr("Parts added as tasks: %1").arg(parts.size()));
 }
 
 void CClipDialog::accept() {

@@ -7,6 +7,7 @@
 
 #include "ClipTask.h"
 #include "PreviewTransport.h"
+#include "SilenceFinder.h"
 
 #include <QDialog>
 #include <QPixmap>
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CBitmapSlider;
@@ -39,6 +41,9 @@ class CClipDialog : public QDialog {
     static constexpr int kCutText = 1025;
     static constexpr int kResetButton = 1109;
     static constexpr int kAddPartButton = 1110;
+    static constexpr int kFindSilencesButton = 1111;
+    static constexpr int kSilenceText = 1112;
+    static constexpr int kAddPartsButton = 1113;
     static constexpr int kPositionSlider = 1142;
     static constexpr int kPictureArea = 1144;
 
@@ -57,8 +62,9 @@ class CClipDialog : public QDialog {
     const ClipTask& task() const { return clip; }
 
     // "Add as new task" hands the range marked now to `addPart` and the dialog stays open for
-    // the next one; without it the button is hidden.
-    using PartHandler = std::function<void(const QString& begin, const QString& end)>;
+    // the next one; "Add parts as tasks" hands it each part between the cuts found at the
+    // silences, in order. Without it those buttons are hidden.
+    using PartHandler = std::function<void(const ClipPart& part)>;
     void setAddPart(PartHandler handler);
 
     const QString& playState() const { return transport->playState(); }
@@ -87,6 +93,10 @@ class CClipDialog : public QDialog {
     void SetEndTime();
     void ResetTime();
     void AddAsNewTask();
+    void FindSilences();
+    void AddParts();
+    void showCuts();
+    std::vector<TimeStretch> partsOfCuts() const;
     void positionTick();
     void pictureTick();
     void sliderMoving(int controlId, int position);
@@ -116,6 +126,9 @@ class CClipDialog : public QDialog {
     QLabel* beginText = nullptr;
     QLabel* endText = nullptr;
     QLabel* cutText = nullptr;
+    QLabel* silenceText = nullptr;
+    // The sound the cuts were found in: the marked range without its silent ends.
+    std::optional<TimeStretch> silenceWhole;
     // Play/Pause, the position slider and the timers; the player keeps the file open until
     // the dialog closes.
     std::unique_ptr<PreviewTransport> transport;

@@ -3,7 +3,9 @@
 
 #include "SkinPalette.h"
 
+#include <QKeyEvent>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -18,6 +20,11 @@ const QColor kWave{150, 196, 164};
 const QColor kWaveMarked{252, 190, 120};
 const QColor kBaseline{74, 102, 84};
 const QColor kPlayHead{241, 250, 233};
+// A cut: the silence it leaves out is darkened, its middle marked by a line with a grip.
+const QColor kCutShade{12, 24, 18, 130};
+const QColor kCutLine{226, 238, 220};
+// How near a cut's edge a click still takes it, in pixels.
+constexpr int kCutReach = 5;
 
 } // namespace
 
@@ -103,9 +110,149 @@ void CClipPictureArea::setPlayHead(double fraction) {
         update();
 }
 
+QRect CClipPictureArea::waveformRect() const {
+    return rect().adjusted(kInset, kInset, -kInset, -kInset);
+}
+
+int CClipPictureArea::xOfSeconds(double seconds) const {
+    const QRect inside = waveformRect();
+    const double fraction =
+        envelope.seconds > 0 ? std::clamp(seconds / envelope.seconds, 0.0, 1.0) : 0.0;
+    return inside.left() + int(std::lround(fraction * (inside.width() - 1)));
+}
+
+double CClipPictureArea::secondsAt(int x) const {
+    const QRect inside = waveformRect();
+    const double fraction =
+        std::clamp(double(x - inside.left()) / std::max(inside.width() - 1, 1), 0.0, 1.0);
+    return fraction * envelope.seconds;
+}
+
+// The cut under `x` (its band, or a few pixels beside a narrow one); the one whose middle
+// is nearest where bands meet. -1 for none.
+int CClipPictureArea::cutAt(int x) const {
+    int found = -1;
+    int nearest = 0;
+    for (int i = 0; i < int(cutList.size()); ++i) {
+        const int from = xOfSeconds(cutList[i].start) - kCutReach;
+        const int to = xOfSeconds(cutList[i].end) + kCutReach;
+        const int distance = std::abs(x - xOfSeconds(cutList[i].middle()));
+        if (x >= from && x <= to && (found < 0 || distance < nearest)) {
+            found = i;
+            nearest = distance;
+        }
+    }
+    return found;
+}
+
+void CClipPictureArea::setCuts(std::vector<TimeStretch> stretches) {
+    cutList = std::move(stretches);
+    selected = -1;
+    dragging = false;
+    // The cuts are worked with the pointer and the keys once there are any.
+    setFocusPolicy(cutList.empty() ? Qt::NoFocus : Qt::ClickFocus);
+    setToolTip(cutList.empty()
+                   ? QString()
+                   : tr("Each dark band is a silence the parts leave out. Click one to select "
+                        "it, drag it to move the cut, press Delete or right-click it to drop "
+                        "the cut"));
+    update();
+}
+
+void CClipPictureArea::selectCut(int index) {
+    selected = index >= 0 && index < int(cutList.size()) ? index : -1;
+    update();
+}
+
+void CClipPictureArea::dropSelectedCut() {
+    if (selected < 0)
+        return;
+    cutList.erase(cutList.begin() + selected);
+    selected = -1;
+    dragging = false;
+    update();
+    emit cutsChanged();
+}
+
+void CClipPictureArea::mousePressEvent(QMouseEvent* event) {
+    const int x = event->position().toPoint().x();
+    const int hit = envelope.empty() ? -1 : cutAt(x);
+    if (hit < 0) {
+        selectCut(-1);
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    selectCut(hit);
+    if (event->button() == Qt::RightButton) {
+        dropSelectedCut();
+    } else if (event->button() == Qt::LeftButton) {
+        dragging = true;
+        grabbedAt = secondsAt(x) - cutList[hit].start;
+    }
+    event->accept();
+}
+
+void CClipPictureArea::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging || selected < 0) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    TimeStretch& cut = cutList[selected];
+    const double width = cut.seconds();
+    const double start = std::clamp(secondsAt(event->position().toPoint().x()) - grabbedAt, 0.0,
+                                    std::max(envelope.seconds - width, 0.0));
+    cut = {start, start + width};
+    update();
+}
+
+void CClipPictureArea::mouseReleaseEvent(QMouseEvent* event) {
+    if (!dragging) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    dragging = false;
+    emit cutsChanged();
+}
+
+void CClipPictureArea::keyPressEvent(QKeyEvent* event) {
+    if (selected >= 0 && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)) {
+        dropSelectedCut();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CClipPictureArea::drawCuts(QPainter& painter, const QRect& inside) const {
+    painter.save();
+    for (int i = 0; i < int(cutList.size()); ++i) {
+        const bool chosen = i == selected;
+        const int from = xOfSeconds(cutList[i].start);
+        const int to = std::max(xOfSeconds(cutList[i].end), from + 1);
+        QColor shade = chosen ? SkinPalette::accentTop : kCutShade;
+        if (chosen)
+            shade.setAlpha(80);
+        painter.fillRect(QRect(QPoint(from, inside.top()), QPoint(to, inside.bottom())), shade);
+        const int x = xOfSeconds(cutList[i].middle());
+        const QColor line = chosen ? SkinPalette::accentTop : kCutLine;
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(line, 1, chosen ? Qt::SolidLine : Qt::DashLine));
+        painter.drawLine(x, inside.top() + 8, x, inside.bottom());
+        // The grip: what the pointer takes to drag the cut.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(chosen ? SkinPalette::accentTop.darker(130) : kBaseline, 1));
+        painter.setBrush(line);
+        painter.drawRoundedRect(QRectF(x - 4.5, inside.bottom() - 17.5, 10, 16), 3, 3);
+        painter.setPen(QPen(chosen ? SkinPalette::accentTop.darker(160) : kBaseline, 1));
+        for (const double dx : {-1.5, 1.5})
+            painter.drawLine(QPointF(x + 0.5 + dx, inside.bottom() - 13.5),
+                             QPointF(x + 0.5 + dx, inside.bottom() - 5.5));
+    }
+    painter.restore();
+}
+
 void CClipPictureArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QRect inside = rect().adjusted(kInset, kInset, -kInset, -kInset);
+    const QRect inside = waveformRect();
     if (!picture.isNull()) {
         // The picture keeps its shape: bars of the screen's dark colour fill the rest.
         const QRect fitted = fittedRect(picture.size(), inside);
@@ -121,6 +268,7 @@ void CClipPictureArea::paintEvent(QPaintEvent*) {
         screen.setColorAt(1, SkinPalette::screenBottom);
         painter.fillRect(inside, screen);
         drawWaveform(painter, inside);
+        drawCuts(painter, inside);
     } else if (waveformStarted && !waveformDone) {
         // A long file takes a moment; the dialog works meanwhile.
         painter.setPen(SkinPalette::screenGlyph.lighter(150));

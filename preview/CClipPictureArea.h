@@ -7,10 +7,13 @@
 // the position. With neither, the background shows through.
 
 #include "PeakEnvelope.h"
+#include "SilenceFinder.h"
 #include "WorkerThread.h"
 
 #include <QImage>
 #include <QWidget>
+
+#include <vector>
 
 
 class CClipPictureArea : public QWidget {
@@ -44,13 +47,33 @@ class CClipPictureArea : public QWidget {
     // kept, centred.
     static QRect fittedRect(const QSize& picture, const QRect& area);
 
+    // Cuts (silences, in seconds of the waveform) drawn over the waveform: a click selects
+    // one, a drag moves it, Delete or a right click drops it.
+    void setCuts(std::vector<TimeStretch> stretches);
+    const std::vector<TimeStretch>& cuts() const { return cutList; }
+    int selectedCut() const { return selected; }
+    void selectCut(int index);
+    void dropSelectedCut();
+    // The x of `seconds` in the waveform, in the area's pixels.
+    int xOfSeconds(double seconds) const;
+
   signals:
     void waveformReady();
+    // The user dropped or moved a cut (at the end of a drag).
+    void cutsChanged();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    QRect waveformRect() const;
+    double secondsAt(int x) const;
+    int cutAt(int x) const;
+    void drawCuts(QPainter& painter, const QRect& inside) const;
     void drawWaveform(QPainter& painter, const QRect& inside) const;
     void waveformProgressed(const PeakEnvelope& part);
     void waveformComputed(PeakEnvelope result);
@@ -65,4 +88,8 @@ class CClipPictureArea : public QWidget {
     int mode = 0;
     int markMaximum = 1000;
     double head = 0;
+    std::vector<TimeStretch> cutList;
+    int selected = -1;
+    bool dragging = false;
+    double grabbedAt = 0; // seconds from the dragged cut's start to the pointer
 };

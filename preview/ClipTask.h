@@ -6,10 +6,20 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 struct ClipTask {
     QString path;
     QString begin; // "HH:MM:SS"
     QString end;   // "HH:MM:SS"
     std::int64_t durationSeconds = 0;
+};
+
+// A range the dialog hands on as a new task: its times as the rows show them and, for a part
+// found between silences, its exact seconds.
+struct ClipPart {
+    QString begin; // "HH:MM:SS"
+    QString end;
+    std::optional<double> exactStart;
+    std::optional<double> exactEnd;
 };

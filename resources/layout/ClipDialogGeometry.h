@@ -10,7 +10,7 @@
 
 namespace ClipDialogGeometry {
 
-inline constexpr QSize clientSize{451, 442};
+inline constexpr QSize clientSize{451, 478};
 
 // Titled boxes painted into the background around the three time texts.
 inline constexpr QRect startTimeBox{16, 326, 133, 58};
@@ -27,10 +27,13 @@ inline constexpr ControlRect controls[] = {
     {1023, {28, 352, 109, 22}},  // begin text
     {1024, {171, 352, 109, 22}}, // end text
     {1025, {314, 352, 109, 22}}, // cut length text
-    {1109, {16, 400, 96, 28}},   // Reset
-    {1110, {116, 400, 127, 28}}, // Add as new task
-    {1004, {247, 400, 92, 28}},  // OK
-    {1005, {343, 400, 92, 28}},  // Cancel
+    {1111, {16, 400, 127, 28}},  // Find silences
+    {1112, {149, 400, 153, 28}}, // what the cuts are, or how to work them
+    {1113, {308, 400, 127, 28}}, // Add parts as tasks
+    {1109, {16, 436, 96, 28}},   // Reset
+    {1110, {116, 436, 127, 28}}, // Add as new task
+    {1004, {247, 436, 92, 28}},  // OK
+    {1005, {343, 436, 92, 28}},  // Cancel
 };
 
 // The rectangle of control id, or an empty rectangle for an id the dialog does not have.

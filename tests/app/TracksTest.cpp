@@ -3,6 +3,7 @@
 // image, and the clip dialog's "Add as new task" gives a row per range marked.
 
 #include "CClipDialog.h"
+#include "CClipPictureArea.h"
 #include "ControlIds.h"
 #include "SilenceFinder.h"
 #include "TaskColumns.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -203,4 +205,91 @@ TEST_F(WindowTest, TheTrackChoicesOfTheSettingsApplyToAddsAndRuns) {
     const fixture::Decoded trimmed = fixture::decode(outputFile("talk.mp3").toStdString());
     ASSERT_TRUE(trimmed.ok);
     EXPECT_NEAR(double(trimmed.playedSamples()) / 44100, 3 + 2 * kSilenceMarginSeconds, 0.05);
+}
+
+// Find silences proposes a cut in each pause of the recording, drawn on the waveform; a cut
+// selected and dropped with Delete joins its parts, one dragged moves them, and the parts
+// come in as rows below the task that convert their exact ranges.
+TEST_F(WindowTest, SilencesFoundInTheClipDialogBecomeRowsOfTheirParts) {
+    const QString concert = QString::fromStdString(fixture::soundWithPauses(
+        media, "concert.wav", {{1, 3}, {6, 10}, {12.5, 15.5}, {20.5, 22.5}}, 24));
+    addThroughDialog({concert});
+    list()->SetItemSelected(0, true);
+    std::vector<TimeStretch> found, moved;
+    QString foundText, droppedText;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CClipDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        CClipPictureArea* area = dialog->pictureArea();
+        auto* find = controlById<QPushButton>(dialog, CClipDialog::kFindSilencesButton);
+        auto* add = controlById<QPushButton>(dialog, CClipDialog::kAddPartsButton);
+        auto* text = controlById<QLabel>(dialog, CClipDialog::kSilenceText);
+        EXPECT_FALSE(add->isEnabled());
+        EXPECT_FALSE(find->toolTip().isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return find->isEnabled(); }, 10000));
+        press(dialog, CClipDialog::kFindSilencesButton);
+        found = area->cuts();
+        foundText = text->text();
+        EXPECT_FALSE(area->toolTip().isEmpty());
+        if (found.size() != 3) {
+            press(dialog, CClipDialog::kCancelButton);
+            return;
+        }
+        const int y = area->height() / 2;
+        // The first cut: selected by a click on its band, dropped by Delete.
+        QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->xOfSeconds(found[0].middle()), y));
+        EXPECT_EQ(area->selectedCut(), 0);
+        QTest::keyClick(area, Qt::Key_Delete);
+        droppedText = text->text();
+        // The last one dragged a second to the right.
+        const int from = area->xOfSeconds(found[2].middle());
+        const int to = area->xOfSeconds(found[2].middle() + 1);
+        QTest::mousePress(area, Qt::LeftButton, {}, QPoint(from, y));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(to, y), area->mapToGlobal(QPointF(to, y)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &drag);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(to, y));
+        moved = area->cuts();
+        EXPECT_TRUE(add->isEnabled());
+        press(dialog, CClipDialog::kAddPartsButton);
+        EXPECT_TRUE(dialog->isVisible());
+        press(dialog, CClipDialog::kCancelButton);
+    });
+    poll.start();
+    click(1001);
+
+    ASSERT_EQ(found.size(), 3u);
+    const double pauses[][2] = {{3, 6}, {10, 12.5}, {15.5, 20.5}};
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_NEAR(found[j].start, pauses[j][0], 0.05) << j;
+        EXPECT_NEAR(found[j].end, pauses[j][1], 0.05) << j;
+    }
+    EXPECT_EQ(foundText, "Cuts: 3, parts: 4");
+    EXPECT_EQ(droppedText, "Cuts: 2, parts: 3");
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_NEAR(moved[1].start, 16.5, 0.1);
+
+    // The task itself, then its three parts in order, each with its exact range.
+    ASSERT_EQ(list()->GetItemCount(), 4);
+    const char* const starts[] = {"00:00:00", "00:00:00", "00:00:12", "00:00:21"};
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(cell(row, TaskColumn::SourceFile), concert) << row;
+        EXPECT_EQ(cell(row, TaskColumn::StartTime), starts[row]) << row;
+    }
+    const double m = kSilenceMarginSeconds;
+    const double lengths[] = {10 + m - (1 - m), moved[1].start + m - (12.5 - m),
+                              22.5 + m - (moved[1].end - m)};
+    list()->SetCheck(0, false);
+    typeOutputFolder(outputFolder());
+    runWith(1004, [](CAVConvertDlg&) { return true; });
+    const char* const names[] = {"concert.mp3", "concert(0).mp3", "concert(1).mp3"};
+    for (int j = 0; j < 3; ++j) {
+        const fixture::Decoded part = fixture::decode(outputFile(names[j]).toStdString());
+        ASSERT_TRUE(part.ok) << names[j];
+        EXPECT_NEAR(double(part.playedSamples()) / 44100, lengths[j], 0.02) << names[j];
+    }
 }

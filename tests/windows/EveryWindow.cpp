@@ -76,7 +76,7 @@ bool EveryWindow::open() {
                         QStringLiteral("00:00:03"), 3};
     auto* clipDialog = new CClipDialog(clip, nullptr, window);
     // As the Clip command opens it: with Add as new task.
-    clipDialog->setAddPart([](const QString&, const QString&) {});
+    clipDialog->setAddPart([](const ClipPart&) {});
     add(shown, "clip dialog", clipDialog);
     add(shown, "settings dialog", new CSettings(window));
     // Each profile names its preset in the settings dialog.

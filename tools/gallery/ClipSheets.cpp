@@ -47,6 +47,8 @@ QImage marked(const QString& path, const char* end, int seconds, bool withPictur
         return {};
     CClipDialog dialog(
         ClipTask{path, QStringLiteral("00:00:00"), QString::fromLatin1(end), seconds}, nullptr);
+    // As the window opens it: with the commands that add tasks.
+    dialog.setAddPart([](const ClipPart&) {});
     dialog.show();
     CClipPictureArea* area = dialog.pictureArea();
     // A sheet without its picture is still drawn: the wait only gives the preview its time.
@@ -86,4 +88,30 @@ QImage clipDialogAudioSheet() {
          "aevalsrc='gte(t,1.5)*(0.15+0.75*abs(sin(2*PI*0.11*t)))*(0.6+0.4*sin(2*PI*1.7*t))*"
          "sin(2*PI*220*t)+0.01*sin(2*PI*50*t)':s=22050:d=30"});
     return marked(sound, "00:00:30", 30, false);
+}
+
+QImage clipDialogSilencesSheet() {
+    QTemporaryDir folder;
+    // Four pieces of music with pauses between them, a little hiss throughout.
+    const QString sound = makeMedia(
+        folder, QStringLiteral("concert.wav"),
+        {"-f", "lavfi", "-i",
+         "aevalsrc='(between(t,1,9)+between(t,12,22)+between(t,25.5,33)+between(t,37,44))*"
+         "(0.2+0.6*abs(sin(2*PI*0.23*t)))*(0.7+0.3*sin(2*PI*2.1*t))*sin(2*PI*196*t)"
+         "+0.002*(2*random(0)-1)':s=22050:d=46"});
+    if (sound.isEmpty() || !PlayerModule::load())
+        return {};
+    CClipDialog dialog(ClipTask{sound, QStringLiteral("00:00:00"), QStringLiteral("00:00:46"), 46},
+                       nullptr);
+    dialog.setAddPart([](const ClipPart&) {});
+    dialog.show();
+    CClipPictureArea* area = dialog.pictureArea();
+    (void)QTest::qWaitFor([&] { return area->isWaveformReady(); }, 10000);
+    pauseAt(dialog, 0);
+    click(&dialog, CClipDialog::kFindSilencesButton);
+    area->selectCut(1);
+    QApplication::processEvents();
+    const QImage shot = dialog.grab().toImage();
+    dialog.reject();
+    return shot;
 }

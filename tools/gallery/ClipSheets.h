@@ -7,3 +7,5 @@
 
 QImage clipDialogVideoSheet();
 QImage clipDialogAudioSheet();
+// A concert with pauses, its silences found and one cut selected.
+QImage clipDialogSilencesSheet();

@@ -361,6 +361,7 @@ int main(int argc, char* argv[]) {
         {"main-window-tasks.png", [] { return mainWindow(true); }},
         {"clip-dialog-video.png", clipDialogVideoSheet},
         {"clip-dialog-audio.png", clipDialogAudioSheet},
+        {"clip-dialog-silences.png", clipDialogSilencesSheet},
         {"other-pictures.png", otherPictures},
         {"settings-mp3.png", [] { return settingsDialogSheet(0); }},
         {"settings-wma.png", [] { return settingsDialogSheet(1); }},
