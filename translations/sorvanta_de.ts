@@ -169,12 +169,48 @@
         <source>Add the marked range as a new task of this file, below this one, and mark the next range</source>
         <translation>Den markierten Bereich als neue Aufgabe dieser Datei unter dieser hinzufügen und den nächsten Bereich markieren</translation>
     </message>
+    <message>
+        <source>&amp;Find silences</source>
+        <translation>&amp;Stille finden</translation>
+    </message>
+    <message>
+        <source>Find the silences of the marked range (below -50 dB for 2 s or more) in the waveform and propose a cut in each</source>
+        <translation>Die Stillen des markierten Bereichs (unter -50 dB, 2 s oder länger) in der Wellenform finden und in jeder einen Schnitt vorschlagen</translation>
+    </message>
+    <message>
+        <source>Add &amp;parts as tasks</source>
+        <translation>&amp;Teile als Aufgaben</translation>
+    </message>
+    <message>
+        <source>Add each part between the cuts as a new task of this file, leaving the silences out</source>
+        <translation>Jeden Teil zwischen den Schnitten als neue Aufgabe dieser Datei hinzufügen, ohne die Stillen</translation>
+    </message>
+    <message>
+        <source>No sound above the silence</source>
+        <translation>Kein Klang über der Stille</translation>
+    </message>
+    <message>
+        <source>No silence of 2 s or more: one part</source>
+        <translation>Keine Stille von 2 s oder mehr: ein Teil</translation>
+    </message>
+    <message>
+        <source>Cuts: %1, parts: %2</source>
+        <translation>Schnitte: %1, Teile: %2</translation>
+    </message>
+    <message>
+        <source>Parts added as tasks: %1</source>
+        <translation>Als Aufgaben hinzugefügt: %1</translation>
+    </message>
 </context>
 <context>
     <name>CClipPictureArea</name>
     <message>
         <source>Reading the sound...</source>
         <translation>Der Ton wird gelesen …</translation>
+    </message>
+    <message>
+        <source>Each dark band is a silence the parts leave out. Click one to select it, drag it to move the cut, press Delete or right-click it to drop the cut</source>
+        <translation>Jedes dunkle Band ist eine Stille, die die Teile auslassen. Ein Klick wählt es aus, Ziehen verschiebt den Schnitt, Entf oder ein Rechtsklick entfernt ihn</translation>
     </message>
 </context>
 <context>
@@ -791,6 +827,22 @@
     <message>
         <source>Files at once:</source>
         <translation>Dateien zugleich:</translation>
+    </message>
+    <message>
+        <source>Trim silence at the start and end</source>
+        <translation>Stille am Anfang und Ende abschneiden</translation>
+    </message>
+    <message>
+        <source>Leave out the silence (below -50 dB) before the sound of each task begins and after it ends, in Convert and Merge</source>
+        <translation>Die Stille (unter -50 dB) vor dem Klang jeder Aufgabe und nach seinem Ende weglassen, beim Umwandeln und Zusammenfügen</translation>
+    </message>
+    <message>
+        <source>Cue sheets: sound before track 1 as track 0</source>
+        <translation>Cue-Sheets: Klang vor Titel 1 als Titel 0</translation>
+    </message>
+    <message>
+        <source>A hidden track (sound before the first track of a cue sheet, longer than a second) is added as track 0; otherwise it is left out. For sheets added from now on</source>
+        <translation>Ein versteckter Titel (Klang vor dem ersten Titel eines Cue-Sheets, länger als eine Sekunde) wird als Titel 0 hinzugefügt, sonst weggelassen. Für Cue-Sheets, die ab jetzt hinzukommen</translation>
     </message>
 </context>
 <context>

@@ -169,12 +169,48 @@
         <source>Add the marked range as a new task of this file, below this one, and mark the next range</source>
         <translation>Ajouter la plage marquée comme nouvelle tâche de ce fichier, sous celle-ci, et marquer la plage suivante</translation>
     </message>
+    <message>
+        <source>&amp;Find silences</source>
+        <translation>Trouver les &amp;silences</translation>
+    </message>
+    <message>
+        <source>Find the silences of the marked range (below -50 dB for 2 s or more) in the waveform and propose a cut in each</source>
+        <translation>Trouver les silences de la plage marquée (sous -50 dB pendant 2 s ou plus) dans la forme d&apos;onde et proposer une coupe dans chacun</translation>
+    </message>
+    <message>
+        <source>Add &amp;parts as tasks</source>
+        <translation>Ajouter les &amp;parties</translation>
+    </message>
+    <message>
+        <source>Add each part between the cuts as a new task of this file, leaving the silences out</source>
+        <translation>Ajouter chaque partie entre les coupes comme nouvelle tâche de ce fichier, sans les silences</translation>
+    </message>
+    <message>
+        <source>No sound above the silence</source>
+        <translation>Aucun son au-dessus du silence</translation>
+    </message>
+    <message>
+        <source>No silence of 2 s or more: one part</source>
+        <translation>Aucun silence de 2 s ou plus : une partie</translation>
+    </message>
+    <message>
+        <source>Cuts: %1, parts: %2</source>
+        <translation>Coupes : %1, parties : %2</translation>
+    </message>
+    <message>
+        <source>Parts added as tasks: %1</source>
+        <translation>Parties ajoutées en tâches : %1</translation>
+    </message>
 </context>
 <context>
     <name>CClipPictureArea</name>
     <message>
         <source>Reading the sound...</source>
         <translation>Lecture du son…</translation>
+    </message>
+    <message>
+        <source>Each dark band is a silence the parts leave out. Click one to select it, drag it to move the cut, press Delete or right-click it to drop the cut</source>
+        <translation>Chaque bande sombre est un silence que les parties laissent de côté. Cliquez pour la choisir, faites-la glisser pour déplacer la coupe, Suppr ou un clic droit retire la coupe</translation>
     </message>
 </context>
 <context>
@@ -791,6 +827,22 @@
     <message>
         <source>Files at once:</source>
         <translation>Fichiers à la fois :</translation>
+    </message>
+    <message>
+        <source>Trim silence at the start and end</source>
+        <translation>Couper le silence au début et à la fin</translation>
+    </message>
+    <message>
+        <source>Leave out the silence (below -50 dB) before the sound of each task begins and after it ends, in Convert and Merge</source>
+        <translation>Laisser de côté le silence (sous -50 dB) avant le son de chaque tâche et après sa fin, pour Convertir et Réunir</translation>
+    </message>
+    <message>
+        <source>Cue sheets: sound before track 1 as track 0</source>
+        <translation>Feuilles cue : son avant la piste 1 en piste 0</translation>
+    </message>
+    <message>
+        <source>A hidden track (sound before the first track of a cue sheet, longer than a second) is added as track 0; otherwise it is left out. For sheets added from now on</source>
+        <translation>Une piste cachée (son avant la première piste d&apos;une feuille cue, de plus d&apos;une seconde) est ajoutée en piste 0 ; sinon elle est laissée de côté. Pour les feuilles ajoutées désormais</translation>
     </message>
 </context>
 <context>
