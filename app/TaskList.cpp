@@ -237,7 +237,12 @@ void TaskList::setOutputFormatOfAll(const QString& format) {
 }
 
 ClipTask TaskList::clipTask(int row) const {
-    return {path(row), startText(row), endText(row), lengthSeconds(row)};
+    ClipTask task{path(row), startText(row), endText(row), lengthSeconds(row)};
+    if (const std::optional<ExactRange> exact = exactRange(row)) {
+        task.exactBegin = exact->start;
+        task.exactEnd = exact->end;
+    }
+    return task;
 }
 
 void TaskList::setClipRange(int row, const QString& begin, const QString& end) {

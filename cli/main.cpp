@@ -425,6 +425,17 @@ std::optional<int> runRequest(AVConvert& engine, const RunRequest& request, cons
     return std::nullopt;
 }
 
+// Each task's range as the run took it: with --trim-silence, the sound the run narrowed it to.
+std::vector<double> rangesTaken(const AVConvert& engine, const CommandLine& line,
+                                std::vector<double> seconds) {
+    if (!line.trimSilence)
+        return seconds;
+    for (std::size_t j = 0; j < seconds.size() && j < engine.taskSecondsTotal.size(); ++j)
+        if (const double taken = engine.taskSecondsTotal[j].load(); taken > 0)
+            seconds[j] = taken;
+    return seconds;
+}
+
 int convertFiles(AVConvert& engine, const RunRequest& request, const CommandLine& line,
                  const std::vector<double>& seconds) {
     std::vector<std::filesystem::path> createdFolders;
@@ -434,7 +445,7 @@ int convertFiles(AVConvert& engine, const RunRequest& request, const CommandLine
     sayLoudnessShortOfTarget(engine);
     // rmdir leaves a folder that holds an output.
     removeFoldersMade(createdFolders);
-    return reportTasks(engine, engine.outputNames, line.json, seconds);
+    return reportTasks(engine, engine.outputNames, line.json, rangesTaken(engine, line, seconds));
 }
 
 int mergeFiles(AVConvert& engine, const RunRequest& request, const CommandLine& line,
@@ -449,7 +460,7 @@ int mergeFiles(AVConvert& engine, const RunRequest& request, const CommandLine& 
     if (mergedName.empty())
         removeFoldersMade(createdFolders);
     const int status = reportTasks(engine, std::vector<std::string>(engine.taskCount, mergedName),
-                                   line.json, seconds);
+                                   line.json, rangesTaken(engine, line, seconds));
     if (!engine.cueSheetName.empty() && !line.json)
         std::cout << "Cue sheet: " << escapedName(engine.cueSheetName) << '\n';
     return status;

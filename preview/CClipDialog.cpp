@@ -376,15 +376,21 @@ void CClipDialog::FindSilences() {
     const SoundLevels& all = picture->waveform().levels;
     if (all.empty() || left)
         return;
-    const double begin = double(secondsOf(beginText->text()));
-    const double end = double(secondsOf(endText->text()));
+    // The task's own marks stand for its exact range (a track's begins between two seconds).
+    const bool ownRange = beginText->text() == clip.begin && endText->text() == clip.end;
+    const double begin = ownRange && clip.exactBegin ? *clip.exactBegin
+                                                     : double(secondsOf(beginText->text()));
+    const double end = ownRange && clip.exactBegin && clip.exactEnd
+                           ? *clip.exactEnd
+                           : double(secondsOf(endText->text()));
     // A range of the whole task ends at the end of the sound, past its last whole second.
-    const bool toEnd = secondsOf(endText->text()) >= taskDuration();
+    const bool toEnd = ownRange && clip.exactBegin ? !clip.exactEnd
+                                                   : secondsOf(endText->text()) >= taskDuration();
     SoundLevels range;
     range.blockSeconds = all.blockSeconds;
     const auto blockOf = [&](double seconds) {
-        return std::clamp<std::size_t>(std::size_t(std::max(seconds, 0.0) / all.blockSeconds), 0,
-                                       all.db.size());
+        return std::clamp<std::size_t>(
+            std::size_t(std::llround(std::max(seconds, 0.0) / all.blockSeconds)), 0, all.db.size());
     };
     const std::size_t first = blockOf(begin);
     const std::size_t last = toEnd ? all.db.size() : std::max(blockOf(end), first);

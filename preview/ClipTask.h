@@ -13,6 +13,11 @@ struct ClipTask {
     QString begin; // "HH:MM:SS"
     QString end;   // "HH:MM:SS"
     std::int64_t durationSeconds = 0;
+    // The range to the fraction of a second where the task has one (a cue sheet's track, a
+    // part found between silences): what the silences are looked for in while the marks are
+    // the task's own. No end: to the end of the file.
+    std::optional<double> exactBegin = std::nullopt;
+    std::optional<double> exactEnd = std::nullopt;
 };
 
 // A range the dialog hands on as a new task: its times as the rows show them and, for a part

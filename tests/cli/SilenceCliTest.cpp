@@ -68,8 +68,12 @@ TEST_F(CliTest, SilenceOptionsRefuseWhatTheyCannotDo) {
 TEST_F(CliTest, TrimSilenceLeavesOutTheSilenceAtBothEnds) {
     fixture::soundWithPauses(folder, "talk.wav", {{1.5, 4.5}}, 7);
     fixture::soundWithPauses(folder, "jingle.wav", {{0, 1}}, 3);
-    const CliRun run = cli("convert -p flac -o out --trim-silence talk.wav jingle.wav");
+    const CliRun run = cli("convert -p flac -o out --trim-silence --json talk.wav jingle.wav");
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The lines give the range as trimmed.
+    const std::vector<std::string> json = lines(run.out);
+    ASSERT_EQ(json.size(), 2u) << run.out;
+    EXPECT_NE(json[0].find("\"seconds\":3.5"), std::string::npos) << json[0];
     const fixture::Decoded talk = decoded("out/talk.flac");
     EXPECT_NEAR(talk.seconds(), 3 + 2 * kMargin, 0.03);
     EXPECT_LT(talk.peak(0, kMargin - 0.03), 0.01f) << "the margin before the sound";

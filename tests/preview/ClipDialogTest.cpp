@@ -13,6 +13,7 @@
 #include "PlayerModule.h"
 #include "PreviewBinding.h"
 #include "PreviewTestSupport.h"
+#include "SilenceFinder.h"
 
 #include <gtest/gtest.h>
 
@@ -390,3 +391,37 @@ TEST_F(ClipDialogTest, SoundAloneShowsItsWaveformWithTheMarkedRange) {
 }
 
 } // namespace
+
+// A track begins between two whole seconds: its silences are looked for in its exact range,
+// not from the whole second before it, where the end of the track before still sounds. A
+// cut drawn on the waveform darkens its silence.
+TEST_F(ClipDialogTest, SilencesAreFoundInTheTasksExactRange) {
+    const std::string path = fixture::soundWithPauses(folder, "tracks.wav", {{0, 2.4}, {6, 9}}, 10);
+    ClipTask track{QString::fromStdString(path), "00:00:02", "00:00:10", 10};
+    track.exactBegin = 2.6;
+    tasks.push_back(track);
+    open(0);
+    std::vector<ClipPart> parts;
+    dialog->setAddPart([&](const ClipPart& part) { parts.push_back(part); });
+    CClipPictureArea* area = dialog->pictureArea();
+    ASSERT_TRUE(waitFor([&] { return area->isWaveformReady(); }));
+    press(CClipDialog::kFindSilencesButton);
+    EXPECT_TRUE(area->cuts().empty()) << "the silence at the track's start is no cut";
+    press(CClipDialog::kAddPartsButton);
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_NEAR(*parts[0].exactStart, 6 - kSilenceMarginSeconds, 0.02);
+    EXPECT_NEAR(*parts[0].exactEnd, 9 + kSilenceMarginSeconds, 0.02);
+    EXPECT_EQ(parts[0].begin, "00:00:05");
+
+    // Marked from the whole second, the track before's last sound makes a cut of the pause.
+    press(CClipDialog::kResetButton);
+    press(CClipDialog::kFindSilencesButton);
+    ASSERT_EQ(area->cuts().size(), 1u);
+    EXPECT_NEAR(area->cuts()[0].start, 2.4, 0.05);
+    pauseAt(0);
+    const QImage shot = dialog->grab(area->geometry()).toImage();
+    const int y = area->height() / 4;
+    const QColor cut = shot.pixelColor(area->xOfSeconds(4.5), y);
+    const QColor sound = shot.pixelColor(area->xOfSeconds(7.5), y);
+    EXPECT_LT(cut.lightness(), sound.lightness()) << "the band is darker than the screen";
+}
