@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClipCursor.h"
 
+#include "StreamOrigin.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,18 +12,6 @@ namespace {
 
 // Beyond this a start cannot be a position in any file (and would overflow a timestamp).
 constexpr double kLatestStartSeconds = 1e12;
-
-// The sample at which the container starts, in the audio stream's samples. When the audio
-// stream is the one that starts the container, its own start time is exact.
-std::int64_t originSample(const AVFormatContext* input, const AVStream* stream, int rate) {
-    const AVRational perSample{1, rate};
-    if (input->start_time == AV_NOPTS_VALUE)
-        return 0;
-    if (stream->start_time != AV_NOPTS_VALUE &&
-        av_rescale_q(stream->start_time, stream->time_base, AV_TIME_BASE_Q) == input->start_time)
-        return av_rescale_q(stream->start_time, stream->time_base, perSample);
-    return av_rescale_q(input->start_time, AV_TIME_BASE_Q, perSample);
-}
 
 } // namespace
 

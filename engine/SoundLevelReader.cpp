@@ -3,24 +3,13 @@
 
 #include "AudioFileDecoder.h"
 #include "BlockLevels.h"
+#include "StreamOrigin.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 namespace {
-
-// The sample at which the container starts, in samples of `rate` (as the clip cursor
-// counts): positions are movie time, as the player and the task's range give them.
-std::int64_t originSample(const AVFormatContext* input, const AVStream* stream, int rate) {
-    const AVRational perSample{1, rate};
-    if (input->start_time == AV_NOPTS_VALUE)
-        return 0;
-    if (stream->start_time != AV_NOPTS_VALUE &&
-        av_rescale_q(stream->start_time, stream->time_base, AV_TIME_BASE_Q) == input->start_time)
-        return av_rescale_q(stream->start_time, stream->time_base, perSample);
-    return av_rescale_q(input->start_time, AV_TIME_BASE_Q, perSample);
-}
 
 // The first and one past the last block above the threshold.
 std::optional<std::pair<std::size_t, std::size_t>> loudBlocks(const SoundLevels& levels,
