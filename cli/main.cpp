@@ -496,12 +496,12 @@ void reportNotMedia(int count) {
         std::cerr << "sorvanta-cli: " << count << " files that are not audio were left out\n";
 }
 
-// The parts of each of `inputs` (within its range) at its silences, read side by side; an
-// input that cannot be read, or is silent throughout, has none.
-std::vector<std::vector<TimeStretch>> partsAtSilences(const std::vector<std::string>& inputs,
-                                                      const std::vector<LevelRange>& ranges,
-                                                      const SilenceRule& rule) {
-    std::vector<std::vector<TimeStretch>> parts(inputs.size());
+// The parts of each of `inputs` (within its range) at its silences, read side by side; none
+// for an input whose sound cannot be read, no part for one that is silent throughout.
+std::vector<std::optional<std::vector<TimeStretch>>>
+partsAtSilences(const std::vector<std::string>& inputs, const std::vector<LevelRange>& ranges,
+                const SilenceRule& rule) {
+    std::vector<std::optional<std::vector<TimeStretch>>> parts(inputs.size());
     std::atomic<std::size_t> next{0};
     const int threads = std::min<int>(defaultJobs(), std::max<int>(inputs.size(), 1));
     runOnThreads(threads, [&] {
@@ -660,7 +660,7 @@ int runConversion(const CommandLine& given) {
             }
             ranges.push_back(range);
         }
-        const std::vector<std::vector<TimeStretch>> found =
+        const std::vector<std::optional<std::vector<TimeStretch>>> found =
             partsAtSilences(inputs, ranges, *line.splitSilence);
         if (interrupted)
             return 128 + interrupted;
@@ -680,12 +680,17 @@ int runConversion(const CommandLine& given) {
                 splitSeconds.push_back(length);
                 splitParts.push_back(part);
             };
-            if (found[j].empty()) {
+            // One that cannot be read is converted whole, which says why it fails.
+            if (!found[j]) {
+                keep(std::nullopt, seconds[j]);
+                continue;
+            }
+            if (found[j]->empty()) {
                 std::cerr << "sorvanta-cli: " << escapedName(shownName(inputs[j]))
                           << ": no sound above the silence to split at; converted as it is\n";
                 keep(std::nullopt, seconds[j]);
             }
-            for (const TimeStretch& part : found[j])
+            for (const TimeStretch& part : *found[j])
                 keep(part, part.seconds());
         }
         inputs = std::move(splitInputs);

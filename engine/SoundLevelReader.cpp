@@ -93,9 +93,15 @@ std::optional<LevelRange> trimmedRange(const std::string& path, const LevelRange
     const auto stop = [&] { return stopped && stopped(); };
     // Forward to the first block of sound.
     bool cut = false;
+    std::size_t looked = 0; // blocks looked at so far
     const std::optional<SoundLevels> head =
         readSoundLevels(path, range, {}, [&](const SoundLevels& levels) {
-            return (cut = stop()) || (!levels.empty() && levels.db.back() > thresholdDb);
+            if ((cut = stop()))
+                return true;
+            for (; looked < levels.db.size(); ++looked)
+                if (levels.db[looked] > thresholdDb)
+                    return true;
+            return false;
         });
     if (!head || cut)
         return std::nullopt;

@@ -50,6 +50,14 @@ TEST_F(CliTest, SplitAtSilencesGivesOneOutputPerPart) {
     ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
     EXPECT_EQ(decoded("quiet/concert.flac").samples, 24 * kRate);
     EXPECT_FALSE(fs::exists(dir / "quiet/concert(0).flac"));
+
+    // Silence throughout has no part to cut out: the file is converted as it is, and said so.
+    fixture::soundWithPauses(folder, "hiss.wav", {}, 3);
+    const CliRun silent = cli("convert -p flac -o silent --split-silence hiss.wav");
+    ASSERT_EQ(silent.exitCode, 0) << silent.err;
+    EXPECT_NE(silent.err.find("hiss.wav: no sound above the silence"), std::string::npos)
+        << silent.err;
+    EXPECT_EQ(decoded("silent/hiss.flac").samples, 3 * kRate);
 }
 
 TEST_F(CliTest, SilenceOptionsRefuseWhatTheyCannotDo) {
