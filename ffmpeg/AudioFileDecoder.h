@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The best audio stream of a local file, decoded from its start to its end: the reader of
-// the whole-file loudness measure (measureFileLoudness). The waveform's envelope does not
-// use it yet: PeakEnvelope opens its file and decoder itself.
+// The best audio stream of a local file, decoded from its start (or a seek point) to its
+// end or until the caller has enough: the reader of the whole-file loudness measure
+// (measureFileLoudness) and of the silence finder's level reads (readSoundLevels). The
+// waveform's envelope does not use it yet: PeakEnvelope opens its file and decoder itself.
 
 #include "Decoder.h"
 #include "LocalFile.h"
