@@ -116,7 +116,9 @@ void CClipDialog::createControls() {
     beginText = makeText(kBeginText);
     endText = makeText(kEndText);
     cutText = makeText(kCutText);
-    silenceText = placeControl(new QLabel(this), kSilenceText, G::rectOf(kSilenceText));
+    // Until silences are found, what the button beside it does.
+    silenceText = placeControl(new QLabel(tr("Cuts at pauses of 2 s or more"), this), kSilenceText,
+                               G::rectOf(kSilenceText));
     silenceText->setAlignment(Qt::AlignCenter);
     silenceText->setWordWrap(true);
     QFont small = silenceText->font();

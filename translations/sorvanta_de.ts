@@ -201,6 +201,10 @@
         <source>Parts added as tasks: %1</source>
         <translation>Als Aufgaben hinzugefügt: %1</translation>
     </message>
+    <message>
+        <source>Cuts at pauses of 2 s or more</source>
+        <translation>Schnitte in Pausen ab 2 s</translation>
+    </message>
 </context>
 <context>
     <name>CClipPictureArea</name>

@@ -201,6 +201,10 @@
         <source>Parts added as tasks: %1</source>
         <translation>Parties ajoutées en tâches : %1</translation>
     </message>
+    <message>
+        <source>Cuts at pauses of 2 s or more</source>
+        <translation>Coupes aux pauses de 2 s ou plus</translation>
+    </message>
 </context>
 <context>
     <name>CClipPictureArea</name>
