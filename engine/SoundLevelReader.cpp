@@ -46,6 +46,11 @@ std::optional<SoundLevels> readSoundLevels(const std::string& path, const LevelR
     const std::int64_t startSample = std::llround(from * rate);
     const std::int64_t endSample =
         range.to && std::isfinite(*range.to) ? std::llround(*range.to * rate) : INT64_MAX;
+    if (endSample <= startSample) {
+        BlockLevels none;
+        none.begin(from, rate);
+        return none.levels;
+    }
     BlockLevels blocks;
     bool positionKnown = false;
     std::int64_t position = 0;
@@ -67,7 +72,8 @@ std::optional<SoundLevels> readSoundLevels(const std::string& path, const LevelR
             blocks.begin(double(std::max(frameStart, startSample)) / rate, rate);
         const std::int64_t skip = std::max<std::int64_t>(startSample - frameStart, 0);
         const std::int64_t last = std::min<std::int64_t>(frame->nb_samples, endSample - frameStart);
-        blocks.add(frame, static_cast<int>(skip), static_cast<int>(last - skip));
+        if (last > skip)
+            blocks.add(frame, static_cast<int>(skip), static_cast<int>(last - skip));
         if (position >= endSample)
             return false;
         return !(enough && enough(blocks.levels));

@@ -63,6 +63,10 @@ TEST(SilenceFinder, FindsTheThreePausesOfARecording) {
     EXPECT_NEAR(part->end(), 10.5, 0.011);
     expectStretches(findSilences(*part, {.minimumSeconds = 0.4}).parts, {{6 - m, 10 + m}}, 0.05,
                     "range");
+    // A range the wrong way round holds nothing.
+    const std::optional<SoundLevels> backwards = readSoundLevels(path, {7, 6.5});
+    ASSERT_TRUE(backwards);
+    EXPECT_TRUE(backwards->empty());
 }
 
 TEST(SilenceFinder, ThresholdsAndLengthsAtTheirEdges) {
