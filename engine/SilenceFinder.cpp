@@ -22,12 +22,20 @@ std::optional<std::pair<std::size_t, std::size_t>> soundBlocks(const SoundLevels
                      static_cast<std::size_t>(levels.db.rend() - last)};
 }
 
-// A margin that leaves at least half of the silence out.
+// The margin kept of a silence on each side: never more than half of it, so the parts on
+// either side of it never overlap.
 double marginOf(const TimeStretch& silence, double marginSeconds) {
     return std::clamp(silence.seconds() / 2, 0.0, std::max(marginSeconds, 0.0));
 }
 
 } // namespace
+
+std::optional<TimeStretch> soundOf(const SoundLevels& levels, double thresholdDb) {
+    const auto sound = soundBlocks(levels, thresholdDb);
+    if (!sound)
+        return std::nullopt;
+    return TimeStretch{levels.timeOf(sound->first), levels.timeOf(sound->second)};
+}
 
 TimeStretch soundWithin(const SoundLevels& levels, double thresholdDb, double marginSeconds) {
     const TimeStretch whole{levels.start, levels.end()};

@@ -6,6 +6,7 @@
 // silence before the first part and after the last is no part.
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 // The level of every block of `blockSeconds` from `start` on: its RMS over all channels, in
@@ -56,6 +57,11 @@ SilenceSplit findSilences(const SoundLevels& levels, const SilenceRule& rule = {
 // user has dropped or moved some. A cut of no length splits there without a gap.
 std::vector<TimeStretch> partsBetween(const TimeStretch& whole, std::vector<TimeStretch> cuts,
                                       double marginSeconds = kSilenceMarginSeconds);
+
+// From the start of the first block above the threshold to the end of the last; none when
+// every block is silent.
+std::optional<TimeStretch> soundOf(const SoundLevels& levels,
+                                   double thresholdDb = kSilenceThresholdDb);
 
 // The sound of `levels` without the silence at its start and end (of any length, keeping
 // the margin); the whole of the levels when all of it is silent or none of its edges is.

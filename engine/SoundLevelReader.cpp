@@ -11,20 +11,6 @@
 
 namespace {
 
-// The first and one past the last block above the threshold.
-std::optional<std::pair<std::size_t, std::size_t>> loudBlocks(const SoundLevels& levels,
-                                                              double thresholdDb) {
-    std::optional<std::pair<std::size_t, std::size_t>> found;
-    for (std::size_t b = 0; b < levels.db.size(); ++b) {
-        if (!(levels.db[b] > thresholdDb))
-            continue;
-        if (!found)
-            found = std::pair{b, b + 1};
-        found->second = b + 1;
-    }
-    return found;
-}
-
 // The trailing stretch read first; each further one reaches twice as far back.
 constexpr double kFirstTailSeconds = 30;
 
@@ -105,18 +91,18 @@ std::optional<LevelRange> trimmedRange(const std::string& path, const LevelRange
             if ((cut = stop()))
                 return true;
             for (; looked < levels.db.size(); ++looked)
-                if (levels.db[looked] > thresholdDb)
+                if (!(levels.db[looked] <= thresholdDb))
                     return true;
             return false;
         });
     if (!head || cut)
         return std::nullopt;
-    const auto first = loudBlocks(*head, thresholdDb);
+    const std::optional<TimeStretch> first = soundOf(*head, thresholdDb);
     if (!first)
         return std::nullopt;
+    const double soundStart = first->start;
     LevelRange sound = range;
-    sound.from = std::max(range.from, head->timeOf(first->first) - marginSeconds);
-    const double soundStart = head->timeOf(first->first);
+    sound.from = std::max(range.from, soundStart - marginSeconds);
 
     // Backward from the end, in stretches that grow, to the last block of sound.
     std::optional<double> end = range.to;
@@ -133,8 +119,8 @@ std::optional<LevelRange> trimmedRange(const std::string& path, const LevelRange
             readSoundLevels(path, stretch, {}, [&](const SoundLevels&) { return cut = stop(); });
         if (!levels || cut)
             return std::nullopt;
-        if (const auto loud = loudBlocks(*levels, thresholdDb)) {
-            const double soundEnd = levels->timeOf(loud->second) + marginSeconds;
+        if (const std::optional<TimeStretch> loud = soundOf(*levels, thresholdDb)) {
+            const double soundEnd = loud->end + marginSeconds;
             // The sound goes on to the end of what was read: nothing to trim there.
             if (!(reachesEnd && soundEnd >= levels->end()))
                 sound.to = range.to ? std::min(soundEnd, *range.to) : soundEnd;
