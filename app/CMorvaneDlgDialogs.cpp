@@ -32,8 +32,8 @@ void CMorvaneDlg::openClipDialog(int row) {
         if (row >= tasks->count())
             return;
         std::optional<ExactRange> exact;
-        if (part.exactStart)
-            exact = ExactRange{*part.exactStart, part.exactEnd};
+        if (part.exactBegin)
+            exact = ExactRange{*part.exactBegin, part.exactEnd};
         lastPart = tasks->insertPart(lastPart, part.begin, part.end, exact);
     });
     if (dialog.exec() == QDialog::Accepted && row < tasks->count())

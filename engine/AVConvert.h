@@ -12,6 +12,7 @@
 #include "MediaInfo.h"
 #include "MediaProbe.h"
 #include "PauseGate.h"
+#include "SilenceFinder.h"
 #include "SourceDamage.h"
 #include "TaskTags.h"
 
@@ -140,7 +141,7 @@ class AVConvert {
     // Each task's range is narrowed to its sound before the run writes anything: silence
     // (at or below the threshold, in dBFS) at its start and end is left out.
     bool trimSilence = false;
-    double trimThresholdDb = -50;
+    double trimThresholdDb = kSilenceThresholdDb;
 
     // Called on a worker thread just before task `task`'s finished output takes its name;
     // empty by default. Tests do there what a second run at the same time would.

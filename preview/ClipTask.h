@@ -25,6 +25,6 @@ struct ClipTask {
 struct ClipPart {
     QString begin; // "HH:MM:SS"
     QString end;
-    std::optional<double> exactStart;
+    std::optional<double> exactBegin;
     std::optional<double> exactEnd;
 };

@@ -409,7 +409,7 @@ TEST_F(ClipDialogTest, SilencesAreFoundInTheTasksExactRange) {
     EXPECT_TRUE(area->cuts().empty()) << "the silence at the track's start is no cut";
     press(CClipDialog::kAddPartsButton);
     ASSERT_EQ(parts.size(), 1u);
-    EXPECT_NEAR(*parts[0].exactStart, 6 - kSilenceMarginSeconds, 0.02);
+    EXPECT_NEAR(*parts[0].exactBegin, 6 - kSilenceMarginSeconds, 0.02);
     EXPECT_NEAR(*parts[0].exactEnd, 9 + kSilenceMarginSeconds, 0.02);
     EXPECT_EQ(parts[0].begin, "00:00:05");
 
