@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -50,29 +51,34 @@ const Kernel kKernel = makeKernel();
 
 PeakLimiter::PeakLimiter(int channels, int sampleRate, double ceiling)
     : channels(std::max(channels, 1)), ceiling(ceiling),
+      reachable(float(ceiling) / kKernel.gain),
       lookAhead(std::max(1, int(std::lround(kLookAheadSeconds * sampleRate)))),
       delay(lookAhead + kReach),
       release(1 - std::exp(-1.0 / (kReleaseSeconds * std::max(sampleRate, 1)))),
       history(this->channels, std::vector<float>(2 * kHistory, 0.0f)),
+      lastLoud(this->channels, std::numeric_limits<std::int64_t>::min() / 2),
       delayLine(this->channels, std::vector<float>(delay, 0.0f)), smoothed(lookAhead, 1.0),
-      smoothedSum(lookAhead), frame(this->channels), silence(this->channels, 0.0f) {}
+      smoothedSum(lookAhead), frame(this->channels), silence(this->channels, 0.0f),
+      outPlanes(this->channels) {
+    std::size_t size = 1;
+    while (size < std::size_t(lookAhead) + 2)
+        size *= 2;
+    minimum.resize(size);
+    minimumMask = size - 1;
+}
 
 // The highest level at the sample kReach - 1 into `window` and between it and the next,
-// over all channels, where it can reach the ceiling; else 0. Each channel's ring holds
+// over the channels that can reach the ceiling there; else 0. Each channel's ring holds
 // every sample twice, kHistory apart, so the window of kHistory samples is contiguous
 // wherever it starts; before the first sample the ring holds silence.
 double PeakLimiter::peakAround(std::size_t window) const {
-    const float reachable = float(ceiling) / kKernel.gain;
     float peak = 0;
     for (int c = 0; c < channels; ++c) {
-        const float* x = history[c].data() + window;
-        float largest = 0;
-        for (int t = 0; t < kHistory; ++t)
-            largest = std::max(largest, std::fabs(x[t]));
-        // No lane lifts a sample by more than the kernel's gain: a quiet window cannot need
-        // the limiter, and its level is never looked at then.
-        if (largest <= reachable)
+        // No lane lifts a sample by more than the kernel's gain: a window with no sample
+        // over `reachable` cannot need the limiter, and its level is never looked at then.
+        if (lastLoud[c] <= position - kHistory)
             continue;
+        const float* x = history[c].data() + window;
         Lanes sum{};
         for (int t = 0; t < kHistory; ++t)
             sum += kKernel.taps[t] * x[t];
@@ -85,11 +91,13 @@ double PeakLimiter::peakAround(std::size_t window) const {
 // The gain of the sample that leaves the delay is the average of the last lookAhead
 // windowed minima of the needed gains; each of those minima covers that sample's own need,
 // so the average is never above it, and the average makes the gain change smoothly.
-void PeakLimiter::step(const float* samples, std::vector<std::vector<float>>& out) {
+bool PeakLimiter::step(const float* samples, float* const* out, std::size_t at) {
     const std::size_t newest = std::size_t(position % kHistory);
     for (int c = 0; c < channels; ++c) {
         history[c][newest] = samples[c];
         history[c][newest + kHistory] = samples[c];
+        if (std::fabs(samples[c]) > reachable)
+            lastLoud[c] = position;
     }
     // The need of the sample kReach back, whose neighbours are all known now (the window
     // ends with the newest sample); before the first kReach samples the need is that of
@@ -98,22 +106,23 @@ void PeakLimiter::step(const float* samples, std::vector<std::vector<float>>& ou
     const double peak = judged >= 0 ? peakAround((newest + 1) % kHistory) : 0;
     const double needed = peak > ceiling ? ceiling / peak : 1.0;
 
-    while (!minimum.empty() && minimum.back().second >= needed)
-        minimum.pop_back();
-    minimum.emplace_back(position, needed);
-    while (minimum.front().first < position - lookAhead)
-        minimum.pop_front();
-    held = std::min(minimum.front().second, held + (1 - held) * release);
+    while (minimumEnd != minimumFront && minimum[(minimumEnd - 1) & minimumMask].second >= needed)
+        --minimumEnd;
+    minimum[minimumEnd++ & minimumMask] = {position, needed};
+    while (minimum[minimumFront & minimumMask].first < position - lookAhead)
+        ++minimumFront;
+    held = std::min(minimum[minimumFront & minimumMask].second, held + (1 - held) * release);
 
     smoothedSum += held - smoothed[smoothedSlot];
     smoothed[smoothedSlot] = held;
     const double gain = std::min(smoothedSum / lookAhead, 1.0);
     const float bound = float(ceiling);
+    const bool leaves = position >= delay;
     for (int c = 0; c < channels; ++c) {
         float& sample = delayLine[c][delayedSlot];
         // Rounding in the running sum must not lift a sample over the ceiling.
-        if (position >= delay)
-            out[c].push_back(std::clamp(float(sample * gain), -bound, bound));
+        if (leaves)
+            out[c][at] = std::clamp(float(sample * gain), -bound, bound);
         sample = samples[c];
     }
     // The rings' slots move on without a division per sample.
@@ -122,21 +131,40 @@ void PeakLimiter::step(const float* samples, std::vector<std::vector<float>>& ou
     if (++delayedSlot == delay)
         delayedSlot = 0;
     ++position;
+    return leaves;
+}
+
+void PeakLimiter::reserve(std::vector<std::vector<float>>& out, int count) {
+    out.resize(channels);
+    outBase = out[0].size();
+    for (int c = 0; c < channels; ++c) {
+        out[c].resize(outBase + std::size_t(std::max(count, 0)));
+        outPlanes[c] = out[c].data() + outBase;
+    }
+}
+
+void PeakLimiter::keep(std::vector<std::vector<float>>& out, std::size_t made) {
+    for (int c = 0; c < channels; ++c)
+        out[c].resize(outBase + made);
 }
 
 void PeakLimiter::process(const float* const* in, int count,
                           std::vector<std::vector<float>>& out) {
-    out.resize(channels);
+    reserve(out, count);
+    std::size_t made = 0;
     for (int i = 0; i < count; ++i) {
         for (int c = 0; c < channels; ++c)
             frame[c] = in[c][i];
-        step(frame.data(), out);
+        made += step(frame.data(), outPlanes.data(), made) ? 1 : 0;
     }
+    keep(out, made);
 }
 
 void PeakLimiter::flush(std::vector<std::vector<float>>& out) {
-    out.resize(channels);
     // The last `delay` samples still wait; those of a sound shorter than the delay are fewer.
+    reserve(out, delay);
+    std::size_t made = 0;
     for (int i = 0; i < delay; ++i)
-        step(silence.data(), out);
+        made += step(silence.data(), outPlanes.data(), made) ? 1 : 0;
+    keep(out, made);
 }

@@ -7,7 +7,6 @@
 // the delayed samples at the end.
 
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 class PeakLimiter {
@@ -22,11 +21,16 @@ class PeakLimiter {
     void flush(std::vector<std::vector<float>>& out);
 
   private:
-    void step(const float* samples, std::vector<std::vector<float>>& out);
+    // Takes one sample of every channel; true when one left the delay, at `out[c][at]`.
+    bool step(const float* samples, float* const* out, std::size_t at);
     double peakAround(std::size_t window) const;
+    // Makes room for `count` more samples in `out`; `made` of them are kept by finish.
+    void reserve(std::vector<std::vector<float>>& out, int count);
+    void keep(std::vector<std::vector<float>>& out, std::size_t made);
 
     int channels;
     double ceiling;
+    float reachable; // a window whose samples all stay at or under this cannot reach it
     int lookAhead;
     int delay; // lookAhead plus the interpolation's reach
     double release; // fraction of the way back to unity gain per sample
@@ -34,11 +38,16 @@ class PeakLimiter {
     int smoothedSlot = 0; // position % lookAhead
     int delayedSlot = 0;  // position % delay
     std::vector<std::vector<float>> history;   // per channel, a doubled ring of the latest inputs
+    std::vector<std::int64_t> lastLoud;        // per channel, the last sample over `reachable`
     std::vector<std::vector<float>> delayLine; // per channel, a ring of `delay` samples
-    std::deque<std::pair<std::int64_t, double>> minimum; // rising gains over the window
+    // Rising gains over the window, a ring of `minimumMask + 1` (the window never holds more).
+    std::vector<std::pair<std::int64_t, double>> minimum;
+    std::size_t minimumMask = 0, minimumFront = 0, minimumEnd = 0;
     std::vector<double> smoothed;                        // ring of the last lookAhead gains
     double smoothedSum = 0;
     double held = 1; // the released gain of the last sample
     std::vector<float> frame;
     std::vector<float> silence;
+    std::vector<float*> outPlanes;
+    std::size_t outBase = 0;
 };
