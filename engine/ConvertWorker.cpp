@@ -138,7 +138,8 @@ TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline
         applyTaskTags(engine.taskTags[task], &pipeline.output.context->metadata,
                       pipeline.output.kind);
         // Before the header: ReplayGain tags go into it.
-        steps::startLoudness(pipeline, loudness, engine.loudness.meter);
+        steps::startLoudness(pipeline, loudness,
+                             steps::encodeMetering(loudness, engine.loudness.meter));
         if (engine.makeFolders)
             result = makeFoldersFor(startName);
         if (result >= 0)
@@ -188,7 +189,10 @@ TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline
     }
     ledger.progress(task, 100);
     engine.taskNotes[task] = pipeline.output.picturesLeftOut > 0 ? kNotePictureLeftOut : 0;
-    engine.taskLoudness[task] = pipeline.samples.loudness.measured();
+    // Where the encode did not meter, the measuring pass knows what the whole sound measures.
+    const Loudness metered = pipeline.samples.loudness.measured();
+    engine.taskLoudness[task] =
+        metered.measured || stopped || !loudness.output ? metered : *loudness.output;
     engine.taskDamage[task] = pipeline.samples.damage.verdict(
         static_cast<double>(pipeline.samples.clip.samplesQueued) / outputRate,
         headerLength(pipeline.input.context.get(), start, duration), !stopped);

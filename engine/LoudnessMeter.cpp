@@ -101,7 +101,7 @@ void interleave(const std::uint8_t* const* planes, bool planar, int channels, in
 
 } // namespace
 
-bool LoudnessMeter::start(const AVChannelLayout& layout, int sampleRate) {
+bool LoudnessMeter::start(const AVChannelLayout& layout, int sampleRate, Metering metering) {
     state.reset();
     samplesAdded = 0;
     shortTerm.clear();
@@ -109,8 +109,9 @@ bool LoudnessMeter::start(const AVChannelLayout& layout, int sampleRate) {
     blockEnergies.assign(kBlocksPerShortTerm, 0.0);
     blocks = 0;
     channels = layout.nb_channels;
-    truePeak = TruePeak(channels);
-    if (channels <= 0 || sampleRate <= 0)
+    // A true peak of no channels costs nothing and reads 0, leaving the sample peak.
+    truePeak = TruePeak(metering == Metering::TruePeak ? channels : 0);
+    if (metering == Metering::None || channels <= 0 || sampleRate <= 0)
         return false;
     AVChannelLayout known{};
     if (layout.order == AV_CHANNEL_ORDER_UNSPEC)

@@ -17,11 +17,21 @@ extern "C" {
 #include <memory>
 #include <vector>
 
+// How much a meter measures. The true peak's interpolation costs about as much as the
+// K-weighting on loud sound, whose samples stay near their peak; ReplayGain's peak tags
+// need only the samples themselves.
+enum class Metering {
+    None,       // nothing: the stage only changes the sound
+    SamplePeak, // loudness and sample peak; the true peak reads as the sample peak
+    TruePeak,   // loudness, sample and true peak
+};
+
 class LoudnessMeter {
   public:
     // Starts measuring sound of this layout and rate; false when the meter cannot be
     // made (the meter then measures nothing).
-    bool start(const AVChannelLayout& layout, int sampleRate);
+    bool start(const AVChannelLayout& layout, int sampleRate,
+               Metering metering = Metering::TruePeak);
     bool started() const { return state != nullptr; }
 
     // Adds `count` samples per channel, starting `offset` samples into the planes (one

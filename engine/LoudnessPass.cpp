@@ -11,12 +11,6 @@
 
 namespace {
 
-// Limiting takes loudness off the peaks, so a limited task is measured again through its
-// gain and limiter, and the gain raised by what is missing, a few times at most.
-constexpr int kLimitedPasses = 3;
-constexpr double kLimitedToleranceLu = 0.1;
-constexpr double kMostGainDb = 30;
-
 // Runs the task's sample path up to the loudness stage, which meters it after the plan's
 // gain and limiter; nothing is encoded and no file is made.
 // How far a measuring pass has come: the sum of its tasks' percentages, each added to as
@@ -48,7 +42,8 @@ int measuredPercent(const TaskPipeline& pipeline, double seconds) {
 }
 
 LoudnessMeter measureTask(const AVConvert& engine, int task, const InputNeeds& needs,
-                          const TaskLoudnessPlan& plan, PassProgress* progress = nullptr) {
+                          const TaskLoudnessPlan& plan, Metering metering,
+                          PassProgress* progress = nullptr) {
     // A copy's sound is measured as it decodes: through the sample path of 24-bit WAV, which
     // takes any rate and layout as they are.
     const bool copy = engine.copySound;
@@ -60,7 +55,7 @@ LoudnessMeter measureTask(const AVConvert& engine, int task, const InputNeeds& n
         return {};
     TaskLoudnessPlan levels = plan;
     levels.replayGain.reset();
-    steps::startLoudness(pipeline, levels);
+    steps::startLoudness(pipeline, levels, metering);
     pipeline.samples.loudness.meterOnly();
     const double start = engine.clipStart[task];
     steps::startClip(pipeline, start, engine.clipDuration[task]);
@@ -88,23 +83,9 @@ LoudnessMeter measureTask(const AVConvert& engine, int task, const InputNeeds& n
 
 void refineLimitedGain(const AVConvert& engine, const LoudnessOptions& options, int task,
                        const InputNeeds& needs, TaskLoudnessPlan& plan) {
-    const double target = options.targetLufs;
-    double gainDb = 20 * std::log10(plan.gain);
-    const double firstGainDb = gainDb;
-    for (int pass = 0; pass < kLimitedPasses; ++pass) {
-        const Loudness limited = measureTask(engine, task, needs, plan).result();
-        if (!limited.measured || !std::isfinite(limited.integrated))
-            return;
-        if (plan.replayGain) {
-            plan.replayGain->trackGain = kReplayGainReferenceLufs - limited.integrated;
-            plan.replayGain->trackPeak = limited.truePeak;
-        }
-        const double missing = target - limited.integrated;
-        if (std::fabs(missing) <= kLimitedToleranceLu)
-            return;
-        gainDb = std::min(gainDb + missing, firstGainDb + kMostGainDb);
-        plan.gain = std::pow(10, gainDb / 20);
-    }
+    refineLimitedPlan(plan, options, [&](const TaskLoudnessPlan& tried) {
+        return measureTask(engine, task, needs, tried, Metering::TruePeak).result();
+    });
 }
 
 // Calls `work(task)` for tasks 0..count-1, `engine.jobs` at once, until a stop is asked.
@@ -132,10 +113,16 @@ std::vector<TaskLoudnessPlan> measureRun(AVConvert& engine, int count,
     for (int task = 0; task < count; ++task)
         tasks += wanted(task) ? 1 : 0;
     PassProgress progress(engine, tasks);
+    // A copy's sound stays as it is: only its tags can say how loud it is.
+    LoudnessOptions chosen = options;
+    if (engine.copySound)
+        chosen.normalise = false;
+    // Tags alone need no true peak: their peaks are the highest samples.
+    const Metering firstMetering = chosen.normalise ? Metering::TruePeak : Metering::SamplePeak;
     std::vector<LoudnessMeter> meters(count);
     forEachTask(engine, count, [&](int task) {
         if (wanted(task))
-            meters[task] = measureTask(engine, task, needs, {}, &progress);
+            meters[task] = measureTask(engine, task, needs, {}, firstMetering, &progress);
     });
     std::vector<Loudness> levels(count);
     std::vector<const LoudnessMeter*> album;
@@ -144,29 +131,33 @@ std::vector<TaskLoudnessPlan> measureRun(AVConvert& engine, int count,
         if (wanted(task))
             album.push_back(&meters[task]);
     }
-    // A copy's sound stays as it is: only its tags can say how loud it is.
-    LoudnessOptions chosen = options;
-    if (engine.copySound)
-        chosen.normalise = false;
     std::vector<TaskLoudnessPlan> plans =
         planLoudness(chosen, levels, LoudnessMeter::integratedTogether(album), engine.audioCodecId);
     forEachTask(engine, count, [&](int task) {
         if (plans[task].ceiling)
             refineLimitedGain(engine, chosen, task, needs, plans[task]);
     });
+    updateAlbumPeak(plans);
     return plans;
 }
 
 namespace steps {
 
-void startLoudness(TaskPipeline& pipeline, const TaskLoudnessPlan& plan, bool meter) {
+void startLoudness(TaskPipeline& pipeline, const TaskLoudnessPlan& plan, Metering metering) {
     if (plan.replayGain)
         pipeline.output.addReplayGain(*plan.replayGain);
-    if (!meter && plan.gain == 1.0 && !plan.ceiling)
+    if (metering == Metering::None && plan.gain == 1.0 && !plan.ceiling)
         return;
     const AVCodecContext* encoder = pipeline.output.encoderContext.get();
     pipeline.samples.loudness.start(encoder->ch_layout, encoder->sample_rate, encoder->sample_fmt,
-                                    plan.gain, plan.ceiling);
+                                    plan.gain, plan.ceiling, metering);
+}
+
+Metering encodeMetering(const TaskLoudnessPlan& plan, bool meterAsked) {
+    if (meterAsked)
+        return Metering::TruePeak;
+    const bool changed = plan.gain != 1.0 || plan.ceiling.has_value();
+    return changed && !plan.output ? Metering::TruePeak : Metering::None;
 }
 
 } // namespace steps

@@ -20,8 +20,12 @@ std::vector<TaskLoudnessPlan> measureRun(AVConvert& engine, int count,
 namespace steps {
 
 // After prepareOutput: the plan's ReplayGain tags go into the output's tags and the
-// loudness stage starts with its gain and limiter, and with its meter unless `meter` is
-// false and the plan leaves the sound as it is.
-void startLoudness(TaskPipeline& pipeline, const TaskLoudnessPlan& plan, bool meter = true);
+// loudness stage starts with its gain and limiter and a meter measuring as `metering`
+// says; without a meter, only where the plan changes the sound.
+void startLoudness(TaskPipeline& pipeline, const TaskLoudnessPlan& plan, Metering metering);
+// What the encode of a task with this plan meters: everything where the run asks for its
+// loudness (`meterAsked`) or the plan changes the sound without knowing the result;
+// nothing where the measuring pass already knows it or the sound is left as it is.
+Metering encodeMetering(const TaskLoudnessPlan& plan, bool meterAsked);
 
 } // namespace steps

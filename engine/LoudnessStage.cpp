@@ -23,7 +23,10 @@ template <typename T> T fromFloat(float value) {
     else if constexpr (std::is_integral_v<T>) {
         const double scale = -double(std::numeric_limits<T>::min());
         const double scaled = std::clamp(double(value) * scale, -scale, scale - 1);
-        return T(std::llround(scaled));
+        if constexpr (sizeof(T) <= 4)
+            return T(std::int64_t(scaled + std::copysign(0.5, scaled))); // as llround
+        else
+            return T(std::llround(scaled));
     } else
         return T(value);
 }
@@ -41,27 +44,39 @@ void readPlanes(std::uint8_t* const* planes, bool planar, int channels, int coun
     }
 }
 
-// Triangular noise of one 16-bit step either way: sound scaled and put back into 16 bits
-// keeps what lies below the last bit, as the resampler's own reduction to 16 bits does.
-float ditherFor16Bits(std::minstd_rand& noise) {
-    constexpr float step = 1.0f / 32768.0f;
-    const auto uniform = [&] { return float(noise() - noise.min()) / float(noise.max()); };
-    return (uniform() - uniform()) * step;
+// Triangular noise of one 16-bit step either way, in steps: sound scaled and put back into
+// 16 bits keeps what lies below the last bit, as the resampler's own reduction to 16 bits
+// does. Two draws of a 32-bit congruential generator (its upper 24 bits) make one.
+float ditherSteps(std::uint32_t& state) {
+    const auto uniform = [&] {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8);
+    };
+    const float first = uniform();
+    return (first - uniform()) * (1.0f / 16777216.0f);
+}
+
+// The 16-bit samples of a scaled sound, in float and without a branch per sample: every
+// sample of a normalised MP3 or WMA passes here.
+std::int16_t dithered16(float value, std::uint32_t& state) {
+    const float scaled = std::clamp(value * 32768.0f + ditherSteps(state), -32768.0f, 32767.0f);
+    // Halves away from zero, as llround.
+    return std::int16_t(std::int32_t(scaled + std::copysign(0.5f, scaled)));
 }
 
 template <typename T>
 void writePlanes(const std::vector<std::vector<float>>& ready, bool planar, int channels,
-                 int count, std::uint8_t* const* planes, std::minstd_rand& noise) {
+                 int count, std::uint8_t* const* planes, std::uint32_t& noise) {
     for (int c = 0; c < channels; ++c) {
         T* out = reinterpret_cast<T*>(planes[planar ? c : 0]);
         const std::size_t stride = planar ? 1 : channels;
         const std::size_t first = planar ? 0 : c;
+        const float* in = ready[c].data();
         for (int i = 0; i < count; ++i) {
             if constexpr (std::is_same_v<T, std::int16_t>)
-                out[first + std::size_t(i) * stride] =
-                    fromFloat<T>(ready[c][i] + ditherFor16Bits(noise));
+                out[first + std::size_t(i) * stride] = dithered16(in[i], noise);
             else
-                out[first + std::size_t(i) * stride] = fromFloat<T>(ready[c][i]);
+                out[first + std::size_t(i) * stride] = fromFloat<T>(in[i]);
         }
     }
 }
@@ -95,7 +110,7 @@ template <typename Use> bool withSampleType(AVSampleFormat format, Use use) {
 } // namespace
 
 bool LoudnessStage::start(const AVChannelLayout& layout, int sampleRate, AVSampleFormat format,
-                          double gain, std::optional<double> ceiling) {
+                          double gain, std::optional<double> ceiling, Metering metering) {
     this->format = format;
     channels = layout.nb_channels;
     this->gain = gain;
@@ -105,7 +120,8 @@ bool LoudnessStage::start(const AVChannelLayout& layout, int sampleRate, AVSampl
         limiter.emplace(channels, sampleRate, *ceiling);
     work.assign(channels, {});
     ready.assign(channels, {});
-    return meter.start(layout, sampleRate);
+    // Not metering still ends what an earlier start measured.
+    return meter.start(layout, sampleRate, metering) || metering == Metering::None;
 }
 
 int LoudnessStage::process(std::uint8_t** planes, int count, std::uint8_t**& out) {

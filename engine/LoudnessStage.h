@@ -9,16 +9,16 @@
 
 #include <cstdint>
 #include <optional>
-#include <random>
 #include <vector>
 
 class LoudnessStage {
   public:
     // Sound of this layout, rate and format passes; `gain` is linear (1: unchanged) and a
-    // ceiling (linear) puts the limiter in. False when the meter cannot be made; the sound
-    // then passes unmeasured but still scaled.
+    // ceiling (linear) puts the limiter in; `metering` says what the meter measures of the
+    // sound that leaves. False when the meter cannot be made; the sound then passes
+    // unmeasured but still scaled.
     bool start(const AVChannelLayout& layout, int sampleRate, AVSampleFormat format, double gain,
-               std::optional<double> ceiling);
+               std::optional<double> ceiling, Metering metering = Metering::TruePeak);
 
     // Passes `count` samples of `planes` on: `out` points at what the encoder gets (the
     // planes themselves when nothing changes the sound). Returns the number of samples at
@@ -55,5 +55,5 @@ class LoudnessStage {
     std::vector<std::vector<std::uint8_t>> converted; // ready, in the encoder's format
     std::vector<std::uint8_t*> convertedPlanes;
     std::vector<const std::uint8_t*> readyPlanes;
-    std::minstd_rand noise; // the dither of 16-bit output, the same in every run
+    std::uint32_t noise = 1; // the dither of 16-bit output, the same in every run
 };

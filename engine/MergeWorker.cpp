@@ -253,8 +253,10 @@ class Merge {
         }
         const TaskLoudnessPlan& plan = loudness[task];
         const AVCodecContext* encoder = pipeline.output.encoderContext.get();
+        // Nothing reads the merged sound's loudness: the stage only changes it.
         pipeline.samples.loudness.start(encoder->ch_layout, encoder->sample_rate,
-                                        encoder->sample_fmt, plan.gain, plan.ceiling);
+                                        encoder->sample_fmt, plan.gain, plan.ceiling,
+                                        Metering::None);
         return 0;
     }
 

@@ -8,15 +8,17 @@ namespace {
 // Samples are handed over in blocks of about a third of a second at 44.1 kHz, so the two
 // threads seldom need to wake each other; at most a few seconds wait.
 constexpr std::size_t kBlockSamples = 16384;
-constexpr std::size_t kMostWaitingBlocks = 8;
+// Two waiting blocks keep the meter busy; more only hold memory (a measuring pass decodes
+// faster than it meters, so its queue stays full: 15 tasks at once held 27 MiB at 8).
+constexpr std::size_t kMostWaitingBlocks = 2;
 
 } // namespace
 
-bool MeterThread::start(const AVChannelLayout& layout, int sampleRate) {
+bool MeterThread::start(const AVChannelLayout& layout, int sampleRate, Metering metering) {
     finish();
     ending = false;
     channels = layout.nb_channels;
-    if (!meter.start(layout, sampleRate))
+    if (!meter.start(layout, sampleRate, metering))
         return false;
     try {
         thread = std::thread([this] { run(); });

@@ -23,7 +23,8 @@ class MeterThread {
 
     // As LoudnessMeter::start; also starts the thread. False (and nothing measured) when
     // the meter or the thread cannot be made.
-    bool start(const AVChannelLayout& layout, int sampleRate);
+    bool start(const AVChannelLayout& layout, int sampleRate,
+               Metering metering = Metering::TruePeak);
     // As LoudnessMeter::add.
     void add(const std::uint8_t* const* planes, AVSampleFormat format, int count);
     // Waits until every sample added is measured and ends the thread. The meter's result
