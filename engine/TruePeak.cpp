@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -15,10 +16,26 @@ constexpr double kBeta = 8;
 // Gaps judged together when deciding whether a stretch can hold a new peak.
 constexpr std::size_t kStretch = 16;
 
+// Four neighbouring gaps, side by side.
+using Gaps = float __attribute__((vector_size(16)));
+constexpr int kGapsAtOnce = 4;
+
+Gaps load(const float* samples) {
+    Gaps gaps;
+    std::memcpy(&gaps, samples, sizeof gaps);
+    return gaps;
+}
+
+Gaps magnitude(Gaps values) {
+    return values < 0 ? -values : values;
+}
+
 struct Filter {
     // Per tap, its weight at a quarter, a half and three quarters of the gap (and a 0), so
     // the three values of a gap are summed side by side.
     std::array<std::array<float, 4>, kTaps> taps{};
+    // The same weights per phase, each as four lanes, for four gaps at once.
+    std::array<std::array<Gaps, kTaps>, 3> spread{};
     double gainBound = 0; // no interpolated value exceeds this times the largest tap input
 };
 
@@ -43,6 +60,7 @@ Filter makeFilter() {
                                       ? besselI0(kBeta * std::sqrt(1 - r * r)) / besselI0(kBeta)
                                       : 0;
             filter.taps[t][k] = float(std::sin(M_PI * x) / (M_PI * x) * window);
+            filter.spread[k][t] = Gaps{} + filter.taps[t][k];
             absolute += std::fabs(filter.taps[t][k]);
         }
         filter.gainBound = std::max(filter.gainBound, absolute);
@@ -69,7 +87,25 @@ void TruePeak::scan(const std::vector<float>& plane, std::size_t intervals, doub
             level = std::max(level, std::fabs(samples[i]));
         if (level * kFilter.gainBound <= peak)
             continue;
-        for (std::size_t gap = first; gap < last; ++gap) {
+        std::size_t gap = first;
+        // Four gaps at once, each lane summed in the order the single gaps below are, so
+        // both give the same values: loud sound, which is seldom passed over, costs less.
+        for (; gap + kGapsAtOnce <= last; gap += kGapsAtOnce) {
+            const float* taps = samples + gap;
+            Gaps quarter{}, half{}, threeQuarters{};
+            for (int t = 0; t < kTaps; ++t) {
+                const Gaps x = load(taps + t);
+                quarter += kFilter.spread[0][t] * x;
+                half += kFilter.spread[1][t] * x;
+                threeQuarters += kFilter.spread[2][t] * x;
+            }
+            Gaps highest = magnitude(load(taps + kReach - 1));
+            for (const Gaps sum : {quarter, half, threeQuarters})
+                highest = highest < magnitude(sum) ? magnitude(sum) : highest;
+            for (int lane = 0; lane < kGapsAtOnce; ++lane)
+                peak = std::max(peak, double(highest[lane]));
+        }
+        for (; gap < last; ++gap) {
             const float* taps = samples + gap;
             std::array<float, 4> values{};
             for (int t = 0; t < kTaps; ++t)
