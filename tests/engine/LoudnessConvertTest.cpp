@@ -266,6 +266,25 @@ TEST(ReplayGain, OffByDefaultAndNormalisedTracksTagTheirNewLoudness) {
     EXPECT_NEAR(tagNumber(out, "replaygain_track_peak"), std::pow(10, -16 / 20.0), 0.005);
 }
 
+TEST(ReplayGain, PeakTagsHoldTheHighestSampleNotThePeakBetweenThem) {
+    // A quarter of the rate, an eighth of a cycle off: every sample at 0.71 of the 0.5 the
+    // sound reaches between them.
+    const fixture::TempFolder folder;
+    const std::string input = folder.file("quarter.wav");
+    const std::string wave = "0.5*sin(2*PI*11025*t+PI/4)";
+    ASSERT_TRUE(
+        runFfmpeg("-f lavfi -i aevalsrc='" + wave + "|" + wave + ":s=44100:d=3' '" + input + "'"));
+    AVConvert engine;
+    prepareRun(engine, {{input, folder.file("quarter.mp3")}}, Target{});
+    engine.loudness.replayGain = true;
+    engine.loudness.album = AlbumRule::AllTasks;
+    runAndWait(engine, WorkerKind::Convert);
+    ASSERT_EQ(engine.taskStatus[0], kTaskCompleted);
+    const fixture::Decoded out = fixture::decode(engine.outputNames[0]);
+    EXPECT_NEAR(tagNumber(out, "replaygain_track_peak"), 0.5 * std::sqrt(0.5), 0.002);
+    EXPECT_NEAR(tagNumber(out, "replaygain_album_peak"), 0.5 * std::sqrt(0.5), 0.002);
+}
+
 TEST(LoudnessPass, ProgressShowsTheMeasuringBeforeAnyTaskConverts) {
     const fixture::TempFolder folder;
     const std::string input = sine(folder, "long.wav", -30, 90);

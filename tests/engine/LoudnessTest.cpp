@@ -3,6 +3,7 @@
 
 #include "FileLoudness.h"
 #include "LoudnessMeter.h"
+#include "LoudnessPlan.h"
 #include "LoudnessReference.h"
 #include "MediaFixture.h"
 #include "PeakLimiter.h"
@@ -175,6 +176,65 @@ TEST(PeakLimiter, HoldsPeaksThatLieOnlyBetweenTheSamples) {
     EXPECT_LE(meter.result().truePeak, ceiling * 1.01);
 }
 
+// Sound the limiter must hold whose samples lie under the ceiling, some just over the
+// level under which it does not look between them (a window whose samples stay at or under
+// the ceiling divided by its kernel's gain cannot reach the ceiling).
+struct HardPeak {
+    const char* name;
+    double ceiling;
+    double slack;           // how far over the ceiling the meter may read the limited sound
+    float (*sample)(int i); // at 48 kHz
+};
+
+const HardPeak kHardPeaks[] = {
+    // A quarter of the rate an eighth of a cycle off: every sample at 0.38 or 0.92 of the
+    // peak.
+    {"QuarterRateSineAnEighthOff", 0.5, 1.01,
+     [](int i) { return float(0.6 * std::sin(M_PI / 2 * i + M_PI / 8)); }},
+    // The highest tone the rate holds, turning over every 32 samples: at each turn the sound
+    // between the two equal samples rises to the kernel's whole gain times them, and the
+    // samples (0.25) lie just over the level under which the limiter does not look (0.244
+    // for 0.5). The meter's longer kernel lifts this very sound 0.65 dB more than the
+    // limiter's, which the room left for the encoder takes.
+    {"HighestToneTurningOverJustOverTheLevel", 0.5, 1.08,
+     [](int i) { return float((i + i / 32) % 2 ? 0.25 : -0.25); }},
+    // One full-scale sample in silence now and then: the windows that hold it are few.
+    {"LoneFullScaleSamples", 0.5, 1.01, [](int i) { return i % 4801 == 2400 ? 1.0f : 0.0f; }},
+    // A full-scale square turning every 3 samples rings between the samples; the meter's
+    // longer kernel reads that ringing 0.2 dB higher than the limiter's, which the room
+    // left for the encoder takes.
+    {"FullScaleSquare", 0.9, 1.025, [](int i) { return (i / 3) % 2 ? 1.0f : -1.0f; }},
+};
+
+class PeakLimiterHardCases : public testing::TestWithParam<HardPeak> {};
+
+TEST_P(PeakLimiterHardCases, NoPeakBetweenTheSamplesPassesTheCeiling) {
+    const HardPeak& c = GetParam();
+    const int rate = 48000;
+    std::vector<float> sound(rate / 2);
+    for (std::size_t i = 0; i < sound.size(); ++i)
+        sound[i] = c.sample(int(i));
+    LoudnessMeter before;
+    AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+    ASSERT_TRUE(before.start(mono, rate));
+    before.addInterleaved(sound.data(), int(sound.size()));
+    ASSERT_GT(before.result().truePeak, c.ceiling) << "the case must need the limiter";
+
+    PeakLimiter limiter(1, rate, c.ceiling);
+    std::vector<std::vector<float>> out;
+    const float* planes[] = {sound.data()};
+    limiter.process(planes, int(sound.size()), out);
+    limiter.flush(out);
+    ASSERT_EQ(out[0].size(), sound.size());
+    LoudnessMeter after;
+    ASSERT_TRUE(after.start(mono, rate));
+    after.addInterleaved(out[0].data(), int(out[0].size()));
+    EXPECT_LE(after.result().truePeak, c.ceiling * c.slack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PeakLimiterHardCases, testing::ValuesIn(kHardPeaks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PeakLimiter, SoundShorterThanTheDelayComesBackWhole) {
     PeakLimiter limiter(1, 48000, 0.9);
     const float samples[] = {0.1f, -0.2f, 0.3f};
@@ -184,5 +244,62 @@ TEST(PeakLimiter, SoundShorterThanTheDelayComesBackWhole) {
     limiter.flush(out);
     EXPECT_EQ(out[0], std::vector<float>(samples, samples + 3));
 }
+
+} // namespace
+
+namespace {
+
+// How a limited task's gain is settled, against a model of what the limited sound measures
+// at each gain (in dB over the first).
+struct LimitedCase {
+    const char* name;
+    double (*loudnessAt)(double gainDb);
+    int passes;        // measures taken
+    double keptGainDb; // the gain kept, over the first
+};
+
+const LimitedCase kLimitedCases[] = {
+    // The limiter takes under a tenth of a LU: the one measure is enough.
+    {"TakesUnderTheTolerance", [](double db) { return -16.05 + db; }, 1, 0},
+    // Each dB buys half a LU: the second raise follows the line through the first two.
+    {"LoudnessRisesAtHalfTheGain", [](double db) { return -18 + 0.5 * db; }, 3, 4},
+    // Each dB buys a tenth of a LU: the limiter holds it, so no third pass pushes harder.
+    {"TheLimiterHoldsTheLoudness", [](double db) { return -18 + 0.1 * db; }, 2, 2},
+    // The second raise overshoots further than the first was short: the first is kept.
+    {"ARaiseThatLandsFurtherOffIsNotKept",
+     [](double db) { return db <= 2 ? -18 + 0.5 * db : -17 + 3 * (db - 2); }, 3, 2},
+    // Nothing measurable at a raised gain: what was measured stays.
+    {"AFailedMeasureKeepsTheLast", [](double db) { return db > 0.5 ? NAN : -17 + 0.5 * db; }, 2, 0},
+};
+
+class LimitedGain : public testing::TestWithParam<LimitedCase> {};
+
+TEST_P(LimitedGain, KeepsAMeasuredGainAndMeasuresOnlyWhileItPays) {
+    const LimitedCase& c = GetParam();
+    LoudnessOptions options;
+    options.normalise = true;
+    options.targetLufs = -16;
+    TaskLoudnessPlan plan;
+    plan.gain = 2.0;
+    plan.ceiling = 0.5;
+    int passes = 0;
+    refineLimitedPlan(plan, options, [&](const TaskLoudnessPlan& tried) {
+        ++passes;
+        Loudness measured;
+        measured.integrated = c.loudnessAt(20 * std::log10(tried.gain / 2.0));
+        measured.measured = std::isfinite(measured.integrated);
+        measured.samplePeak = 0.5;
+        return measured;
+    });
+    EXPECT_EQ(passes, c.passes);
+    const double keptDb = 20 * std::log10(plan.gain / 2.0);
+    EXPECT_NEAR(keptDb, c.keptGainDb, 1e-9);
+    // What the encode will be told it writes is what that gain measured.
+    ASSERT_TRUE(plan.output.has_value());
+    EXPECT_NEAR(plan.output->integrated, c.loudnessAt(keptDb), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LimitedGain, testing::ValuesIn(kLimitedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
