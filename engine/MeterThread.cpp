@@ -5,11 +5,12 @@
 
 namespace {
 
-// Samples are handed over in blocks of about a third of a second at 44.1 kHz, so the two
-// threads seldom need to wake each other; at most a few seconds wait.
-constexpr std::size_t kBlockSamples = 16384;
-// Two waiting blocks keep the meter busy; more only hold memory (a measuring pass decodes
-// faster than it meters, so its queue stays full: 15 tasks at once held 27 MiB at 8).
+// Samples are handed over in blocks of about a tenth of a second at 44.1 kHz, so the two
+// threads wake each other ten times a second; two waiting blocks keep the meter busy. A
+// measuring pass decodes faster than it meters, so its queue stays full: more or longer
+// blocks would only hold memory (16 tasks at once held 27 MiB with eight of a third of a
+// second).
+constexpr std::size_t kBlockSamples = 4096;
 constexpr std::size_t kMostWaitingBlocks = 2;
 
 } // namespace
