@@ -53,7 +53,7 @@ PeakLimiter::PeakLimiter(int channels, int sampleRate, double ceiling)
     : channels(std::max(channels, 1)), ceiling(ceiling),
       reachable(float(ceiling) / kKernel.gain),
       lookAhead(std::max(1, int(std::lround(kLookAheadSeconds * sampleRate)))),
-      delay(lookAhead + kReach),
+      delay(lookAhead + kReach), perLookAhead(1.0 / lookAhead),
       release(1 - std::exp(-1.0 / (kReleaseSeconds * std::max(sampleRate, 1)))),
       history(this->channels, std::vector<float>(2 * kHistory, 0.0f)),
       lastLoud(this->channels, std::numeric_limits<std::int64_t>::min() / 2),
@@ -115,7 +115,8 @@ bool PeakLimiter::step(const float* samples, float* const* out, std::size_t at) 
 
     smoothedSum += held - smoothed[smoothedSlot];
     smoothed[smoothedSlot] = held;
-    const double gain = std::min(smoothedSum / lookAhead, 1.0);
+    // A product, not a division per sample, whose wait was a tenth of the limiter's time.
+    const double gain = std::min(smoothedSum * perLookAhead, 1.0);
     const float bound = float(ceiling);
     const bool leaves = position >= delay;
     for (int c = 0; c < channels; ++c) {

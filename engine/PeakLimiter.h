@@ -33,6 +33,7 @@ class PeakLimiter {
     float reachable; // a window whose samples all stay at or under this cannot reach it
     int lookAhead;
     int delay; // lookAhead plus the interpolation's reach
+    double perLookAhead;
     double release; // fraction of the way back to unity gain per sample
     std::int64_t position = 0;
     int smoothedSlot = 0; // position % lookAhead
