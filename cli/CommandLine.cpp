@@ -166,6 +166,11 @@ constexpr int kCueOption = 262;
 constexpr int kSplitSilenceOption = 263;
 constexpr int kTrimSilenceOption = 264;
 constexpr int kHiddenTrackOption = 265;
+constexpr int kCopyAsIsOption = 266;
+constexpr int kDeleteOption = 267;
+constexpr int kDryRunOption = 268;
+constexpr int kChecksumOption = 269;
+constexpr int kNameLimitOption = 270;
 
 std::optional<double> numberOf(const std::string& text) {
     double value = 0;
@@ -194,6 +199,31 @@ std::optional<SilenceRule> silenceRule(const std::string& text) {
         return std::nullopt;
     rule.minimumSeconds = *seconds;
     return rule;
+}
+
+// The options a sync takes besides the profile's: it always mirrors SOURCE under DEST.
+constexpr int kSyncRefuses[] = {'o', 's', 't', 'N', 'T', 'S', 'F', '0', kCueOption};
+
+// --copy-as-is mp3,m4a: lower-case extensions without dots; none for an empty item.
+std::optional<std::vector<std::string>> extensionList(const std::string& text) {
+    std::vector<std::string> extensions;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', at);
+        std::string item = text.substr(at, comma == std::string::npos ? std::string::npos
+                                                                     : comma - at);
+        if (item.starts_with("."))
+            item.erase(0, 1);
+        if (item.empty() || item.find_first_of("./ ") != std::string::npos)
+            return std::nullopt;
+        for (char& c : item)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        extensions.push_back(item);
+        if (comma == std::string::npos)
+            return extensions;
+        at = comma + 1;
+    }
 }
 
 // A loudness target in LUFS: a number from -70 to 0.
@@ -238,6 +268,11 @@ const option longOptions[] = {
     {"files-from", required_argument, nullptr, 'F'},
     {"null", no_argument, nullptr, '0'},
     {"json", no_argument, nullptr, 'J'},
+    {"copy-as-is", required_argument, nullptr, kCopyAsIsOption},
+    {"delete", no_argument, nullptr, kDeleteOption},
+    {"dry-run", no_argument, nullptr, kDryRunOption},
+    {"checksum", no_argument, nullptr, kChecksumOption},
+    {"name-limit", required_argument, nullptr, kNameLimitOption},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -320,6 +355,7 @@ std::string usageText() {
     return "Usage:\n"
            "  sorvanta-cli convert [options] FILE...   one output per input\n"
            "  sorvanta-cli merge   [options] FILE...   all inputs, in order, into one output\n"
+           "  sorvanta-cli sync    [options] SOURCE DEST   keep DEST a converted copy of SOURCE\n"
            "  sorvanta-cli info [--loudness] [--json] FILE...   the media information of each file\n"
            "  (for convert and merge, a FOLDER stands for the media files under it, judged\n"
            "  by their content as the files of --files-from are; each file converted once;\n"
@@ -396,17 +432,32 @@ std::string usageText() {
            "                            scaled down to it (default: covers as they are)\n"
            "  --files-from FILE         more inputs, one a line (\"-\": standard input)\n"
            "  -0, --null                the list's names end with NUL (find -print0)\n"
-           "  --json                    one JSON object a line per task (or per FILE of info)\n"
-           "                            on stdout\n"
+           "  --json                    one JSON object a line per task (or per FILE of info,\n"
+           "                            or per action of sync) on stdout\n"
+           "Sync (also the profile, -j, --replaygain track, --normalise, -n and the names):\n"
+           "  SOURCE's tree mirrored under DEST: converts what has no output yet, and again\n"
+           "  what changed (the old output replaced once the new one is whole); copies the\n"
+           "  folders' covers; rewrites .m3u/.m3u8 playlists to the outputs. A list of what\n"
+           "  it wrote (DEST/.sorvanta-sync) keeps it off every file it did not write or that\n"
+           "  changed since.\n"
+           "  --copy-as-is EXT,...      copy sources with these extensions as they are\n"
+           "                            (mp3,m4a,ogg,opus), not converted\n"
+           "  --delete                  remove the outputs whose source is gone, and the\n"
+           "                            folders that become empty\n"
+           "  --dry-run                 list what would be converted, replaced, copied and\n"
+           "                            deleted, with counts, and change nothing\n"
+           "  --checksum                a source changed when its content did (read whole),\n"
+           "                            not its size or modification time\n"
+           "  --name-limit BYTES        cut every folder and file name to BYTES (16 to 255)\n"
            "Ctrl-C or SIGTERM stops the run; a stopped task's output is kept, partial, as\n"
-           "name.partial.ext.\n"
+           "name.partial.ext (a sync keeps none: its next run converts that file whole).\n"
            "Exit status: 0 every task completed (or was skipped), 1 a task failed or an\n"
            "input was invalid, 2 usage error, 130 stopped by Ctrl-C (143 by TERM).\n";
 }
 
 CommandLineResult parseCommandLine(int argc, char** argv) {
     if (argc < 2)
-        return failure("no command given (convert, merge or info)");
+        return failure("no command given (convert, merge, sync or info)");
     const std::string_view commandText = argv[1];
     CommandLine line;
     if (commandText == "-h" || commandText == "--help")
@@ -417,9 +468,11 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
         line.command = CliCommand::Merge;
     else if (commandText == "info")
         line.command = CliCommand::Info;
+    else if (commandText == "sync")
+        line.command = CliCommand::Sync;
     else
         return failure("unknown command '" + std::string(commandText) +
-                       "' (convert, merge or info)");
+                       "' (convert, merge, sync or info)");
 
     // getopt_long reads from argv[optind]; hand it the arguments after the command.
     const int count = argc - 1;
@@ -430,6 +483,8 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
     int placesGiven = 0; // 1: next to the source, 2: a tree, 3: both
     std::string profileText = "mp3";
     SettingsOptions settingsOptions;
+    bool syncOptionGiven = false;
+    int refusedBySync = 0; // the first option given that a sync does not take
     int choice;
     while ((choice = getopt_long(count, arguments, ":o:p:e:b:q:r:c:s:t:j:n:0h", longOptions,
                                  nullptr)) != -1) {
@@ -560,6 +615,35 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
         case 'J':
             line.json = true;
             continue; // info takes it too
+        case kCopyAsIsOption: {
+            const auto extensions = extensionList(value);
+            if (!extensions)
+                return failure("'" + value + "' is not a list of extensions (mp3,m4a,ogg,opus)");
+            line.copyAsIs = *extensions;
+            syncOptionGiven = true;
+            break;
+        }
+        case kDeleteOption:
+            line.deleteGone = true;
+            syncOptionGiven = true;
+            break;
+        case kDryRunOption:
+            line.dryRun = true;
+            syncOptionGiven = true;
+            break;
+        case kChecksumOption:
+            line.checksum = true;
+            syncOptionGiven = true;
+            break;
+        case kNameLimitOption: {
+            const bool digits = !value.empty() && value.size() <= 3 &&
+                                value.find_first_not_of("0123456789") == std::string::npos;
+            line.nameLimit = digits ? std::stoul(value) : 0;
+            if (line.nameLimit < 16 || line.nameLimit > 255)
+                return failure("'" + value + "' is not a name length from 16 to 255 bytes");
+            syncOptionGiven = true;
+            break;
+        }
         case ':':
             return failure(std::string("option ") + arguments[optind - 1] + " needs a value");
         default:
@@ -569,6 +653,9 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
         }
         optionsGiven = true;
         placesGiven |= choice == 'N' ? 1 : choice == 'T' ? 2 : 0;
+        if (!refusedBySync && std::find(std::begin(kSyncRefuses), std::end(kSyncRefuses),
+                                        choice) != std::end(kSyncRefuses))
+            refusedBySync = choice;
     }
     for (int i = optind; i < count; ++i)
         line.files.emplace_back(arguments[i]);
@@ -579,6 +666,23 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
         if (line.files.empty())
             return failure("info needs at least one FILE");
         return {line, {}};
+    }
+    if (syncOptionGiven && line.command != CliCommand::Sync)
+        return failure("--copy-as-is, --delete, --dry-run, --checksum and --name-limit apply to "
+                       "sync only");
+    if (line.command == CliCommand::Sync) {
+        if (refusedBySync) {
+            const auto named =
+                std::find_if(std::begin(longOptions), std::end(longOptions),
+                             [&](const struct option& o) { return o.val == refusedBySync; });
+            return failure(std::string("--") + named->name +
+                           " does not apply to sync: it mirrors SOURCE under DEST");
+        }
+        if (line.files.size() != 2)
+            return failure("sync needs a SOURCE folder and a DEST folder");
+        if (line.albumGain)
+            return failure("--replaygain album does not apply to sync: it converts only what "
+                           "changed, so an album would be a different set of files each time");
     }
     if (std::string error =
             readSettingsOptions(*profileByCommandName(profileText), settingsOptions, line);

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-enum class CliCommand { Help, Convert, Merge, Info };
+enum class CliCommand { Help, Convert, Merge, Info, Sync };
 
 struct CommandLine {
     CliCommand command = CliCommand::Help;
@@ -43,6 +43,12 @@ struct CommandLine {
     std::optional<std::string> filesFrom;
     bool nulSeparated = false;
     bool json = false;              // one JSON object a line per task instead of the human lines
+    // sync SOURCE DEST: files holds the two folders.
+    std::vector<std::string> copyAsIs; // lower-case extensions copied as they are
+    bool deleteGone = false;
+    bool dryRun = false;
+    bool checksum = false;
+    std::size_t nameLimit = 255; // bytes per name part
     std::vector<std::string> files; // files and folders, a folder for its media files
 };
 

@@ -19,6 +19,7 @@
 #include "RunRequest.h"
 #include "SavedDialogChoices.h"
 #include "SoundLevelReader.h"
+#include "SyncCommand.h"
 #include "TaskReport.h"
 #include "TaskThreads.h"
 #include "TimeText.h"
@@ -856,6 +857,19 @@ int showInfo(const CommandLine& line) {
     return result;
 }
 
+// The library sync: the settings as for convert, the run in SyncCommand.
+int syncLibrary(const CommandLine& line) {
+    applySettings(line);
+    AVConvert engine;
+    transferToEngine(conversionSettings(), engine);
+    applyLoudness(engine, line);
+    catchSignal(SIGINT);
+    catchSignal(SIGTERM);
+    const OutputProfile* profile = profileAtPosition(line.profilePosition);
+    return runSync(line, engine, extensionFromSelectorText(profile->selectorText),
+                   {&interrupted, &stopFlagOfRun});
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -880,6 +894,8 @@ int main(int argc, char** argv) {
     case CliCommand::Convert:
     case CliCommand::Merge:
         return runConversion(line);
+    case CliCommand::Sync:
+        return syncLibrary(line);
     }
     return kExitUsage;
 }

@@ -61,6 +61,7 @@ struct SyncItem {
     std::string output;   // relative to the destination: what is written, kept or deleted
     std::string replaces; // relative to the destination: the output it replaces; empty: none
     std::string reason;   // LeftAlone: why the file is left alone
+    std::int64_t length = -1; // a conversion: the source's whole seconds, -1 unknown
     // What the manifest records once the action is done (the source's state, the settings);
     // internal to the plan and the run.
     SyncEntry entry;
@@ -75,6 +76,13 @@ struct SyncPlan {
     // leftovers are cleaned when the plan is run).
     SyncManifest manifest;
     std::vector<SyncEntry> leftovers;
+    // Entries the run drops without an action (an output that is gone, a source that is
+    // gone and made nothing) and the sources found not to be media, recorded so that they
+    // are not looked at again while unchanged.
+    std::vector<SyncEntry> forget;
+    std::vector<SyncEntry> ignoredFound;
+    std::string sourceRoot;      // the library's absolute folder
+    std::string destinationRoot; // the destination's absolute folder
     std::string settingsKey; // what the outputs of this plan are made with
     std::int64_t scannedFiles = 0;
 };

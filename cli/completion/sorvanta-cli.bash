@@ -6,7 +6,7 @@ _sorvanta_cli() {
     local cur prev words cword
     _init_completion || return
     if ((cword == 1)); then
-        mapfile -t COMPREPLY < <(compgen -W 'convert merge info --help --version' -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W 'convert merge sync info --help --version' -- "$cur")
         return
     fi
     local help
@@ -41,6 +41,11 @@ _sorvanta_cli() {
         local options
         options=$(awk '/^ ? ? ? ? ? ?[^ ]/ { sub(/^ +/, ""); sub(/  .*/, ""); n = split($0, t, /[ ,]+/); for (i = 1; i <= n; i++) { sub(/\[=.*/, "", t[i]); if (t[i] ~ /^--?[a-zA-Z0-9][-a-z0-9]*$/) print t[i] } }' <<<"$help" | sort -u)
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+        return
+    fi
+    # A sync takes two folders.
+    if [[ ${words[1]} == sync ]]; then
+        _filedir -d
         return
     fi
     _filedir

@@ -60,12 +60,16 @@ for shell in bash zsh; do
   # An option whose value is optional ([=DB,SECONDS]) is offered by its name alone.
   expect "$shell: optional value" "$($offers convert --split-s)" "--split-silence"
   expect "$shell: no value asked" "$($offers convert --split-silence so)" "$([ $shell = bash ] && echo song.flac || echo '<files >')"
+  expect "$shell: sync" "$($offers sy)" "sync"
+  expect "$shell: sync options" "$($offers sync --dry)" "--dry-run"
 done
 expect "bash: a value is typed" "$(bash_offers convert -j '')" ""
 expect "zsh: a value is typed" "$(zsh_offers convert -j '')" "<value>"
 expect "bash: a folder after -o" "$(bash_offers convert -o '')" "mp3 music"
 expect "zsh: a folder after -o" "$(zsh_offers convert -o '')" "<files -/>"
 expect "bash: files" "$(bash_offers convert -o mp3 so)" "song.flac"
+expect "bash: folders for sync" "$(bash_offers sync music '')" "mp3 music"
+expect "zsh: folders for sync" "$(zsh_offers sync music '')" "<files -/>"
 # Every option --help shows is offered.
 all=$("$cli" --help | grep -oE -- '(^|[ ,])--[a-z0-9][-a-z0-9]*' | tr -d ' ,' | sort -u | tr '\n' ' ' | sed 's/ $//')
 expect "bash: every long option" "$(bash_offers convert --)" "$all"
