@@ -369,6 +369,12 @@ void Planner::decide(SyncKind kind, const LibraryFile& file, const std::string& 
         if (same && state == OutputState::Intact) {
             if (fresh.sourceHash != 0)
                 current.sourceHash = fresh.sourceHash;
+            // A touched source whose content --checksum found the same is unchanged by its
+            // new time too, for a later run without it.
+            if (kind != SyncKind::Playlist) {
+                current.sourceSize = file.state.size;
+                current.sourceTime = file.state.time;
+            }
             item.action = SyncAction::Keep;
             item.output = current.output;
             item.entry = current;
@@ -388,6 +394,9 @@ void Planner::decide(SyncKind kind, const LibraryFile& file, const std::string& 
             replaces = old->output;
         }
     }
+    // What a later --checksum run compares with.
+    if (options.checksum && fresh.sourceHash == 0 && kind != SyncKind::Playlist)
+        fresh.sourceHash = hashFile(joined(libraryRoot, file.path)).value_or(0);
     std::string freed;
     const std::optional<std::string> name = freeName(expected, file.path, freed);
     if (!name || (!freed.empty() && freed != replaces && !replaces.empty())) {

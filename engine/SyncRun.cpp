@@ -553,6 +553,8 @@ bool SyncRun::waitFor(std::chrono::milliseconds timeout) {
 
 void SyncRun::run() {
     Impl impl(*this);
+    // A stop of an earlier run is not this one's.
+    engine.stopRequested = stopAsked.load();
     const auto finish = [this] {
         {
             std::lock_guard lock(endMutex);
