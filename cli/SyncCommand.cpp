@@ -70,10 +70,12 @@ void printPlanned(const SyncItem& item, bool json) {
     std::cout << '\n';
 }
 
+// A script that follows the run reads each line as its action ends.
 void printEnded(const SyncItem& item, const SyncItemResult& result, bool json) {
     const std::string& output = result.output.empty() ? item.output : result.output;
     if (json) {
         printJson(item, syncOutcomeWord(result.outcome), output, result.reason);
+        std::cout.flush();
         return;
     }
     switch (result.outcome) {
@@ -95,6 +97,7 @@ void printEnded(const SyncItem& item, const SyncItemResult& result, bool json) {
     case SyncOutcome::NotDone:
         break;
     }
+    std::cout.flush();
 }
 
 struct Tally {
