@@ -392,6 +392,8 @@ void Planner::decide(SyncKind kind, const LibraryFile& file, const std::string& 
                 return;
         } else if (state == OutputState::Intact) {
             replaces = old->output;
+        } else if (old->output != expected) {
+            plan.forget.push_back(*old); // its output is gone, and its name is no longer used
         }
     }
     // What a later --checksum run compares with.

@@ -145,6 +145,9 @@ TEST_F(SyncTest, FirstSyncConvertsTheLibraryAndASecondConvertsNothing) {
     const SyncPlan second = plan(options());
     EXPECT_EQ(actions(second), std::vector<std::string>{});
     EXPECT_EQ(second.count(SyncAction::Keep), 3);
+    // An output deleted on the device is made again.
+    fs::remove(destination / "A/one.mp3");
+    EXPECT_EQ(actions(plan(options())), std::vector<std::string>{"convert A/one.mp3"});
     // The text file was looked at once; the manifest remembers it is no sound.
     SyncManifest manifest;
     std::string error;
@@ -276,10 +279,20 @@ TEST_F(SyncTest, AChangedSettingConvertsAgain) {
     engine.audioCodecId = AV_CODEC_ID_VORBIS;
     engine.audioBitRate = 0;
     engine.audioQuality = 3;
+    // b.mp3 was deleted on the device meanwhile: b is made anew, and the list forgets it.
+    fs::remove(destination / "b.mp3");
     const Ran vorbis = sync(ogg);
+    EXPECT_EQ(actions(vorbis.plan), (std::vector<std::string>{"reconvert a.ogg", "convert b.ogg"}));
     EXPECT_EQ(vorbis.count(SyncOutcome::Done), 2);
     EXPECT_EQ(filesUnder(destination),
               (std::vector<std::string>{".sorvanta-sync", "a.ogg", "b.ogg"}));
+    SyncManifest manifest;
+    std::string error;
+    ASSERT_TRUE(manifest.load((destination / ".sorvanta-sync").string(), error));
+    std::vector<std::string> listed;
+    for (const auto& [key, entry] : manifest.entries)
+        listed.push_back(key);
+    EXPECT_EQ(listed, (std::vector<std::string>{"a.ogg", "b.ogg"}));
 }
 
 TEST_F(SyncTest, AStoppedRunLeavesNothingHalfDoneAndTheNextOneFinishes) {
