@@ -252,7 +252,9 @@ struct SyncRun::Impl {
             ::unlink(staged.c_str());
             manifest.entries.erase(item.replaces);
             end(index, SyncOutcome::LeftAlone, item.replaces, "changed since the sync wrote it");
-            saveSoon();
+            // At once: a pending entry left on disk would make a later run take the user's
+            // file for one this run wrote.
+            saveNow();
             return;
         }
         const std::string target = path(output);

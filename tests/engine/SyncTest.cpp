@@ -183,6 +183,28 @@ TEST_F(SyncTest, AChangedSourceReplacesItsOutputOnlyOnceTheNewOneIsWhole) {
     EXPECT_EQ(actions(plan(options())), std::vector<std::string>{});
 }
 
+TEST_F(SyncTest, AnOutputTheUserChangesWhileItsReplacementIsMadeStaysTheUsers) {
+    addSource("song.flac", 0.3);
+    ASSERT_EQ(sync(options()).count(SyncOutcome::Done), 1);
+    addSource("song.flac", 0.6, 660);
+    const SyncPlan changed = plan(options());
+    ASSERT_EQ(actions(changed), std::vector<std::string>{"reconvert song.mp3"});
+    // A tag editor rewrites the old output while the new one is encoded.
+    std::atomic<bool> edited{false};
+    engine.pauseGate.setPace([&](const std::atomic<bool>&) {
+        if (!edited.exchange(true))
+            writeAll(destination / "song.mp3", "edited by the user");
+    });
+    SyncRun run(engine, options(), changed);
+    run.start();
+    run.wait();
+    engine.pauseGate.setPace({});
+    EXPECT_EQ(run.results()[0].outcome, SyncOutcome::LeftAlone);
+    EXPECT_EQ(readAll(destination / "song.mp3"), "edited by the user");
+    EXPECT_EQ(filesUnder(destination), (std::vector<std::string>{".sorvanta-sync", "song.mp3"}));
+    EXPECT_EQ(actions(plan(options())), std::vector<std::string>{"left-alone song.mp3"});
+}
+
 TEST_F(SyncTest, AGoneSourcesOutputIsKeptWithoutDeleteAndRemovedWithIt) {
     addSource("Gone/Deep/old.flac");
     addSource("kept.flac");
