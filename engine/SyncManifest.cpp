@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SyncManifest.h"
 
+#include "SyncFiles.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -60,19 +62,6 @@ std::string hex(std::uint64_t value) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
     return text;
-}
-
-int writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
 }
 
 std::string folderOf(const std::string& path) {
@@ -175,7 +164,7 @@ int SyncManifest::save(const std::string& path) const {
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return errno;
-    int error = writeAll(fd, text);
+    int error = syncWriteAll(fd, text.data(), text.size());
     // On disk before it takes the name: a crash leaves the old manifest or the new one whole.
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;

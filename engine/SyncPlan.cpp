@@ -5,25 +5,20 @@
 #include "MediaProbe.h"
 #include "OutputName.h"
 #include "RunRequest.h"
+#include "SyncFiles.h"
 #include "SyncHash.h"
 #include "SyncPlaylist.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -39,33 +34,14 @@ namespace {
 // Room a name leaves for a "(n)" suffix, as the conversions' names do.
 constexpr std::size_t kSuffixRoom = 8;
 
-struct FileState {
-    std::int64_t size = -1;
-    std::int64_t time = 0;
-};
-
-std::optional<FileState> stateOf(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    return FileState{info.st_size, static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
-                                       info.st_mtim.tv_nsec};
-}
-
 bool exists(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-std::string joined(const std::string& folder, const std::string& name) {
-    if (folder.empty())
-        return name;
-    return folder + "/" + name;
-}
-
 struct LibraryFile {
     std::string path; // relative to the library
-    FileState state;
+    SyncFileState state;
 };
 
 // Every regular file under the library, sorted by path; hidden files and folders (a tag
@@ -95,7 +71,7 @@ void walkLibrary(const std::string& root, const std::string& relative,
             continue;
         if (!S_ISREG(info.st_mode))
             continue;
-        files.push_back({joined(relative, name),
+        files.push_back({syncJoined(relative, name),
                          {info.st_size, static_cast<std::int64_t>(info.st_mtim.tv_sec) *
                                                 1000000000 +
                                             info.st_mtim.tv_nsec}});
@@ -104,7 +80,7 @@ void walkLibrary(const std::string& root, const std::string& relative,
     }
     ::closedir(dir);
     for (const std::string& sub : subfolders)
-        walkLibrary(root, joined(relative, sub), files, control);
+        walkLibrary(root, syncJoined(relative, sub), files, control);
 }
 
 std::string extensionOf(const std::string& path) {
@@ -124,22 +100,6 @@ bool isCoverName(const std::string& path) {
 bool isPlaylistName(const std::string& path) {
     const std::string extension = extensionOf(path);
     return extension == "m3u" || extension == "m3u8";
-}
-
-std::string folderPart(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-std::optional<std::string> readWhole(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::stringstream text;
-    text << file.rdbuf();
-    if (file.bad())
-        return std::nullopt;
-    return text.str();
 }
 
 std::uint64_t hashText(const std::string& text) {
@@ -170,14 +130,14 @@ class Planner {
     std::string outputFolder(const std::string& relative) const {
         std::string folder;
         for (const fs::path& part : fs::path(relative))
-            folder = joined(folder, cleanPart(part.string(), options.nameLimit));
+            folder = syncJoined(folder, cleanPart(part.string(), options.nameLimit));
         return folder;
     }
     // The source's own base name with `extension` in its mirrored folder.
     std::string mirroredName(const std::string& relative, const std::string& extension) const {
         const std::size_t room =
             options.nameLimit - std::min(options.nameLimit, extension.size() + kSuffixRoom);
-        return joined(outputFolder(folderPart(relative)),
+        return syncJoined(outputFolder(syncFolderOf(relative)),
                       cleanPart(baseNameOf(fileNameOf(relative)), room) + extension);
     }
     std::string soundName(const std::string& relative, const NameTags& tags) const;
@@ -186,7 +146,7 @@ class Planner {
         return options.rules.windowsSafe ? lowerCase(output) : output;
     }
     std::string destinationPath(const std::string& output) const {
-        return joined(plan.destinationRoot, output);
+        return syncJoined(plan.destinationRoot, output);
     }
     OutputState outputState(SyncEntry& entry) const;
     bool sourceUnchanged(const SyncEntry& old, const LibraryFile& file, SyncEntry& fresh) const;
@@ -222,7 +182,7 @@ std::string Planner::soundName(const std::string& relative, const NameTags& tags
         return mirroredName(relative, options.extension);
     OutputRules rules = options.rules;
     rules.place = OutputPlace::outputFolder;
-    std::string name = ruledOutputName(rules, ".", joined(libraryRoot, relative), tags,
+    std::string name = ruledOutputName(rules, ".", syncJoined(libraryRoot, relative), tags,
                                        options.extension, options.nameLimit);
     if (name.starts_with("./"))
         name.erase(0, 2);
@@ -249,7 +209,7 @@ std::string Planner::keyOf(SyncKind kind) const {
 
 OutputState Planner::outputState(SyncEntry& entry) const {
     const std::string path = destinationPath(entry.output);
-    const std::optional<FileState> now = stateOf(path);
+    const std::optional<SyncFileState> now = syncFileState(path);
     if (!now)
         return exists(path) ? OutputState::Changed : OutputState::Missing;
     if (now->size == entry.outputSize && now->time == entry.outputTime)
@@ -270,7 +230,7 @@ bool Planner::sourceUnchanged(const SyncEntry& old, const LibraryFile& file,
         return false;
     if (!options.checksum || fresh.kind == SyncKind::Playlist)
         return old.sourceSize == file.state.size && old.sourceTime == file.state.time;
-    const std::optional<std::uint64_t> hash = hashFile(joined(libraryRoot, file.path));
+    const std::optional<std::uint64_t> hash = hashFile(syncJoined(libraryRoot, file.path));
     fresh.sourceHash = hash.value_or(0);
     if (old.sourceHash == 0) // made without --checksum: its size and time are all there is
         return old.sourceSize == file.state.size && old.sourceTime == file.state.time;
@@ -289,7 +249,7 @@ void Planner::adoptPending() {
         plan.leftovers.push_back(pending);
         it = plan.manifest.entries.erase(it);
         const std::string path = destinationPath(pending.output);
-        const std::optional<FileState> now = stateOf(path);
+        const std::optional<SyncFileState> now = syncFileState(path);
         if (!now)
             continue;
         const auto done = plan.manifest.entries.find(pending.output);
@@ -398,7 +358,7 @@ void Planner::decide(SyncKind kind, const LibraryFile& file, const std::string& 
     }
     // What a later --checksum run compares with.
     if (options.checksum && fresh.sourceHash == 0 && kind != SyncKind::Playlist)
-        fresh.sourceHash = hashFile(joined(libraryRoot, file.path)).value_or(0);
+        fresh.sourceHash = hashFile(syncJoined(libraryRoot, file.path)).value_or(0);
     std::string freed;
     const std::optional<std::string> name = freeName(expected, file.path, freed);
     if (!name || (!freed.empty() && freed != replaces && !replaces.empty())) {
@@ -423,12 +383,12 @@ void Planner::decide(SyncKind kind, const LibraryFile& file, const std::string& 
 
 void Planner::planCovers(const std::vector<const LibraryFile*>& covers) {
     for (const LibraryFile* cover : covers) {
-        const auto folders = outputFolders.find(folderPart(cover->path));
+        const auto folders = outputFolders.find(syncFolderOf(cover->path));
         if (folders == outputFolders.end())
             continue; // a folder without sound: nothing to put a cover beside
         for (const std::string& folder : folders->second) {
             const std::string expected =
-                joined(folder, cleanPart(fileNameOf(cover->path), options.nameLimit));
+                syncJoined(folder, cleanPart(fileNameOf(cover->path), options.nameLimit));
             const auto claim = claimed.find(claimKey(expected));
             if (claim != claimed.end() && claim->second != cover->path)
                 continue; // another folder's cover of that name went there first
@@ -444,7 +404,7 @@ void Planner::planCovers(const std::vector<const LibraryFile*>& covers) {
 
 void Planner::planPlaylists(const std::vector<const LibraryFile*>& playlists) {
     for (const LibraryFile* playlist : playlists) {
-        const std::optional<std::string> text = readWhole(joined(libraryRoot, playlist->path));
+        const std::optional<std::string> text = syncReadWhole(syncJoined(libraryRoot, playlist->path));
         if (!text)
             continue;
         const std::string name = fileNameOf(playlist->path);
@@ -538,7 +498,7 @@ SyncPlan Planner::run() {
         plan.error = "the destination " + options.destination + " is not a folder";
         return std::move(plan);
     }
-    if (!plan.manifest.load(joined(plan.destinationRoot, SyncManifest::kFileName), plan.error))
+    if (!plan.manifest.load(syncJoined(plan.destinationRoot, SyncManifest::kFileName), plan.error))
         return std::move(plan);
     adoptPending();
     for (const auto& [key, entry] : plan.manifest.entries) {
@@ -610,7 +570,7 @@ SyncPlan Planner::run() {
                              !options.rules.namePattern.empty()));
         if (probe) {
             probed.push_back(sounds.size());
-            probePaths.push_back(joined(libraryRoot, file.path));
+            probePaths.push_back(syncJoined(libraryRoot, file.path));
         }
         sounds.push_back({&file, kind, old});
     }
@@ -654,7 +614,7 @@ SyncPlan Planner::run() {
             const SyncItem& item = plan.items[i];
             if (item.action == SyncAction::LeftAlone)
                 continue;
-            outputFolders[folderPart(path)].insert(folderPart(item.output));
+            outputFolders[syncFolderOf(path)].insert(syncFolderOf(item.output));
             outputOfSource[path] = item.output;
         }
     }

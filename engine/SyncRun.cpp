@@ -6,6 +6,7 @@
 #include "OutputName.h"
 #include "OutputRules.h"
 #include "RunRequest.h"
+#include "SyncFiles.h"
 #include "SyncHash.h"
 #include "SyncPlaylist.h"
 #include "TaskThreads.h"
@@ -18,17 +19,14 @@ extern "C" {
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -50,55 +48,20 @@ bool writes(SyncAction action) {
     return doesWork(action) && action != SyncAction::Delete;
 }
 
-std::string joined(const std::string& folder, const std::string& name) {
-    return folder.empty() ? name : folder + "/" + name;
-}
-
-std::string folderPart(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 // The hidden name an output is written under until it is whole.
 std::string stagingNameOf(const std::string& output) {
-    return joined(folderPart(output), kStagingPrefix + fileNameOf(output));
-}
-
-struct FileState {
-    std::int64_t size = -1;
-    std::int64_t time = 0;
-};
-
-std::optional<FileState> stateOf(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    return FileState{info.st_size, static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
-                                       info.st_mtim.tv_nsec};
+    return syncJoined(syncFolderOf(output), kStagingPrefix + fileNameOf(output));
 }
 
 // True while `path` holds the bytes `entry` says the sync wrote.
 bool stillAsWritten(const std::string& path, const SyncEntry& entry) {
-    const std::optional<FileState> now = stateOf(path);
+    const std::optional<SyncFileState> now = syncFileState(path);
     if (!now || now->size != entry.outputSize)
         return false;
     if (now->time == entry.outputTime)
         return true;
     const std::optional<std::uint64_t> hash = hashFile(path);
     return hash && *hash == entry.outputHash;
-}
-
-int writeAll(int fd, const char* data, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
 }
 
 // Creates `path` anew (a leftover of the sync's own under that name is replaced).
@@ -137,7 +100,7 @@ int copyFile(const std::string& from, const std::string& to, std::uint64_t& hash
         if (got <= 0)
             break;
         hasher.add(buffer.data(), static_cast<std::size_t>(got));
-        if ((error = writeAll(out, buffer.data(), static_cast<std::size_t>(got))) != 0)
+        if ((error = syncWriteAll(out, buffer.data(), static_cast<std::size_t>(got))) != 0)
             break;
     }
     ::close(in);
@@ -153,23 +116,12 @@ int writeText(const std::string& to, const std::string& text) {
     const int out = createNew(to);
     if (out < 0)
         return errno;
-    int error = writeAll(out, text.data(), text.size());
+    int error = syncWriteAll(out, text.data(), text.size());
     if (::close(out) != 0 && error == 0)
         error = errno;
     if (error != 0)
         ::unlink(to.c_str());
     return error;
-}
-
-std::optional<std::string> readWhole(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::stringstream text;
-    text << file.rdbuf();
-    if (file.bad())
-        return std::nullopt;
-    return text.str();
 }
 
 bool processAlive(long process) {
@@ -191,7 +143,7 @@ struct SyncRun::Impl {
     explicit Impl(SyncRun& run) : run(run) {}
 
     const std::string& root() const { return run.planned.destinationRoot; }
-    std::string path(const std::string& relative) const { return joined(root(), relative); }
+    std::string path(const std::string& relative) const { return syncJoined(root(), relative); }
     bool stopping() const { return run.stopAsked.load() || run.engine.stopRequested.load(); }
 
     void saveNow() {
@@ -279,7 +231,7 @@ struct SyncRun::Impl {
             if (error == 0 && old) {
                 ::unlink(path(item.replaces).c_str());
                 manifest.entries.erase(item.replaces);
-                emptiedFolders.insert(folderPart(item.replaces));
+                emptiedFolders.insert(syncFolderOf(item.replaces));
             }
         }
         if (error != 0) {
@@ -290,7 +242,7 @@ struct SyncRun::Impl {
         }
         SyncEntry entry = item.entry;
         entry.output = output;
-        const std::optional<FileState> now = stateOf(target);
+        const std::optional<SyncFileState> now = syncFileState(target);
         entry.outputSize = now ? now->size : -1;
         entry.outputTime = now ? now->time : 0;
         entry.outputHash = *hash;
@@ -314,7 +266,7 @@ struct SyncRun::Impl {
             if (processAlive(pending.process) && pending.process != ::getpid())
                 continue;
             // The engine's own hidden files of the killed run's process in that folder.
-            const std::string folder = path(folderPart(pending.staging));
+            const std::string folder = path(syncFolderOf(pending.staging));
             const std::string prefix = ".sorvanta-" + std::to_string(pending.process) + "-";
             if (DIR* dir = ::opendir(folder.c_str())) {
                 std::vector<std::string> names;
@@ -348,7 +300,7 @@ void SyncRun::Impl::convert(const std::vector<std::size_t>& tasks) {
     request.covers = run.options.rules.covers;
     for (const std::size_t index : tasks) {
         const SyncItem& item = run.planned.items[index];
-        TaskSpec task{joined(run.planned.sourceRoot, item.source),
+        TaskSpec task{syncJoined(run.planned.sourceRoot, item.source),
                       path(stagingNameOf(item.output))};
         task.length = item.length;
         request.tasks.push_back(task);
@@ -413,7 +365,7 @@ void SyncRun::Impl::copy(const std::vector<std::size_t>& items) {
             int error = made < 0 ? AVUNERROR(made) : 0;
             std::uint64_t hash = 0;
             if (error == 0)
-                error = copyFile(joined(run.planned.sourceRoot, item.source), staged, hash,
+                error = copyFile(syncJoined(run.planned.sourceRoot, item.source), staged, hash,
                                  [this] { return stopping(); });
             if (error == ECANCELED)
                 dropPending(index, SyncOutcome::Stopped);
@@ -453,7 +405,7 @@ void SyncRun::Impl::rewritePlaylists(const std::vector<std::size_t>& items) {
         }
         const SyncItem& item = run.planned.items[index];
         const std::optional<std::string> text =
-            readWhole(joined(run.planned.sourceRoot, item.source));
+            syncReadWhole(syncJoined(run.planned.sourceRoot, item.source));
         if (!text) {
             dropPending(index, SyncOutcome::Failed, "cannot read the playlist");
             continue;
@@ -487,7 +439,7 @@ void SyncRun::Impl::remove(const std::vector<std::size_t>& items) {
             end(index, SyncOutcome::Failed, item.output, std::strerror(errno));
         } else {
             manifest.remove(item.entry);
-            emptiedFolders.insert(folderPart(item.output));
+            emptiedFolders.insert(syncFolderOf(item.output));
             end(index, SyncOutcome::Done, item.output);
         }
         saveSoon();
@@ -501,7 +453,7 @@ void SyncRun::Impl::removeEmptiedFolders() {
     // itself ("" here) is never removed.
     std::set<std::string> folders;
     for (std::string folder : emptiedFolders)
-        for (; !folder.empty(); folder = folderPart(folder))
+        for (; !folder.empty(); folder = syncFolderOf(folder))
             folders.insert(folder);
     for (auto it = folders.rbegin(); it != folders.rend(); ++it)
         ::rmdir(path(*it).c_str());
@@ -583,7 +535,7 @@ void SyncRun::run() {
         finish();
         return;
     }
-    impl.manifestPath = joined(root, SyncManifest::kFileName);
+    impl.manifestPath = syncJoined(root, SyncManifest::kFileName);
     impl.manifest = planned.manifest;
     for (const SyncEntry& entry : planned.forget)
         impl.manifest.remove(entry);
