@@ -64,12 +64,10 @@ bool stillAsWritten(const std::string& path, const SyncEntry& entry) {
     return hash && *hash == entry.outputHash;
 }
 
-// Creates `path` anew (a leftover of the sync's own under that name is replaced).
+// Creates `path`, never over a file: the run's own leftovers were cleared at its start, so
+// one found there now is not known to be the sync's.
 int createNew(const std::string& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0)
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    return fd;
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 }
 
 // Copies `from` into the new file `to`, hashing what it writes; 0 or an errno.
@@ -370,7 +368,7 @@ void SyncRun::Impl::copy(const std::vector<std::size_t>& items) {
             if (error == ECANCELED)
                 dropPending(index, SyncOutcome::Stopped);
             else if (error != 0)
-                dropPending(index, SyncOutcome::Failed, std::strerror(error ? error : EIO));
+                dropPending(index, SyncOutcome::Failed, std::strerror(error));
             else
                 place(index, staged, item.output);
         }
