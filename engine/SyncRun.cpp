@@ -322,8 +322,9 @@ void SyncRun::Impl::convert(const std::vector<std::size_t>& tasks) {
             if (status == kTaskCompleted) {
                 std::string output = run.planned.items[index].output;
                 // The copy profile's engine gave the name the extension of its codec.
-                if (run.options.extension.empty())
-                    output += fileNameOf(written).substr(fileNameOf(written).rfind('.'));
+                const std::string name = fileNameOf(written);
+                if (run.options.extension.empty() && name.rfind('.') != std::string::npos)
+                    output += name.substr(name.rfind('.'));
                 place(index, written, output);
             } else if (status == kTaskStopped) {
                 // A mirror holds no partial files: the next run converts it whole.
