@@ -201,8 +201,10 @@ std::optional<SilenceRule> silenceRule(const std::string& text) {
     return rule;
 }
 
-// The options a sync takes besides the profile's: it always mirrors SOURCE under DEST.
-constexpr int kSyncRefuses[] = {'o', 's', 't', 'N', 'T', 'S', 'F', '0', kCueOption};
+// The options a sync does not take: it mirrors SOURCE under DEST, one output a source (a
+// source's parts at its silences, a sheet's hidden track would be more).
+constexpr int kSyncRefuses[] = {'o', 's', 't', 'N', 'T', 'S', 'F', '0', kCueOption,
+                                kSplitSilenceOption, kHiddenTrackOption};
 
 // --copy-as-is mp3,m4a: lower-case extensions without dots; none for an empty item.
 std::optional<std::vector<std::string>> extensionList(const std::string& text) {

@@ -647,6 +647,10 @@ std::string syncSettingsKey(const AVConvert& target, const SyncOptions& options)
                   loudness.replayGain ? 1 : 0, static_cast<int>(loudness.album),
                   loudness.normalise ? 1 : 0, loudness.targetLufs, loudness.ceilingDbtp);
     std::string key = text;
+    if (target.trimSilence) {
+        std::snprintf(text, sizeof text, " trim=%g", target.trimThresholdDb);
+        key += text;
+    }
     key += " names=" + std::string(options.rules.windowsSafe ? "w" : "-") +
            std::to_string(options.nameLimit) + "/" + options.rules.namePattern + "/" +
            options.rules.missingTag;

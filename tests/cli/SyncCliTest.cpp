@@ -149,6 +149,7 @@ TEST_F(SyncCliTest, UsageErrorsSayWhatSyncTakes) {
         {"sync Music Copy -o x", "--output does not apply to sync: it mirrors SOURCE under DEST"},
         {"sync Music Copy --skip-existing", "--skip-existing does not apply to sync"},
         {"sync Music Copy --replaygain album", "--replaygain album does not apply to sync"},
+        {"sync Music Copy --split-silence", "--split-silence does not apply to sync"},
         {"sync Music Copy --name-limit 8", "is not a name length from 16 to 255 bytes"},
         {"sync Music Copy --copy-as-is mp3,,ogg", "is not a list of extensions"},
         {"convert Music --delete", "apply to sync only"},
