@@ -25,6 +25,8 @@
 #include "RunController.h"
 #include "SavedDialogChoices.h"
 #include "SkinImage.h"
+#include "CSyncDialog.h"
+#include "SyncController.h"
 #include "TrackSettings.h"
 #include "SurfaceDrag.h"
 #include "TaskList.h"

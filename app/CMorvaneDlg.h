@@ -28,7 +28,9 @@ class QComboBox;
 class QPainter;
 class QPushButton;
 class RunController;
+class SyncController;
 class TaskList;
+struct SyncDialogSetup;
 enum class AddPlacement;
 enum class WorkerKind;
 
@@ -62,6 +64,8 @@ class CMorvaneDlg : public QDialog {
     void openClipDialog(int row);
     void openSettingsDialog();
     void openOutputRules();
+    // Sync a Library (the list's menu and Output rules): the sync dialog, shown modally.
+    void openSyncDialog();
     void openFileInformation();
     void openAboutBox();
 
@@ -71,6 +75,8 @@ class CMorvaneDlg : public QDialog {
     QComboBox* outputFolderBox() const;
     OutputFolderBox& output() const { return *outputBox; }
     RunController& runs() const { return *runControl; }
+    // The sync under way in the sync dialog; null while none is open.
+    SyncController* syncRuns() const { return syncControl; }
     CAVConvertDlg& progressDialog() const;
     CPreviewPanel* previewPanel() const { return preview; }
     // The process-wide engine, made on first use.
@@ -170,6 +176,9 @@ class CMorvaneDlg : public QDialog {
     QPixmap background;
     QPointer<CPageViewer> viewer;
     QString lastAddedFolder; // where Add Folder's picker opens next
+    SyncController* syncControl = nullptr;
+    // The sync dialog's folders and options, as it was last closed.
+    std::unique_ptr<SyncDialogSetup> lastSync;
     bool handShown = false;
     // A close during a run waits for the stopped run to end.
     bool closeAfterRun = false;

@@ -5,21 +5,62 @@
 #include "CClipDialog.h"
 #include "CMorvaneDlg.h"
 #include "COutputRules.h"
+#include "AVConvert.h"
 #include "CPageViewer.h"
 #include "CSettings.h"
+#include "CSyncDialog.h"
 #include "ConversionSettings.h"
 #include "DesktopOpener.h"
+#include "EngineTransfer.h"
+#include "FileChooser.h"
 #include "FileInfoProbe.h"
 #include "MessageBox.h"
 #include "OutputFolderBox.h"
 #include "OutputProfile.h"
 #include "RuledSources.h"
+#include "RunController.h"
+#include "SyncController.h"
 #include "TaskList.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
+
+namespace {
+
+// The settings in force, as the sync dialog names them beside the profile.
+QString settingsText(const ConversionSettings& settings) {
+    QStringList parts;
+    if (settings.audioCodecText == "Copy") {
+        parts << QCoreApplication::translate("CMorvaneDlg", "the sound as it is");
+    } else {
+        if (settings.audioBitRate > 0)
+            parts << QCoreApplication::translate("CMorvaneDlg", "%1 kbps").arg(settings.audioBitRate / 1000);
+        else if (settings.audioQuality >= 0)
+            parts << QCoreApplication::translate("CMorvaneDlg", "quality %1").arg(settings.audioQuality);
+        if (settings.sampleRate > 0)
+            parts << QCoreApplication::translate("CMorvaneDlg", "%1 Hz").arg(settings.sampleRate);
+        if (settings.channels == 1)
+            parts << QCoreApplication::translate("CMorvaneDlg", "mono");
+        else if (settings.channels == 2)
+            parts << QCoreApplication::translate("CMorvaneDlg", "stereo");
+        if (settings.loudness.normalise)
+            parts << QCoreApplication::translate("CMorvaneDlg", "normalised to %1 LUFS").arg(settings.loudness.targetLufs);
+    }
+    if (settings.loudness.replayGain)
+        parts << QCoreApplication::translate("CMorvaneDlg", "ReplayGain tags");
+    return parts.join(QStringLiteral(", "));
+}
+
+QString namesText(const OutputRules& rules) {
+    return rules.namePattern.empty()
+               ? QCoreApplication::translate("CMorvaneDlg", "the library's own, in its folders")
+               : QCoreApplication::translate("CMorvaneDlg", "the pattern %1").arg(QString::fromStdString(rules.namePattern));
+}
+
+} // namespace
 
 // The clip dialog for task `row`, shown modally over the window; OK writes
 // the marked range into the row.
@@ -67,7 +108,63 @@ void CMorvaneDlg::openOutputRules() {
     preview.selected = selected == rows.end() ? -1 : static_cast<int>(selected - rows.begin());
     COutputRules dialog(conversionSettings().outputRules, places.settingsFile, std::move(preview),
                         this);
+    if (dialog.exec() == COutputRules::kSyncChosen)
+        openSyncDialog();
+}
+
+// The sync takes the profile and settings in force, and the output rules' names; it always
+// mirrors the library under the copy's folder.
+void CMorvaneDlg::openSyncDialog() {
+    if (runControl->isRunning() || adder || syncControl)
+        return;
+    outputBox->updateData(true);
+    previewStop();
+    AVConvert& target = engine();
+    transferToEngine(conversionSettings(), target);
+    // A sync converts only what changed, so an album gain would be over another set of files
+    // each time: its outputs get the track gain.
+    target.loudness.album = AlbumRule::None;
+    if (!lastSync)
+        lastSync = std::make_unique<SyncDialogSetup>();
+    SyncDialogSetup setup = *lastSync;
+    const OutputProfile* profile = profileAtPosition(profileBox->currentIndex());
+    setup.profileText = profileBox->currentText();
+    setup.settingsText = settingsText(conversionSettings());
+    setup.extension = profile && profile->profileId == kProfileCopy
+                          ? std::string()
+                          : extensionFromSelectorText(profileBox->currentText().toStdString());
+    setup.rules = conversionSettings().outputRules;
+    setup.namesText = namesText(setup.rules);
+    if (lastSync->source.isEmpty() && lastSync->destination.isEmpty())
+        setup.cardSafe = setup.rules.windowsSafe;
+    setup.jobs = conversionSettings().jobs;
+    setup.chooseFolder = [this](const QString& title, const QString& start) {
+        return FileChooser::current().chooseFolder(this, title, start);
+    };
+    CSyncDialog dialog(target, std::move(setup), this);
+    SyncController controller(&dialog, this);
+    syncControl = &controller;
+    bool closeAfterSync = false;
+    // Ctrl+Q or the progress dialog's close box during a sync: as during a conversion, the
+    // user is asked, and the program closes once the stopped run has ended.
+    connect(&controller, &SyncController::closeRequested, this, [&] {
+        if (!closeAfterSync &&
+            askQuestion(&dialog, tr("A sync is running. Stop it and close Sorvanta?"))) {
+            closeAfterSync = true;
+            controller.stop();
+        }
+    });
+    dialog.setRunner([&](const SyncOptions& options, SyncPlan plan) {
+        controller.run(target, options, std::move(plan));
+        if (closeAfterSync)
+            dialog.closeWhenRunEnds();
+    });
     dialog.exec();
+    syncControl = nullptr;
+    *lastSync = dialog.shownChoices();
+    lastSync->chooseFolder = nullptr;
+    if (closeAfterSync)
+        closeWindow();
 }
 
 // File Information (1102): the first selected task's file, probed again; nothing opens

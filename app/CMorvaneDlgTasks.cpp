@@ -43,6 +43,7 @@ constexpr int kRemoveCommand = 10002;
 constexpr int kClearAllCommand = 10003;
 constexpr int kClipCommand = 100010;
 constexpr int kFileInformationCommand = 10009;
+constexpr int kSyncCommand = 10020;
 
 QStringList localPaths(const QMimeData* data) {
     QStringList paths;
@@ -261,6 +262,8 @@ void CMorvaneDlg::showListMenu(const QPoint& globalPos) {
     item(tr("Clip..."), kClipCommand, selected);
     menu.addSeparator();
     item(tr("File Information..."), kFileInformationCommand, selected);
+    menu.addSeparator();
+    item(tr("Sync a Library..."), kSyncCommand, true);
     const QAction* chosen = menu.exec(globalPos);
     switch (chosen ? chosen->data().toInt() : 0) {
     case kAddFilesCommand:
@@ -280,6 +283,9 @@ void CMorvaneDlg::showListMenu(const QPoint& globalPos) {
         break;
     case kFileInformationCommand:
         openFileInformation();
+        break;
+    case kSyncCommand:
+        openSyncDialog();
         break;
     default:
         break;

@@ -64,7 +64,7 @@ COutputRules::COutputRules(OutputRules& rules, QString settingsFile, OutputRules
     : QDialog(parent), rules(rules), settingsFile(std::move(settingsFile)),
       preview(std::move(preview)) {
     setWindowTitle(tr("Output rules"));
-    FixedSizeWindow::apply(this, QSize(600, 478));
+    FixedSizeWindow::apply(this, QSize(600, 514));
     applyDialogLook(this);
     createControls();
     showRules(rules);
@@ -140,14 +140,21 @@ void COutputRules::createControls() {
     previewList->header()->resizeSection(kOutputColumn, previewList->contentsRect().width() -
                                                             sourceWidth - noteWidth);
 
-    defaultButton = placed(new QPushButton(tr("Default"), this), 1159, 16, 438, 92, 28);
+    auto* syncCaption =
+        new QLabel(tr("A converted copy of a whole library, kept in step with it:"), this);
+    syncCaption->setGeometry(16, 436, 420, 28);
+    syncButton = placed(new QPushButton(tr("Sync a Library..."), this), 1163, 440, 436, 144, 28);
+    syncButton->setAutoDefault(false);
+    syncButton->setToolTip(tr("Takes these rules, as OK does, and opens the sync"));
+
+    defaultButton = placed(new QPushButton(tr("Default"), this), 1159, 16, 474, 92, 28);
     defaultButton->setAutoDefault(false);
-    coverBox = placed(new QCheckBox(tr("Covers from the folder"), this), 1161, 120, 438, 268, 28);
+    coverBox = placed(new QCheckBox(tr("Covers from the folder"), this), 1161, 120, 474, 268, 28);
     coverBox->setToolTip(tr("A file without a picture of its own gets its folder's cover.jpg, "
                             "folder.jpg or front.jpg (or .png)"));
-    okButton = placed(new QPushButton(tr("OK"), this), 1, 396, 438, 92, 28);
+    okButton = placed(new QPushButton(tr("OK"), this), 1, 396, 474, 92, 28);
     okButton->setDefault(true);
-    cancelButton = placed(new QPushButton(tr("Cancel"), this), 2, 492, 438, 92, 28);
+    cancelButton = placed(new QPushButton(tr("Cancel"), this), 2, 492, 474, 92, 28);
 
     // The dialog's message map: every choice renames the preview at once.
     connect(placeList, &QComboBox::currentIndexChanged, this, &COutputRules::choicesChanged);
@@ -159,6 +166,10 @@ void COutputRules::createControls() {
     connect(existingList, &QComboBox::currentIndexChanged, this, &COutputRules::choicesChanged);
     connect(defaultButton, &QPushButton::clicked, this, [this] { showRules(OutputRules{}); });
     connect(okButton, &QPushButton::clicked, this, &COutputRules::accept);
+    connect(syncButton, &QPushButton::clicked, this, [this] {
+        if (takeShownRules())
+            done(kSyncChosen);
+    });
     connect(cancelButton, &QPushButton::clicked, this, &COutputRules::reject);
 }
 
@@ -217,6 +228,7 @@ void COutputRules::choicesChanged() {
             ? QString()
             : tr("The name pattern is not usable: %1").arg(QString::fromStdString(problem)));
     okButton->setEnabled(problem.empty());
+    syncButton->setEnabled(problem.empty());
     updatePreview();
 }
 
@@ -302,12 +314,17 @@ void COutputRules::probeShownOnce() {
     }
 }
 
-void COutputRules::accept() {
+bool COutputRules::takeShownRules() {
     const OutputRules shown = shownRules();
     if (!patternError(shown.namePattern).empty())
-        return;
+        return false;
     rules = shown;
     if (!settingsFile.isEmpty())
         writeOutputRulesSettings(IniFile(toLocal(settingsFile)), rules);
-    QDialog::accept();
+    return true;
+}
+
+void COutputRules::accept() {
+    if (takeShownRules())
+        QDialog::accept();
 }

@@ -36,13 +36,16 @@ struct OutputRulesPreview {
 // source without a picture takes its folder's cover, and whether a merge writes a cue sheet
 // beside the merged file. A live
 // preview names the run's tasks as the run will. OK takes the choices into `rules` and
-// writes them into the settings file when there is one; Cancel changes nothing.
+// writes them into the settings file when there is one; Cancel changes nothing. Sync a
+// Library takes them as OK does, and the window then opens the sync dialog.
 class COutputRules : public QDialog {
     Q_OBJECT
 
   public:
     // The preview shows at most this many tasks.
     static constexpr int kPreviewRows = 200;
+    // What exec() answers when the user took the rules and chose Sync a Library.
+    static constexpr int kSyncChosen = 3;
 
     // `settingsFile` empty: nothing is written.
     COutputRules(OutputRules& rules, QString settingsFile, OutputRulesPreview preview,
@@ -58,6 +61,9 @@ class COutputRules : public QDialog {
     void updatePreview();
     // Probes the shown tasks once, headers alone: their tags and their sound's codec.
     void probeShownOnce();
+    // OK and Sync a Library: the rules shown become the rules in force; false while the
+    // pattern is not usable.
+    bool takeShownRules();
     void accept() override;
 
     OutputRules& rules;
@@ -78,6 +84,7 @@ class COutputRules : public QDialog {
     QTreeWidget* previewList = nullptr;   // 1158
     QLabel* problemText = nullptr;        // 1160
     QPushButton* defaultButton = nullptr; // 1159
+    QPushButton* syncButton = nullptr;    // 1163
     QPushButton* okButton = nullptr;      // 1
     QPushButton* cancelButton = nullptr;  // 2
 };
