@@ -215,14 +215,20 @@ void SyncController::showProgress() {
     if (converting) {
         fraction = total > 0 ? runProgressOf(*engine).fraction() * conversions / total : 0;
         const int measuring = engine->measuringPercent.load();
-        const int task = engine->lastStartedTask.load();
-        const int percent = runningPercentOf(*engine, task);
+        // The file a pipeline took up last; once it has ended, another still running.
+        int task = engine->lastStartedTask.load();
+        int percent = runningPercentOf(*engine, task);
+        for (int t = 0; percent < 0 && t < conversions; ++t)
+            if (const int running = runningPercentOf(*engine, t); running >= 0) {
+                task = t;
+                percent = running;
+            }
         if (measuring >= 0) {
             progress->SetCurrentLine(
                 QCoreApplication::translate("RunController", "Measuring loudness   %1%")
                     .arg(measuring));
             progress->SetCurrentPercent(measuring);
-        } else if (percent >= 0 && task < conversions) {
+        } else if (percent >= 0 && task >= 0 && task < conversions) {
             const SyncItem& item = sync->plan().items[sync->taskItems()[task]];
             progress->SetCurrentLine(
                 QCoreApplication::translate("RunController", "%1   %2% has completed")

@@ -142,8 +142,9 @@ void COutputRules::createControls() {
 
     auto* syncCaption =
         new QLabel(tr("A converted copy of a whole library, kept in step with it:"), this);
-    syncCaption->setGeometry(16, 436, 420, 28);
-    syncButton = placed(new QPushButton(tr("Sync a Library..."), this), 1163, 440, 436, 144, 28);
+    syncCaption->setWordWrap(true);
+    syncCaption->setGeometry(16, 432, 350, 36);
+    syncButton = placed(new QPushButton(tr("Sync a Library..."), this), 1163, 374, 436, 210, 28);
     syncButton->setAutoDefault(false);
     syncButton->setToolTip(tr("Takes these rules, as OK does, and opens the sync"));
 

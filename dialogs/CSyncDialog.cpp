@@ -85,20 +85,20 @@ CSyncDialog::CSyncDialog(const AVConvert& target, SyncDialogSetup setup, QWidget
 CSyncDialog::~CSyncDialog() = default;
 
 void CSyncDialog::createControls() {
-    sourceEdit = placed(new QLineEdit(setup.source, this), kSourceEdit, 130, 12, 350, 26);
+    sourceEdit = placed(new QLineEdit(setup.source, this), kSourceEdit, 130, 12, 338, 26);
     caption(tr("Library:"), 12, this)->setBuddy(sourceEdit);
     sourceEdit->setPlaceholderText(tr("the folder of your music"));
     auto* sourceBrowse =
-        placed(new QPushButton(tr("Browse..."), this), kSourceBrowse, 486, 12, 98, 26);
+        placed(new QPushButton(tr("Browse..."), this), kSourceBrowse, 474, 12, 110, 26);
     sourceBrowse->setAutoDefault(false);
     sourceBrowse->setAccessibleName(tr("Choose the library folder"));
 
     destinationEdit =
-        placed(new QLineEdit(setup.destination, this), kDestinationEdit, 130, 44, 350, 26);
-    caption(tr("Copy in:"), 44, this)->setBuddy(destinationEdit);
+        placed(new QLineEdit(setup.destination, this), kDestinationEdit, 130, 44, 338, 26);
+    caption(tr("Copy to:"), 44, this)->setBuddy(destinationEdit);
     destinationEdit->setPlaceholderText(tr("the folder on the player, phone or card"));
     auto* destinationBrowse =
-        placed(new QPushButton(tr("Browse..."), this), kDestinationBrowse, 486, 44, 98, 26);
+        placed(new QPushButton(tr("Browse..."), this), kDestinationBrowse, 474, 44, 110, 26);
     destinationBrowse->setAutoDefault(false);
     destinationBrowse->setAccessibleName(tr("Choose the folder of the copy"));
 
@@ -160,8 +160,8 @@ void CSyncDialog::createControls() {
     panel->setStyleSheet(QStringLiteral("#countsPanel { background: %1; border: 1px solid %2; "
                                         "border-radius: 4px; }")
                              .arg(listGreen.name(), listBorder.name()));
-    const QString captions[kCountKinds] = {tr("convert"),    tr("replace"),   tr("copy"),
-                                           tr("delete"),     tr("up to date"), tr("left alone")};
+    const QString captions[kCountKinds] = {tr("to convert"), tr("to replace"), tr("to copy"),
+                                           tr("to delete"),  tr("up to date"), tr("left alone")};
     const QString tips[kCountKinds] = {
         tr("Sources without an output in the copy yet"),
         tr("Sources, or settings, changed since their output was made: converted again, the "
@@ -366,8 +366,15 @@ void CSyncDialog::showPlan() {
         p.count(SyncAction::Delete),
         p.count(SyncAction::Keep),
         p.count(SyncAction::LeftAlone)};
-    for (int k = 0; k < kCountKinds; ++k)
+    // What will change stands out; a deletion in the accent colour.
+    for (int k = 0; k < kCountKinds; ++k) {
         countNumbers[k]->setText(QString::number(numbers[k]));
+        QPalette ink = countNumbers[k]->palette();
+        ink.setColor(QPalette::WindowText, numbers[k] == 0 ? SkinPalette::softText
+                                           : k == kDelete  ? accentTextColour()
+                                                           : SkinPalette::deep);
+        countNumbers[k]->setPalette(ink);
+    }
     QPalette look = statusText->palette();
     look.setColor(QPalette::WindowText, SkinPalette::text);
     statusText->setPalette(look);

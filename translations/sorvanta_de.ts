@@ -549,6 +549,54 @@
         <source>%1 files that are not audio were left out</source>
         <translation>%1 Dateien, die kein Audio sind, wurden ausgelassen</translation>
     </message>
+    <message>
+        <source>the sound as it is</source>
+        <translation>der Ton, wie er ist</translation>
+    </message>
+    <message>
+        <source>%1 kbps</source>
+        <translation>%1 kbit/s</translation>
+    </message>
+    <message>
+        <source>quality %1</source>
+        <translation>Qualität %1</translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Hz</translation>
+    </message>
+    <message>
+        <source>mono</source>
+        <translation>Mono</translation>
+    </message>
+    <message>
+        <source>stereo</source>
+        <translation>Stereo</translation>
+    </message>
+    <message>
+        <source>normalised to %1 LUFS</source>
+        <translation>auf %1 LUFS normalisiert</translation>
+    </message>
+    <message>
+        <source>ReplayGain tags</source>
+        <translation>ReplayGain-Tags</translation>
+    </message>
+    <message>
+        <source>the library&apos;s own, in its folders</source>
+        <translation>die der Bibliothek, in ihren Ordnern</translation>
+    </message>
+    <message>
+        <source>the pattern %1</source>
+        <translation>das Muster %1</translation>
+    </message>
+    <message>
+        <source>A sync is running. Stop it and close Sorvanta?</source>
+        <translation>Ein Abgleich läuft. Anhalten und Sorvanta schließen?</translation>
+    </message>
+    <message>
+        <source>Sync a Library...</source>
+        <translation>Bibliothek abgleichen …</translation>
+    </message>
 </context>
 <context>
     <name>COutputRules</name>
@@ -675,6 +723,18 @@
     <message>
         <source>Merge: also write a cue sheet beside the merged file</source>
         <translation>Zusammenfügen: auch eine Cue-Datei daneben schreiben</translation>
+    </message>
+    <message>
+        <source>A converted copy of a whole library, kept in step with it:</source>
+        <translation>Eine umgewandelte Kopie einer ganzen Bibliothek, stets auf deren Stand:</translation>
+    </message>
+    <message>
+        <source>Sync a Library...</source>
+        <translation>Bibliothek abgleichen …</translation>
+    </message>
+    <message>
+        <source>Takes these rules, as OK does, and opens the sync</source>
+        <translation>Übernimmt diese Regeln wie OK und öffnet den Abgleich</translation>
     </message>
 </context>
 <context>
@@ -847,6 +907,244 @@
     <message>
         <source>A hidden track (sound before the first track of a cue sheet, longer than a second) is added as track 0; otherwise it is left out. For sheets added from now on</source>
         <translation>Ein versteckter Titel (Klang vor dem ersten Titel eines Cue-Sheets, länger als eine Sekunde) wird als Titel 0 hinzugefügt, sonst weggelassen. Für Cue-Sheets, die ab jetzt hinzukommen</translation>
+    </message>
+</context>
+<context>
+    <name>CSyncDialog</name>
+    <message>
+        <source>Sync a library</source>
+        <translation>Bibliothek abgleichen</translation>
+    </message>
+    <message>
+        <source>Library:</source>
+        <translation>Bibliothek:</translation>
+    </message>
+    <message>
+        <source>the folder of your music</source>
+        <translation>der Ordner Ihrer Musik</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Durchsuchen …</translation>
+    </message>
+    <message>
+        <source>Choose the library folder</source>
+        <translation>Den Ordner der Bibliothek wählen</translation>
+    </message>
+    <message>
+        <source>the folder on the player, phone or card</source>
+        <translation>der Ordner auf dem Player, Telefon oder der Karte</translation>
+    </message>
+    <message>
+        <source>Choose the folder of the copy</source>
+        <translation>Den Ordner der Kopie wählen</translation>
+    </message>
+    <message>
+        <source>Profile:</source>
+        <translation>Profil:</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>The profile and the settings of the main window</source>
+        <translation>Das Profil und die Einstellungen des Hauptfensters</translation>
+    </message>
+    <message>
+        <source>Names:</source>
+        <translation>Namen:</translation>
+    </message>
+    <message>
+        <source>Set in Output rules</source>
+        <translation>Festgelegt in den Ausgaberegeln</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Optionen:</translation>
+    </message>
+    <message>
+        <source>Delete the outputs whose source is gone</source>
+        <translation>Ausgaben löschen, deren Quelle fehlt</translation>
+    </message>
+    <message>
+        <source>Only files the sync wrote and nobody changed since are deleted, and the folders they leave empty</source>
+        <translation>Gelöscht werden nur Dateien, die der Abgleich schrieb und die seither niemand geändert hat, und die Ordner, die dadurch leer werden</translation>
+    </message>
+    <message>
+        <source>Copy each folder&apos;s cover picture beside the outputs</source>
+        <translation>Das Coverbild jedes Ordners neben die Ausgaben kopieren</translation>
+    </message>
+    <message>
+        <source>cover.jpg, folder.jpg, front.jpg (or .png)</source>
+        <translation>cover.jpg, folder.jpg, front.jpg (oder .png)</translation>
+    </message>
+    <message>
+        <source>Copy the playlists (.m3u, .m3u8), their entries renamed</source>
+        <translation>Wiedergabelisten (.m3u, .m3u8) kopieren, Einträge umbenannt</translation>
+    </message>
+    <message>
+        <source>Card-safe names (FAT and exFAT memory cards, USB sticks)</source>
+        <translation>Kartentaugliche Namen (FAT- und exFAT-Karten, USB-Sticks)</translation>
+    </message>
+    <message>
+        <source>Characters such cards refuse, like : ? * &quot; &lt; &gt; |, are replaced</source>
+        <translation>Zeichen, die solche Karten ablehnen, etwa : ? * &quot; &lt; &gt; |, werden ersetzt</translation>
+    </message>
+    <message>
+        <source>Copy as they are:</source>
+        <translation>Unverändert kopieren:</translation>
+    </message>
+    <message>
+        <source>Files the player plays already are copied, not converted</source>
+        <translation>Dateien, die der Player schon abspielt, werden kopiert, nicht umgewandelt</translation>
+    </message>
+    <message>
+        <source>Extensions copied as they are</source>
+        <translation>Unverändert kopierte Endungen</translation>
+    </message>
+    <message>
+        <source>What the sync will do:</source>
+        <translation>Was der Abgleich tun wird:</translation>
+    </message>
+    <message>
+        <source>up to date</source>
+        <translation>aktuell</translation>
+    </message>
+    <message>
+        <source>left alone</source>
+        <translation>unberührt</translation>
+    </message>
+    <message>
+        <source>Sources without an output in the copy yet</source>
+        <translation>Quellen, die in der Kopie noch keine Ausgabe haben</translation>
+    </message>
+    <message>
+        <source>Sources, or settings, changed since their output was made: converted again, the old output replaced once the new one is whole</source>
+        <translation>Quellen oder Einstellungen, die sich seit der Ausgabe geändert haben: neu umgewandelt, die alte Ausgabe erst ersetzt, wenn die neue vollständig ist</translation>
+    </message>
+    <message>
+        <source>Files copied as they are, cover pictures and playlists</source>
+        <translation>Unverändert kopierte Dateien, Coverbilder und Wiedergabelisten</translation>
+    </message>
+    <message>
+        <source>Outputs whose source is gone</source>
+        <translation>Ausgaben, deren Quelle fehlt</translation>
+    </message>
+    <message>
+        <source>Outputs made from their source as it is now, with these settings</source>
+        <translation>Ausgaben, die aus ihrer Quelle, wie sie jetzt ist, mit diesen Einstellungen gemacht wurden</translation>
+    </message>
+    <message>
+        <source>Files in the copy the sync did not write, or that changed since: never touched</source>
+        <translation>Dateien in der Kopie, die der Abgleich nicht schrieb oder die sich seither geändert haben: nie angerührt</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Starten</translation>
+    </message>
+    <message>
+        <source>Carry out the sync shown above</source>
+        <translation>Den oben gezeigten Abgleich ausführen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Choose the library folder:</source>
+        <translation>Den Ordner der Bibliothek wählen:</translation>
+    </message>
+    <message>
+        <source>Choose the folder of the copy:</source>
+        <translation>Den Ordner der Kopie wählen:</translation>
+    </message>
+    <message>
+        <source>Choose the library folder and the folder of its copy.</source>
+        <translation>Wählen Sie den Ordner der Bibliothek und den Ordner ihrer Kopie.</translation>
+    </message>
+    <message>
+        <source>The library folder %1 does not exist.</source>
+        <translation>Der Ordner der Bibliothek %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Choose the folder of the copy.</source>
+        <translation>Wählen Sie den Ordner der Kopie.</translation>
+    </message>
+    <message>
+        <source>The copy&apos;s folder %1 is a file.</source>
+        <translation>Der Ordner der Kopie %1 ist eine Datei.</translation>
+    </message>
+    <message>
+        <source>The copy and the library must not lie in each other.</source>
+        <translation>Kopie und Bibliothek dürfen nicht ineinander liegen.</translation>
+    </message>
+    <message>
+        <source>Scanning the library...</source>
+        <translation>Die Bibliothek wird durchsucht …</translation>
+    </message>
+    <message numerus="yes">
+        <source>Scanning the library: %n file(s) seen...</source>
+        <translation>
+            <numerusform>Die Bibliothek wird durchsucht: %n Datei gesehen …</numerusform>
+            <numerusform>Die Bibliothek wird durchsucht: %n Dateien gesehen …</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The sync can not begin: %1</source>
+        <translation>Der Abgleich kann nicht beginnen: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) in the library: the copy is up to date.</source>
+        <translation>
+            <numerusform>%n Datei in der Bibliothek: Die Kopie ist aktuell.</numerusform>
+            <numerusform>%n Dateien in der Bibliothek: Die Kopie ist aktuell.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) in the library: Start makes the copy match it.</source>
+        <translation>
+            <numerusform>%n Datei in der Bibliothek: Starten bringt die Kopie auf ihren Stand.</numerusform>
+            <numerusform>%n Dateien in der Bibliothek: Starten bringt die Kopie auf ihren Stand.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n output(s) whose source is gone stay, as deleting is off.</source>
+        <translation>
+            <numerusform>%n Ausgabe, deren Quelle fehlt, bleibt, da Löschen aus ist.</numerusform>
+            <numerusform>%n Ausgaben, deren Quelle fehlt, bleiben, da Löschen aus ist.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) in the way are left alone: the sync did not write them, or they changed since.</source>
+        <translation>
+            <numerusform>%n Datei im Weg bleibt unberührt: Der Abgleich schrieb sie nicht, oder sie hat sich seither geändert.</numerusform>
+            <numerusform>%n Dateien im Weg bleiben unberührt: Der Abgleich schrieb sie nicht, oder sie haben sich seither geändert.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Syncing...</source>
+        <translation>Abgleich läuft …</translation>
+    </message>
+    <message>
+        <source>Copy to:</source>
+        <translation>Kopie in:</translation>
+    </message>
+    <message>
+        <source>to convert</source>
+        <translation>umwandeln</translation>
+    </message>
+    <message>
+        <source>to replace</source>
+        <translation>ersetzen</translation>
+    </message>
+    <message>
+        <source>to copy</source>
+        <translation>kopieren</translation>
+    </message>
+    <message>
+        <source>to delete</source>
+        <translation>löschen</translation>
     </message>
 </context>
 <context>
@@ -1321,6 +1619,112 @@ Optionen:
     <message>
         <source>%1 elapsed, estimating...</source>
         <translation>%1 vergangen, wird geschätzt …</translation>
+    </message>
+</context>
+<context>
+    <name>SyncController</name>
+    <message>
+        <source>Copying covers, playlists and files as they are...</source>
+        <translation>Cover, Wiedergabelisten und unveränderte Dateien werden kopiert …</translation>
+    </message>
+    <message>
+        <source>Finishing the copy...</source>
+        <translation>Die Kopie wird abgeschlossen …</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Sync stopped</source>
+        <translation>Abgleich angehalten</translation>
+    </message>
+    <message>
+        <source>Sync finished</source>
+        <translation>Abgleich beendet</translation>
+    </message>
+</context>
+<context>
+    <name>SyncReason</name>
+    <message>
+        <source>changed since the sync wrote it</source>
+        <translation>seit dem Abgleich geändert</translation>
+    </message>
+    <message>
+        <source>another output of the sync is in the way</source>
+        <translation>eine andere Ausgabe des Abgleichs ist im Weg</translation>
+    </message>
+    <message>
+        <source>a file the sync did not write is in the way</source>
+        <translation>eine Datei, die der Abgleich nicht schrieb, ist im Weg</translation>
+    </message>
+    <message>
+        <source>cannot read the playlist</source>
+        <translation>die Wiedergabeliste ist nicht lesbar</translation>
+    </message>
+</context>
+<context>
+    <name>SyncSummary</name>
+    <message numerus="yes">
+        <source>%n converted</source>
+        <translation>
+            <numerusform>%n umgewandelt</numerusform>
+            <numerusform>%n umgewandelt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n replaced</source>
+        <translation>
+            <numerusform>%n ersetzt</numerusform>
+            <numerusform>%n ersetzt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n copied</source>
+        <translation>
+            <numerusform>%n kopiert</numerusform>
+            <numerusform>%n kopiert</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n deleted</source>
+        <translation>
+            <numerusform>%n gelöscht</numerusform>
+            <numerusform>%n gelöscht</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>%n fehlgeschlagen</numerusform>
+            <numerusform>%n fehlgeschlagen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n left alone</source>
+        <translation>
+            <numerusform>%n unberührt</numerusform>
+            <numerusform>%n unberührt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n not done</source>
+        <translation>
+            <numerusform>%n nicht erledigt</numerusform>
+            <numerusform>%n nicht erledigt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>nothing changed</source>
+        <translation>nichts geändert</translation>
+    </message>
+    <message>
+        <source>Sync: %1 in %2.</source>
+        <translation>Abgleich: %1 in %2.</translation>
+    </message>
+    <message>
+        <source>The sync could not go on: %1</source>
+        <translation>Der Abgleich konnte nicht weitergehen: %1</translation>
     </message>
 </context>
 <context>

@@ -549,6 +549,54 @@
         <source>%1 files that are not audio were left out</source>
         <translation>%1 fichiers qui ne sont pas audio ont été ignorés</translation>
     </message>
+    <message>
+        <source>the sound as it is</source>
+        <translation>le son tel quel</translation>
+    </message>
+    <message>
+        <source>%1 kbps</source>
+        <translation>%1 kbit/s</translation>
+    </message>
+    <message>
+        <source>quality %1</source>
+        <translation>qualité %1</translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Hz</translation>
+    </message>
+    <message>
+        <source>mono</source>
+        <translation>mono</translation>
+    </message>
+    <message>
+        <source>stereo</source>
+        <translation>stéréo</translation>
+    </message>
+    <message>
+        <source>normalised to %1 LUFS</source>
+        <translation>normalisé à %1 LUFS</translation>
+    </message>
+    <message>
+        <source>ReplayGain tags</source>
+        <translation>tags ReplayGain</translation>
+    </message>
+    <message>
+        <source>the library&apos;s own, in its folders</source>
+        <translation>ceux de la bibliothèque, dans ses dossiers</translation>
+    </message>
+    <message>
+        <source>the pattern %1</source>
+        <translation>le modèle %1</translation>
+    </message>
+    <message>
+        <source>A sync is running. Stop it and close Sorvanta?</source>
+        <translation>Une synchronisation est en cours. L’arrêter et fermer Sorvanta ?</translation>
+    </message>
+    <message>
+        <source>Sync a Library...</source>
+        <translation>Synchroniser une bibliothèque…</translation>
+    </message>
 </context>
 <context>
     <name>COutputRules</name>
@@ -675,6 +723,18 @@
     <message>
         <source>Merge: also write a cue sheet beside the merged file</source>
         <translation>Réunir : écrire aussi un fichier cue à côté</translation>
+    </message>
+    <message>
+        <source>A converted copy of a whole library, kept in step with it:</source>
+        <translation>Une copie convertie de toute une bibliothèque, tenue à jour :</translation>
+    </message>
+    <message>
+        <source>Sync a Library...</source>
+        <translation>Synchroniser une bibliothèque…</translation>
+    </message>
+    <message>
+        <source>Takes these rules, as OK does, and opens the sync</source>
+        <translation>Prend ces règles, comme OK, et ouvre la synchronisation</translation>
     </message>
 </context>
 <context>
@@ -847,6 +907,244 @@
     <message>
         <source>A hidden track (sound before the first track of a cue sheet, longer than a second) is added as track 0; otherwise it is left out. For sheets added from now on</source>
         <translation>Une piste cachée (son avant la première piste d&apos;une feuille cue, de plus d&apos;une seconde) est ajoutée en piste 0 ; sinon elle est laissée de côté. Pour les feuilles ajoutées désormais</translation>
+    </message>
+</context>
+<context>
+    <name>CSyncDialog</name>
+    <message>
+        <source>Sync a library</source>
+        <translation>Synchroniser une bibliothèque</translation>
+    </message>
+    <message>
+        <source>Library:</source>
+        <translation>Bibliothèque :</translation>
+    </message>
+    <message>
+        <source>the folder of your music</source>
+        <translation>le dossier de votre musique</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Parcourir…</translation>
+    </message>
+    <message>
+        <source>Choose the library folder</source>
+        <translation>Choisir le dossier de la bibliothèque</translation>
+    </message>
+    <message>
+        <source>the folder on the player, phone or card</source>
+        <translation>le dossier sur le baladeur, le téléphone ou la carte</translation>
+    </message>
+    <message>
+        <source>Choose the folder of the copy</source>
+        <translation>Choisir le dossier de la copie</translation>
+    </message>
+    <message>
+        <source>Profile:</source>
+        <translation>Profil :</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>The profile and the settings of the main window</source>
+        <translation>Le profil et les réglages de la fenêtre principale</translation>
+    </message>
+    <message>
+        <source>Names:</source>
+        <translation>Noms :</translation>
+    </message>
+    <message>
+        <source>Set in Output rules</source>
+        <translation>Fixés dans les règles de sortie</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Options :</translation>
+    </message>
+    <message>
+        <source>Delete the outputs whose source is gone</source>
+        <translation>Supprimer les sorties dont la source a disparu</translation>
+    </message>
+    <message>
+        <source>Only files the sync wrote and nobody changed since are deleted, and the folders they leave empty</source>
+        <translation>Seuls les fichiers écrits par la synchronisation et inchangés depuis sont supprimés, ainsi que les dossiers qu’ils laissent vides</translation>
+    </message>
+    <message>
+        <source>Copy each folder&apos;s cover picture beside the outputs</source>
+        <translation>Copier la pochette de chaque dossier à côté des sorties</translation>
+    </message>
+    <message>
+        <source>cover.jpg, folder.jpg, front.jpg (or .png)</source>
+        <translation>cover.jpg, folder.jpg, front.jpg (ou .png)</translation>
+    </message>
+    <message>
+        <source>Copy the playlists (.m3u, .m3u8), their entries renamed</source>
+        <translation>Copier les listes de lecture (.m3u, .m3u8), entrées renommées</translation>
+    </message>
+    <message>
+        <source>Card-safe names (FAT and exFAT memory cards, USB sticks)</source>
+        <translation>Noms sûrs pour cartes (FAT et exFAT, clés USB)</translation>
+    </message>
+    <message>
+        <source>Characters such cards refuse, like : ? * &quot; &lt; &gt; |, are replaced</source>
+        <translation>Les caractères refusés par ces cartes, comme : ? * &quot; &lt; &gt; |, sont remplacés</translation>
+    </message>
+    <message>
+        <source>Copy as they are:</source>
+        <translation>Copier tels quels :</translation>
+    </message>
+    <message>
+        <source>Files the player plays already are copied, not converted</source>
+        <translation>Les fichiers que le baladeur lit déjà sont copiés, pas convertis</translation>
+    </message>
+    <message>
+        <source>Extensions copied as they are</source>
+        <translation>Extensions copiées telles quelles</translation>
+    </message>
+    <message>
+        <source>What the sync will do:</source>
+        <translation>Ce que fera la synchronisation :</translation>
+    </message>
+    <message>
+        <source>up to date</source>
+        <translation>à jour</translation>
+    </message>
+    <message>
+        <source>left alone</source>
+        <translation>laissés</translation>
+    </message>
+    <message>
+        <source>Sources without an output in the copy yet</source>
+        <translation>Sources encore sans sortie dans la copie</translation>
+    </message>
+    <message>
+        <source>Sources, or settings, changed since their output was made: converted again, the old output replaced once the new one is whole</source>
+        <translation>Sources ou réglages modifiés depuis la sortie : convertis à nouveau, l’ancienne sortie remplacée une fois la nouvelle complète</translation>
+    </message>
+    <message>
+        <source>Files copied as they are, cover pictures and playlists</source>
+        <translation>Fichiers copiés tels quels, pochettes et listes de lecture</translation>
+    </message>
+    <message>
+        <source>Outputs whose source is gone</source>
+        <translation>Sorties dont la source a disparu</translation>
+    </message>
+    <message>
+        <source>Outputs made from their source as it is now, with these settings</source>
+        <translation>Sorties faites de leur source telle qu’elle est, avec ces réglages</translation>
+    </message>
+    <message>
+        <source>Files in the copy the sync did not write, or that changed since: never touched</source>
+        <translation>Fichiers de la copie que la synchronisation n’a pas écrits, ou modifiés depuis : jamais touchés</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Démarrer</translation>
+    </message>
+    <message>
+        <source>Carry out the sync shown above</source>
+        <translation>Effectuer la synchronisation affichée ci-dessus</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Choose the library folder:</source>
+        <translation>Choisir le dossier de la bibliothèque :</translation>
+    </message>
+    <message>
+        <source>Choose the folder of the copy:</source>
+        <translation>Choisir le dossier de la copie :</translation>
+    </message>
+    <message>
+        <source>Choose the library folder and the folder of its copy.</source>
+        <translation>Choisissez le dossier de la bibliothèque et celui de sa copie.</translation>
+    </message>
+    <message>
+        <source>The library folder %1 does not exist.</source>
+        <translation>Le dossier de la bibliothèque %1 n’existe pas.</translation>
+    </message>
+    <message>
+        <source>Choose the folder of the copy.</source>
+        <translation>Choisissez le dossier de la copie.</translation>
+    </message>
+    <message>
+        <source>The copy&apos;s folder %1 is a file.</source>
+        <translation>Le dossier de la copie %1 est un fichier.</translation>
+    </message>
+    <message>
+        <source>The copy and the library must not lie in each other.</source>
+        <translation>La copie et la bibliothèque ne doivent pas être l’une dans l’autre.</translation>
+    </message>
+    <message>
+        <source>Scanning the library...</source>
+        <translation>Examen de la bibliothèque…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Scanning the library: %n file(s) seen...</source>
+        <translation>
+            <numerusform>Examen de la bibliothèque : %n fichier vu…</numerusform>
+            <numerusform>Examen de la bibliothèque : %n fichiers vus…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The sync can not begin: %1</source>
+        <translation>La synchronisation ne peut pas commencer : %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) in the library: the copy is up to date.</source>
+        <translation>
+            <numerusform>%n fichier dans la bibliothèque : la copie est à jour.</numerusform>
+            <numerusform>%n fichiers dans la bibliothèque : la copie est à jour.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) in the library: Start makes the copy match it.</source>
+        <translation>
+            <numerusform>%n fichier dans la bibliothèque : Démarrer met la copie à jour.</numerusform>
+            <numerusform>%n fichiers dans la bibliothèque : Démarrer met la copie à jour.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n output(s) whose source is gone stay, as deleting is off.</source>
+        <translation>
+            <numerusform>%n sortie dont la source a disparu reste, la suppression étant désactivée.</numerusform>
+            <numerusform>%n sorties dont la source a disparu restent, la suppression étant désactivée.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) in the way are left alone: the sync did not write them, or they changed since.</source>
+        <translation>
+            <numerusform>%n fichier gênant est laissé tel quel : la synchronisation ne l’a pas écrit, ou il a changé depuis.</numerusform>
+            <numerusform>%n fichiers gênants sont laissés tels quels : la synchronisation ne les a pas écrits, ou ils ont changé depuis.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Syncing...</source>
+        <translation>Synchronisation…</translation>
+    </message>
+    <message>
+        <source>Copy to:</source>
+        <translation>Copie dans :</translation>
+    </message>
+    <message>
+        <source>to convert</source>
+        <translation>à convertir</translation>
+    </message>
+    <message>
+        <source>to replace</source>
+        <translation>à remplacer</translation>
+    </message>
+    <message>
+        <source>to copy</source>
+        <translation>à copier</translation>
+    </message>
+    <message>
+        <source>to delete</source>
+        <translation>à supprimer</translation>
     </message>
 </context>
 <context>
@@ -1321,6 +1619,112 @@ Options :
     <message>
         <source>%1 elapsed, estimating...</source>
         <translation>%1 écoulé, estimation…</translation>
+    </message>
+</context>
+<context>
+    <name>SyncController</name>
+    <message>
+        <source>Copying covers, playlists and files as they are...</source>
+        <translation>Copie des pochettes, des listes de lecture et des fichiers tels quels…</translation>
+    </message>
+    <message>
+        <source>Finishing the copy...</source>
+        <translation>Achèvement de la copie…</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>Sync stopped</source>
+        <translation>Synchronisation arrêtée</translation>
+    </message>
+    <message>
+        <source>Sync finished</source>
+        <translation>Synchronisation terminée</translation>
+    </message>
+</context>
+<context>
+    <name>SyncReason</name>
+    <message>
+        <source>changed since the sync wrote it</source>
+        <translation>modifié depuis la synchronisation</translation>
+    </message>
+    <message>
+        <source>another output of the sync is in the way</source>
+        <translation>une autre sortie de la synchronisation gêne</translation>
+    </message>
+    <message>
+        <source>a file the sync did not write is in the way</source>
+        <translation>un fichier non écrit par la synchronisation gêne</translation>
+    </message>
+    <message>
+        <source>cannot read the playlist</source>
+        <translation>liste de lecture illisible</translation>
+    </message>
+</context>
+<context>
+    <name>SyncSummary</name>
+    <message numerus="yes">
+        <source>%n converted</source>
+        <translation>
+            <numerusform>%n converti</numerusform>
+            <numerusform>%n convertis</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n replaced</source>
+        <translation>
+            <numerusform>%n remplacé</numerusform>
+            <numerusform>%n remplacés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n copied</source>
+        <translation>
+            <numerusform>%n copié</numerusform>
+            <numerusform>%n copiés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n deleted</source>
+        <translation>
+            <numerusform>%n supprimé</numerusform>
+            <numerusform>%n supprimés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>%n en échec</numerusform>
+            <numerusform>%n en échec</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n left alone</source>
+        <translation>
+            <numerusform>%n laissé tel quel</numerusform>
+            <numerusform>%n laissés tels quels</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n not done</source>
+        <translation>
+            <numerusform>%n non fait</numerusform>
+            <numerusform>%n non faits</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>nothing changed</source>
+        <translation>rien de changé</translation>
+    </message>
+    <message>
+        <source>Sync: %1 in %2.</source>
+        <translation>Synchronisation : %1 en %2.</translation>
+    </message>
+    <message>
+        <source>The sync could not go on: %1</source>
+        <translation>La synchronisation n’a pas pu continuer : %1</translation>
     </message>
 </context>
 <context>

@@ -10,15 +10,18 @@
 #include "COutputRules.h"
 #include "CRunSummary.h"
 #include "CSettings.h"
+#include "CSyncDialog.h"
 #include "ConversionSettings.h"
 #include "FileInfoFormat.h"
 #include "OutputProfile.h"
 #include "PowerOffCountdown.h"
 #include "RunController.h"
 #include "RunSummary.h"
+#include "SyncController.h"
 #include "TaskList.h"
 
 #include <QApplication>
+#include <QComboBox>
 
 #include <filesystem>
 #include <fstream>
@@ -134,6 +137,37 @@ bool EveryWindow::open() {
     ended.seconds = 125;
     summary->SetSummary(summaryHeadline(ended),
                         {run("%1: %2").arg(QStringLiteral("clip of a concert.mkv"), reason)}, true);
+
+    // The sync dialog with the plan of a library that has a file of the user's in the way.
+    const std::string copy = folder.file("copy");
+    std::filesystem::create_directories(copy);
+    std::ofstream(copy + "/01 - An opening song of some length.mp3") << "the user's";
+    SyncDialogSetup sync;
+    sync.profileText = window->profileSelector()->currentText();
+    sync.settingsText = QStringLiteral("128 kbps, 44100 Hz, stereo");
+    sync.namesText = QCoreApplication::translate("CMorvaneDlg", "the library's own, in its folders");
+    sync.extension = ".mp3";
+    sync.source = QString::fromStdString(folder.path().string());
+    sync.destination = QString::fromStdString(copy);
+    auto* syncDialog = add(shown, "sync dialog", new CSyncDialog(window->engine(), sync, window));
+    fixture::waitUntil(
+        [&] {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+            return !syncDialog->scanning();
+        },
+        std::chrono::seconds(60));
+    auto* syncSummary = add(shown, "sync summary", new CRunSummary(window));
+    SyncSummary synced;
+    synced.converted = 12;
+    synced.replaced = 3;
+    synced.copied = 4;
+    synced.deleted = 2;
+    synced.failed = 1;
+    synced.leftAlone = 1;
+    synced.seconds = 75;
+    syncSummary->SetSummary(syncSummaryHeadline(synced),
+                            {run("%1: %2").arg(QStringLiteral("Album/clip of a concert.mkv"), reason)},
+                            true);
     add(shown, "power-off countdown", new PowerOffCountdown(10, window));
     QApplication::processEvents();
     return true;

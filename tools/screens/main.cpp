@@ -8,6 +8,12 @@
 #include "CCheckListCtrl.h"
 #include "CControlButton.h"
 #include "CMorvaneDlg.h"
+#include "CRunSummary.h"
+#include "CSyncDialog.h"
+#include "ControlIds.h"
+#include "RunProgress.h"
+#include "SyncController.h"
+#include "AVConvert.h"
 #include "FileChooser.h"
 #include "ProgramLook.h"
 
@@ -17,12 +23,16 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -188,5 +198,57 @@ int main(int argc, char* argv[]) {
     QTest::mouseClick(window.button(1004), Qt::LeftButton);
     QApplication::processEvents();
     save(window.grab().toImage(), "window-after-run.png");
+
+    // Sync a Library: the plan, the run held halfway through its first file, the summary.
+    const QString player = work.filePath(QStringLiteral("Player/Music"));
+    std::atomic<bool> release{false};
+    window.engine().pauseGate.setPace([&](const std::atomic<bool>& stop) {
+        while (!stop && !release && runningPercentOf(window.engine(), 0) >= 40)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    whenShown([] { return qobject_cast<CSyncDialog*>(QApplication::activeModalWidget()); },
+              [&](QWidget* shown) {
+                  auto* dialog = qobject_cast<CSyncDialog*>(shown);
+                  centreOver(dialog, &window);
+                  chooser.folderAnswers.push_back(work.filePath(QStringLiteral("Music")));
+                  QTest::mouseClick(controlById<QPushButton>(dialog, CSyncDialog::kSourceBrowse),
+                                    Qt::LeftButton);
+                  chooser.folderAnswers.push_back(player);
+                  QTest::mouseClick(
+                      controlById<QPushButton>(dialog, CSyncDialog::kDestinationBrowse),
+                      Qt::LeftButton);
+                  if (!QTest::qWaitFor([dialog] { return !dialog->scanning(); }, 60000))
+                      err << "the sync's plan took too long\n";
+                  save(composed(&window, {dialog}), "sync-plan.png");
+                  whenShown([&] { return &window.syncRuns()->progressDialog(); },
+                            [&, dialog](QWidget* progress) {
+                                const bool held = QTest::qWaitFor([&] {
+                                    return runningPercentOf(window.engine(), 0) >= 40 &&
+                                           window.syncRuns()->progressDialog().currentLine().contains(
+                                               "% has completed");
+                                });
+                                if (!held)
+                                    err << "the sync was not caught halfway: "
+                                        << runningPercentOf(window.engine(), 0) << " "
+                                        << window.syncRuns()->progressDialog().currentLine()
+                                        << "\n";
+                                // One more tick of the progress dialog after the hold.
+                                QTest::qWait(400);
+                                save(composed(&window, {dialog, progress}), "sync-run.png");
+                                release = true;
+                            });
+                  QTest::mouseClick(controlById<QPushButton>(dialog, CSyncDialog::kStartButton),
+                                    Qt::LeftButton);
+                  if (!QTest::qWaitFor([dialog] { return !dialog->scanning(); }, 60000))
+                      err << "the plan after the sync took too long\n";
+                  QWidget* summary = window.syncRuns()->summary();
+                  summary->move(dialog->geometry().bottomRight() - QPoint(summary->width(), 60));
+                  QApplication::processEvents();
+                  save(composed(&window, {dialog, summary}), "sync-after.png");
+                  summary->close();
+                  dialog->close();
+              });
+    window.openSyncDialog();
+    window.engine().pauseGate.setPace({});
     return ok ? 0 : 1;
 }
