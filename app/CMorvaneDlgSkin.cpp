@@ -4,12 +4,14 @@
 // the system menu a right click on the title band (or Alt+Space) opens.
 
 #include "ButtonFaces.h"
+#include "CCheckListCtrl.h"
 #include "CControlButton.h"
 #include "CMorvaneDlg.h"
 #include "MainWindowGeometry.h"
 #include "SkinImage.h"
 #include "SkinPalette.h"
 #include "SkinText.h"
+#include "TaskList.h"
 
 #include <QFontMetricsF>
 
@@ -140,11 +142,18 @@ bool CMorvaneDlg::onTitleBand(const QPoint& pos) const {
     return MainWindowGeometry::titleBand.contains(pos);
 }
 
-// A right press on the title band opens the window's menu, as a caption's would; a left
-// press on the free surface is SurfaceDrag's.
+// A right press on the title band opens the window's menu, as a caption's would; one on the
+// empty list's invitation opens the list's menu; a left press on the free surface is
+// SurfaceDrag's.
 void CMorvaneDlg::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton && onTitleBand(event->position().toPoint())) {
         showSystemMenu(event->globalPosition().toPoint());
+        return;
+    }
+    // The invitation stands where the list will be, and has the list's menu.
+    if (event->button() == Qt::RightButton && tasks->control()->isHidden() &&
+        tasks->control()->geometry().contains(event->position().toPoint())) {
+        showListMenu(event->globalPosition().toPoint());
         return;
     }
     QDialog::mousePressEvent(event);

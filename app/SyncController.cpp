@@ -75,6 +75,8 @@ QString syncSummaryHeadline(const SyncSummary& summary) {
     if (summary.leftAlone > 0)
         parts << QCoreApplication::translate("SyncSummary", "%n left alone", "",
                                              summary.leftAlone);
+    if (summary.stopped > 0)
+        parts << QCoreApplication::translate("SyncSummary", "%n stopped", "", summary.stopped);
     if (summary.notDone > 0)
         parts << QCoreApplication::translate("SyncSummary", "%n not done", "", summary.notDone);
     if (parts.isEmpty())
@@ -303,6 +305,8 @@ SyncSummary SyncController::summaryOfRun() const {
             ++summary.leftAlone;
             break;
         case SyncOutcome::Stopped:
+            ++summary.stopped;
+            break;
         case SyncOutcome::NotDone:
             ++summary.notDone;
             break;

@@ -1726,6 +1726,13 @@ Optionen:
         <source>The sync could not go on: %1</source>
         <translation>Der Abgleich konnte nicht weitergehen: %1</translation>
     </message>
+    <message numerus="yes">
+        <source>%n stopped</source>
+        <translation>
+            <numerusform>%n angehalten</numerusform>
+            <numerusform>%n angehalten</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TaskList</name>

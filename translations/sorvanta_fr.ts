@@ -1726,6 +1726,13 @@ Options :
         <source>The sync could not go on: %1</source>
         <translation>La synchronisation n’a pas pu continuer : %1</translation>
     </message>
+    <message numerus="yes">
+        <source>%n stopped</source>
+        <translation>
+            <numerusform>%n arrêté</numerusform>
+            <numerusform>%n arrêtés</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TaskList</name>

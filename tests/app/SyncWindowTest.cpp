@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -63,7 +62,7 @@ class SyncWindowTest : public WindowTest {
         std::ofstream(copy / "a.mp3") << "the user's";
     }
 
-    // Opens the sync dialog from the list's menu and runs `act` on it; then closes it.
+    // Opens the sync dialog from the empty list's menu and runs `act` on it; then closes it.
     void withSyncDialog(const std::function<void(CSyncDialog&)>& act) {
         QTimer::singleShot(0, [] {
             fixture::waitUntil([] { return QApplication::activePopupWidget() != nullptr; });
@@ -89,9 +88,9 @@ class SyncWindowTest : public WindowTest {
                 QTest::mouseClick(buttonOf(dialog, CSyncDialog::kCloseButton), Qt::LeftButton);
         });
         poll.start();
-        QContextMenuEvent listMenu(QContextMenuEvent::Mouse, QPoint(50, 50),
-                                   list()->mapToGlobal(QPoint(50, 50)));
-        QApplication::sendEvent(list()->viewport(), &listMenu);
+        // A right click on the empty list's invitation, as a new user finds it.
+        ASSERT_TRUE(list()->isHidden());
+        QTest::mouseClick(window.get(), Qt::RightButton, {}, list()->geometry().center());
         EXPECT_TRUE(seen);
         EXPECT_EQ(window->syncRuns(), nullptr);
     }
@@ -231,8 +230,11 @@ TEST_F(SyncWindowTest, PauseAndStopHoldAndLeaveNothingHalfMade) {
         EXPECT_TRUE(stopped);
         EXPECT_EQ(pausedFace, "Resume");
         ASSERT_TRUE(window->syncRuns()->summary());
-        EXPECT_TRUE(window->syncRuns()->summary()->headline().contains("4 not done"))
-            << window->syncRuns()->summary()->headline().toStdString();
+        // However many conversions had begun when the stop came, none was done.
+        const SyncSummary& ended = window->syncRuns()->lastSummary();
+        EXPECT_EQ(ended.stopped + ended.notDone, 4);
+        EXPECT_EQ(ended.converted + ended.copied + ended.failed, 0);
+        EXPECT_TRUE(ended.stoppedByUser);
         EXPECT_EQ(filesUnder(copy), (std::vector<std::string>{".sorvanta-sync", "a.mp3"}));
         waitForPlan(dialog);
         EXPECT_EQ(dialog.shownCounts(), before);
