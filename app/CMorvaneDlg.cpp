@@ -282,6 +282,17 @@ void CMorvaneDlg::reject() {}
 // outputs are finalised, which ends the program.
 void CMorvaneDlg::closeEvent(QCloseEvent* event) {
     event->ignore();
+    if (syncControl) {
+        // The sync dialog is open: the window closes once it has closed.
+        if (!closeAfterRun &&
+            (!syncControl->isRunning() ||
+             askQuestion(this, tr("A sync is running. Stop it and close Sorvanta?")))) {
+            closeAfterRun = true;
+            syncControl->stop();
+            syncControl->closeDialog();
+        }
+        return;
+    }
     if (!runControl->isRunning()) {
         closeWindow();
         return;
@@ -294,6 +305,14 @@ void CMorvaneDlg::closeEvent(QCloseEvent* event) {
 }
 
 bool CMorvaneDlg::endSession(const std::function<bool()>& mayAsk) {
+    if (syncControl && syncControl->isRunning()) {
+        if (!closeAfterRun && mayAsk() &&
+            !askQuestion(this, tr("A sync is running. Stop it and close Sorvanta?")))
+            return false;
+        closeAfterRun = true;
+        syncControl->stopAndWait();
+        return true;
+    }
     if (!runControl->isRunning())
         return true;
     if (!closeAfterRun && mayAsk() &&

@@ -144,26 +144,26 @@ void CMorvaneDlg::openSyncDialog() {
     CSyncDialog dialog(target, std::move(setup), this);
     SyncController controller(&dialog, this);
     syncControl = &controller;
-    bool closeAfterSync = false;
     // Ctrl+Q or the progress dialog's close box during a sync: as during a conversion, the
     // user is asked, and the program closes once the stopped run has ended.
     connect(&controller, &SyncController::closeRequested, this, [&] {
-        if (!closeAfterSync &&
+        if (!closeAfterRun &&
             askQuestion(&dialog, tr("A sync is running. Stop it and close Sorvanta?"))) {
-            closeAfterSync = true;
+            closeAfterRun = true;
             controller.stop();
+            controller.closeDialog();
         }
     });
     dialog.setRunner([&](const SyncOptions& options, SyncPlan plan) {
         controller.run(target, options, std::move(plan));
-        if (closeAfterSync)
-            dialog.closeWhenRunEnds();
     });
+    connect(&controller, &SyncController::dialogCloseRequested, &dialog,
+            &CSyncDialog::closeWhenRunEnds);
     dialog.exec();
     syncControl = nullptr;
     *lastSync = dialog.shownChoices();
     lastSync->chooseFolder = nullptr;
-    if (closeAfterSync)
+    if (closeAfterRun)
         closeWindow();
 }
 

@@ -71,9 +71,13 @@ class SyncController : public QObject {
     void setClock(std::function<double()> seconds);
     void setPowerOffCountdown(int seconds) { powerOffCountdownSeconds = seconds; }
 
+    // The sync dialog closes: at once, or once the run under way has ended.
+    void closeDialog() { emit dialogCloseRequested(); }
+
   signals:
     // The user asked to close the program from the progress dialog.
     void closeRequested();
+    void dialogCloseRequested();
 
   private:
     void progressTick();

@@ -427,6 +427,13 @@ void CSyncDialog::start() {
     planAgain();
 }
 
+void CSyncDialog::closeWhenRunEnds() {
+    if (running)
+        closeAfterRun = true;
+    else
+        reject();
+}
+
 // Escape and the close box: a scan under way is cancelled; a run first has to end.
 void CSyncDialog::reject() {
     if (running)

@@ -81,8 +81,8 @@ class CSyncDialog : public QDialog {
         runner = std::move(run);
     }
 
-    // Once the run under way has ended, the dialog closes instead of planning again.
-    void closeWhenRunEnds() { closeAfterRun = true; }
+    // Closes the dialog; during a run, once it has ended, instead of planning again.
+    void closeWhenRunEnds();
 
     // The options the controls show now.
     SyncOptions shownOptions() const;

@@ -241,4 +241,34 @@ TEST_F(SyncWindowTest, PauseAndStopHoldAndLeaveNothingHalfMade) {
     });
 }
 
+
+// Ctrl+Q in the progress dialog asks, as during a conversion; a yes stops the sync, and the
+// program closes once the stopped run has ended.
+TEST_F(SyncWindowTest, ClosingDuringASyncStopsItFirst) {
+    std::atomic<bool> held{false};
+    window->engine().pauseGate.setPace([&held](const std::atomic<bool>& stop) {
+        held = true;
+        while (!stop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    withSyncDialog([&](CSyncDialog& dialog) {
+        chooseFolders(dialog);
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            SyncController* runs = window->syncRuns();
+            if (!runs || !runs->progressDialog().isVisible() || !held)
+                return;
+            poll.stop();
+            QTest::keyClick(&runs->progressDialog(), Qt::Key_Q, Qt::ControlModifier);
+        });
+        poll.start();
+        QTest::mouseClick(buttonOf(&dialog, CSyncDialog::kStartButton), Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_EQ(messages.questions, QStringList{"A sync is running. Stop it and close Sorvanta?"});
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(filesUnder(copy), (std::vector<std::string>{".sorvanta-sync", "a.mp3"}));
+}
+
 } // namespace
