@@ -28,6 +28,7 @@
 #include "CSyncDialog.h"
 #include "SyncController.h"
 #include "TrackSettings.h"
+#include "SyncSettings.h"
 #include "SurfaceDrag.h"
 #include "TaskList.h"
 #include "UnseenLabel.h"

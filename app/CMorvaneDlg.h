@@ -30,7 +30,7 @@ class QPushButton;
 class RunController;
 class SyncController;
 class TaskList;
-struct SyncDialogSetup;
+struct SyncChoices;
 enum class AddPlacement;
 enum class WorkerKind;
 
@@ -177,8 +177,9 @@ class CMorvaneDlg : public QDialog {
     QPointer<CPageViewer> viewer;
     QString lastAddedFolder; // where Add Folder's picker opens next
     SyncController* syncControl = nullptr;
-    // The sync dialog's folders and options, as it was last closed.
-    std::unique_ptr<SyncDialogSetup> lastSync;
+    // The sync dialog's folders and options as it was last closed, where no settings file
+    // keeps them.
+    std::unique_ptr<SyncChoices> lastSync;
     bool handShown = false;
     // A close during a run waits for the stopped run to end.
     bool closeAfterRun = false;

@@ -13,6 +13,8 @@
 #include "DesktopOpener.h"
 #include "EngineTransfer.h"
 #include "FileChooser.h"
+#include "IniFile.h"
+#include "PathTexts.h"
 #include "FileInfoProbe.h"
 #include "MessageBox.h"
 #include "OutputFolderBox.h"
@@ -20,10 +22,12 @@
 #include "RuledSources.h"
 #include "RunController.h"
 #include "SyncController.h"
+#include "SyncSettings.h"
 #include "TaskList.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -124,19 +128,32 @@ void CMorvaneDlg::openSyncDialog() {
     // A sync converts only what changed, so an album gain would be over another set of files
     // each time: its outputs get the track gain.
     target.loudness.album = AlbumRule::None;
-    if (!lastSync)
-        lastSync = std::make_unique<SyncDialogSetup>();
-    SyncDialogSetup setup = *lastSync;
+    std::optional<SyncChoices> remembered;
+    if (!places.settingsFile.isEmpty())
+        remembered = readSyncSettings(IniFile(localFileName(places.settingsFile)));
+    if (!remembered && lastSync)
+        remembered = *lastSync;
+    SyncDialogSetup setup;
+    setup.rules = conversionSettings().outputRules;
+    // The first sync's names are as card-safe as the output rules' are.
+    setup.cardSafe = setup.rules.windowsSafe;
+    if (remembered) {
+        setup.source = QFile::decodeName(QByteArray::fromStdString(remembered->source));
+        setup.destination = QFile::decodeName(QByteArray::fromStdString(remembered->destination));
+        setup.deleteGone = remembered->deleteGone;
+        setup.copyCovers = remembered->copyCovers;
+        setup.playlists = remembered->playlists;
+        setup.cardSafe = remembered->cardSafe;
+        setup.copyAsIs = remembered->copyAsIs;
+        setup.copyAsIsText = QString::fromStdString(remembered->copyAsIsList);
+    }
     const OutputProfile* profile = profileAtPosition(profileBox->currentIndex());
     setup.profileText = profileBox->currentText();
     setup.settingsText = settingsText(conversionSettings());
     setup.extension = profile && profile->profileId == kProfileCopy
                           ? std::string()
                           : extensionFromSelectorText(profileBox->currentText().toStdString());
-    setup.rules = conversionSettings().outputRules;
     setup.namesText = namesText(setup.rules);
-    if (lastSync->source.isEmpty() && lastSync->destination.isEmpty())
-        setup.cardSafe = setup.rules.windowsSafe;
     setup.jobs = conversionSettings().jobs;
     setup.chooseFolder = [this](const QString& title, const QString& start) {
         return FileChooser::current().chooseFolder(this, title, start);
@@ -161,8 +178,19 @@ void CMorvaneDlg::openSyncDialog() {
             &CSyncDialog::closeWhenRunEnds);
     dialog.exec();
     syncControl = nullptr;
-    *lastSync = dialog.shownChoices();
-    lastSync->chooseFolder = nullptr;
+    const SyncDialogSetup shown = dialog.shownChoices();
+    SyncChoices choices;
+    choices.source = localFileName(shown.source);
+    choices.destination = localFileName(shown.destination);
+    choices.deleteGone = shown.deleteGone;
+    choices.copyCovers = shown.copyCovers;
+    choices.playlists = shown.playlists;
+    choices.cardSafe = shown.cardSafe;
+    choices.copyAsIs = shown.copyAsIs;
+    choices.copyAsIsList = shown.copyAsIsText.toStdString();
+    lastSync = std::make_unique<SyncChoices>(choices);
+    if (!places.settingsFile.isEmpty())
+        writeSyncSettings(IniFile(localFileName(places.settingsFile)), choices);
     if (closeAfterRun)
         closeWindow();
 }

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -193,6 +194,20 @@ TEST_F(SyncWindowTest, ShowsThePlanRunsItAndFindsTheCopyUpToDate) {
         EXPECT_EQ(dialog.shownCounts(), (Counts{0, 0, 0, 0, 4, 1}));
         EXPECT_FALSE(start->isEnabled());
         EXPECT_TRUE(statusOf(dialog).endsWith("the copy is up to date.")) << statusOf(dialog).toStdString();
+        QTest::mouseClick(controlById<QCheckBox>(&dialog, CSyncDialog::kDeleteBox), Qt::LeftButton);
+    });
+
+    // The next start offers the same library, copy and options, and plans them at once.
+    window = startWindow();
+    withSyncDialog([&](CSyncDialog& dialog) {
+        EXPECT_EQ(controlById<QLineEdit>(&dialog, CSyncDialog::kSourceEdit)->text().toStdString(),
+                  library.string());
+        EXPECT_EQ(
+            controlById<QLineEdit>(&dialog, CSyncDialog::kDestinationEdit)->text().toStdString(),
+            copy.string());
+        EXPECT_TRUE(controlById<QCheckBox>(&dialog, CSyncDialog::kDeleteBox)->isChecked());
+        waitForPlan(dialog);
+        EXPECT_EQ(dialog.shownCounts(), (Counts{0, 0, 0, 0, 4, 1}));
     });
 }
 
