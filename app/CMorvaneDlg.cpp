@@ -6,6 +6,7 @@
 #include "CCheckListCtrl.h"
 #include "CControlButton.h"
 #include "CPreviewPanel.h"
+#include "CSyncDialog.h"
 #include "ControlIds.h"
 #include "ConversionSettings.h"
 #include "DialogKeys.h"
@@ -25,12 +26,11 @@
 #include "RunController.h"
 #include "SavedDialogChoices.h"
 #include "SkinImage.h"
-#include "CSyncDialog.h"
-#include "SyncController.h"
-#include "TrackSettings.h"
-#include "SyncSettings.h"
 #include "SurfaceDrag.h"
+#include "SyncController.h"
+#include "SyncSettings.h"
 #include "TaskList.h"
+#include "TrackSettings.h"
 #include "UnseenLabel.h"
 
 #include <QApplication>

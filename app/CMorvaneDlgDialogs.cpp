@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs and pages the main window opens for other parts of the program: one place each.
 
+#include "AVConvert.h"
 #include "CAbout.h"
 #include "CClipDialog.h"
 #include "CMorvaneDlg.h"
 #include "COutputRules.h"
-#include "AVConvert.h"
 #include "CPageViewer.h"
 #include "CSettings.h"
 #include "CSyncDialog.h"
@@ -13,12 +13,12 @@
 #include "DesktopOpener.h"
 #include "EngineTransfer.h"
 #include "FileChooser.h"
-#include "IniFile.h"
-#include "PathTexts.h"
 #include "FileInfoProbe.h"
+#include "IniFile.h"
 #include "MessageBox.h"
 #include "OutputFolderBox.h"
 #include "OutputProfile.h"
+#include "PathTexts.h"
 #include "RuledSources.h"
 #include "RunController.h"
 #include "SyncController.h"
@@ -41,9 +41,11 @@ QString settingsText(const ConversionSettings& settings) {
         parts << QCoreApplication::translate("CMorvaneDlg", "the sound as it is");
     } else {
         if (settings.audioBitRate > 0)
-            parts << QCoreApplication::translate("CMorvaneDlg", "%1 kbps").arg(settings.audioBitRate / 1000);
+            parts << QCoreApplication::translate("CMorvaneDlg", "%1 kbps")
+                         .arg(settings.audioBitRate / 1000);
         else if (settings.audioQuality >= 0)
-            parts << QCoreApplication::translate("CMorvaneDlg", "quality %1").arg(settings.audioQuality);
+            parts << QCoreApplication::translate("CMorvaneDlg", "quality %1")
+                         .arg(settings.audioQuality);
         if (settings.sampleRate > 0)
             parts << QCoreApplication::translate("CMorvaneDlg", "%1 Hz").arg(settings.sampleRate);
         if (settings.channels == 1)
@@ -51,7 +53,8 @@ QString settingsText(const ConversionSettings& settings) {
         else if (settings.channels == 2)
             parts << QCoreApplication::translate("CMorvaneDlg", "stereo");
         if (settings.loudness.normalise)
-            parts << QCoreApplication::translate("CMorvaneDlg", "normalised to %1 LUFS").arg(settings.loudness.targetLufs);
+            parts << QCoreApplication::translate("CMorvaneDlg", "normalised to %1 LUFS")
+                         .arg(settings.loudness.targetLufs);
     }
     if (settings.loudness.replayGain)
         parts << QCoreApplication::translate("CMorvaneDlg", "ReplayGain tags");
@@ -61,7 +64,8 @@ QString settingsText(const ConversionSettings& settings) {
 QString namesText(const OutputRules& rules) {
     return rules.namePattern.empty()
                ? QCoreApplication::translate("CMorvaneDlg", "the library's own, in its folders")
-               : QCoreApplication::translate("CMorvaneDlg", "the pattern %1").arg(QString::fromStdString(rules.namePattern));
+               : QCoreApplication::translate("CMorvaneDlg", "the pattern %1")
+                     .arg(QString::fromStdString(rules.namePattern));
 }
 
 } // namespace

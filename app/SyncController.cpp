@@ -73,8 +73,7 @@ QString syncSummaryHeadline(const SyncSummary& summary) {
     if (summary.failed > 0)
         parts << QCoreApplication::translate("SyncSummary", "%n failed", "", summary.failed);
     if (summary.leftAlone > 0)
-        parts << QCoreApplication::translate("SyncSummary", "%n left alone", "",
-                                             summary.leftAlone);
+        parts << QCoreApplication::translate("SyncSummary", "%n left alone", "", summary.leftAlone);
     if (summary.stopped > 0)
         parts << QCoreApplication::translate("SyncSummary", "%n stopped", "", summary.stopped);
     if (summary.notDone > 0)
@@ -318,9 +317,8 @@ SyncSummary SyncController::summaryOfRun() const {
 void SyncController::reportEnd() {
     const QString headline = syncSummaryHeadline(last);
     if (!attendedAtEnd)
-        DesktopNotifier::current().notify(last.stoppedByUser ? tr("Sync stopped")
-                                                             : tr("Sync finished"),
-                                          headline);
+        DesktopNotifier::current().notify(
+            last.stoppedByUser ? tr("Sync stopped") : tr("Sync finished"), headline);
     if (!summaryBox) {
         summaryBox = new CRunSummary(owner);
         connect(summaryBox, &CRunSummary::openFolderPressed, this,

@@ -33,8 +33,8 @@ struct SyncSummary {
     int deleted = 0;
     int failed = 0;
     int leftAlone = 0;
-    int stopped = 0; // a stop ended its conversion or copy: nothing of it is left
-    int notDone = 0; // not reached before the stop
+    int stopped = 0;      // a stop ended its conversion or copy: nothing of it is left
+    int notDone = 0;      // not reached before the stop
     QStringList failures; // "a/b.flac: No such file or directory"
     QString error;        // why the run could not begin, or could not keep its record
     double seconds = 0;

@@ -44,8 +44,8 @@ std::string toLocal(const QString& text) {
 // "mp3, M4A .ogg" as the engine takes it: lower case, no dots; empty items left out.
 std::vector<std::string> extensionsOf(const QString& text) {
     std::vector<std::string> extensions;
-    for (QString item : text.split(QRegularExpression(QStringLiteral("[,;\\s]+")),
-                                   Qt::SkipEmptyParts)) {
+    for (QString item :
+         text.split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts)) {
         while (item.startsWith(QLatin1Char('.')))
             item.remove(0, 1);
         if (!item.isEmpty() && !item.contains(QLatin1Char('/')))
@@ -105,10 +105,9 @@ void CSyncDialog::createControls() {
     caption(tr("Profile:"), 80, this);
     auto* profile = new QLabel(this);
     profile->setGeometry(130, 82, 454, 22);
-    const QString profileLine =
-        setup.settingsText.isEmpty()
-            ? setup.profileText
-            : tr("%1, %2").arg(setup.profileText, setup.settingsText);
+    const QString profileLine = setup.settingsText.isEmpty()
+                                    ? setup.profileText
+                                    : tr("%1, %2").arg(setup.profileText, setup.settingsText);
     profile->setText(profile->fontMetrics().elidedText(profileLine, Qt::ElideRight, 454));
     profile->setToolTip(tr("The profile and the settings of the main window"));
     caption(tr("Names:"), 106, this);
@@ -127,9 +126,9 @@ void CSyncDialog::createControls() {
                        kDeleteBox, 130, 148, 454, 24);
     deleteBox->setToolTip(tr("Only files the sync wrote and nobody changed since are deleted, "
                              "and the folders they leave empty"));
-    coversBox = placed(new QCheckBox(tr("Copy each folder's cover picture beside the outputs"),
-                                     this),
-                       kCoversBox, 130, 174, 454, 24);
+    coversBox =
+        placed(new QCheckBox(tr("Copy each folder's cover picture beside the outputs"), this),
+               kCoversBox, 130, 174, 454, 24);
     coversBox->setToolTip(tr("cover.jpg, folder.jpg, front.jpg (or .png)"));
     playlistsBox =
         placed(new QCheckBox(tr("Copy the playlists (.m3u, .m3u8), their entries renamed"), this),
@@ -141,8 +140,8 @@ void CSyncDialog::createControls() {
     copyAsIsBox =
         placed(new QCheckBox(tr("Copy as they are:"), this), kCopyAsIsBox, 130, 252, 170, 24);
     copyAsIsBox->setToolTip(tr("Files the player plays already are copied, not converted"));
-    copyAsIsEdit = placed(new QLineEdit(setup.copyAsIsText, this), kCopyAsIsEdit, 306, 251, 278,
-                          26);
+    copyAsIsEdit =
+        placed(new QLineEdit(setup.copyAsIsText, this), kCopyAsIsEdit, 306, 251, 278, 26);
     unseenLabel(copyAsIsEdit, tr("Extensions copied as they are"));
     deleteBox->setChecked(setup.deleteGone);
     coversBox->setChecked(setup.copyCovers);
@@ -194,6 +193,9 @@ void CSyncDialog::createControls() {
     noteText->setWordWrap(true);
     noteText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    scanButton = placed(new QPushButton(tr("Scan again"), this), kScanButton, 16, 448, 140, 28);
+    scanButton->setToolTip(tr("Look at the library and the copy again, after they changed"));
+    scanButton->setAutoDefault(false);
     startButton = placed(new QPushButton(tr("Start"), this), kStartButton, 396, 448, 92, 28);
     startButton->setToolTip(tr("Carry out the sync shown above"));
     // Enter in a folder box takes the folder; only a click or Space starts a sync.
@@ -225,6 +227,7 @@ void CSyncDialog::createControls() {
         copyAsIsEdit->setEnabled(on);
         planAgain();
     });
+    connect(scanButton, &QPushButton::clicked, this, &CSyncDialog::planAgain);
     connect(startButton, &QPushButton::clicked, this, &CSyncDialog::start);
     connect(closeButton, &QPushButton::clicked, this, &CSyncDialog::reject);
 }
@@ -255,7 +258,8 @@ SyncOptions CSyncDialog::shownOptions() const {
     SyncOptions options;
     options.source = toLocal(QDir::cleanPath(sourceEdit->text().trimmed()));
     const QString destination = destinationEdit->text().trimmed();
-    options.destination = destination.isEmpty() ? std::string() : toLocal(QDir::cleanPath(destination));
+    options.destination =
+        destination.isEmpty() ? std::string() : toLocal(QDir::cleanPath(destination));
     options.extension = setup.extension;
     options.rules = setup.rules;
     options.rules.windowsSafe = cardSafeBox->isChecked();
@@ -310,10 +314,14 @@ QString CSyncDialog::folderProblem() const {
 void CSyncDialog::planAgain() {
     if (running)
         return;
+    if (scan && !scan->done()) {
+        scan->cancel();
+        cancelled.push_back(std::move(scan));
+        scanWatch.start();
+    }
     scan.reset();
     plan.reset();
     if (const QString problem = folderProblem(); !problem.isEmpty()) {
-        scanWatch.stop();
         showNoPlan(problem, !sourceEdit->text().trimmed().isEmpty() &&
                                 !destinationEdit->text().trimmed().isEmpty());
         return;
@@ -324,8 +332,14 @@ void CSyncDialog::planAgain() {
 }
 
 void CSyncDialog::watchScan() {
+    if (!cancelled.empty()) {
+        std::erase_if(cancelled, [](const std::unique_ptr<SyncScan>& old) { return old->done(); });
+        if (cancelled.empty())
+            updateStart();
+    }
     if (!scan) {
-        scanWatch.stop();
+        if (cancelled.empty())
+            scanWatch.stop();
         return;
     }
     if (!scan->done()) {
@@ -333,7 +347,8 @@ void CSyncDialog::watchScan() {
         statusText->setText(tr("Scanning the library: %n file(s) seen...", "", seen));
         return;
     }
-    scanWatch.stop();
+    if (cancelled.empty())
+        scanWatch.stop();
     planOptions = scan->options();
     SyncPlan made = scan->takePlan();
     scan.reset();
@@ -358,14 +373,13 @@ void CSyncDialog::showNoPlan(const QString& status, bool problem) {
 
 void CSyncDialog::showPlan() {
     const SyncPlan& p = *plan;
-    const int numbers[kCountKinds] = {
-        p.count(SyncAction::Convert),
-        p.count(SyncAction::Reconvert),
-        p.count(SyncAction::Copy) + p.count(SyncAction::CopyCover) +
-            p.count(SyncAction::RewritePlaylist),
-        p.count(SyncAction::Delete),
-        p.count(SyncAction::Keep),
-        p.count(SyncAction::LeftAlone)};
+    const int numbers[kCountKinds] = {p.count(SyncAction::Convert),
+                                      p.count(SyncAction::Reconvert),
+                                      p.count(SyncAction::Copy) + p.count(SyncAction::CopyCover) +
+                                          p.count(SyncAction::RewritePlaylist),
+                                      p.count(SyncAction::Delete),
+                                      p.count(SyncAction::Keep),
+                                      p.count(SyncAction::LeftAlone)};
     // What will change stands out; a deletion in the accent colour.
     for (int k = 0; k < kCountKinds; ++k) {
         countNumbers[k]->setText(QString::number(numbers[k]));
@@ -380,10 +394,9 @@ void CSyncDialog::showPlan() {
     statusText->setPalette(look);
     const int files = static_cast<int>(std::min<std::int64_t>(p.scannedFiles, 1 << 30));
     const int work = workOf(p);
-    statusText->setText(work == 0
-                            ? tr("%n file(s) in the library: the copy is up to date.", "", files)
-                            : tr("%n file(s) in the library: Start makes the copy match it.", "",
-                                 files));
+    statusText->setText(
+        work == 0 ? tr("%n file(s) in the library: the copy is up to date.", "", files)
+                  : tr("%n file(s) in the library: Start makes the copy match it.", "", files));
     QStringList notes;
     if (const int stale = p.count(SyncAction::Stale); stale > 0)
         notes << tr("%n output(s) whose source is gone stay, as deleting is off.", "", stale);
@@ -398,11 +411,17 @@ void CSyncDialog::showPlan() {
         countNumbers[kLeftAlone]->setToolTip(examples.join(QLatin1Char('\n')));
     }
     noteText->setText(notes.join(QLatin1Char(' ')));
-    startButton->setEnabled(work > 0 && runner != nullptr);
+    updateStart();
+}
+
+// A plan with work to do, and no cancelled scan still reading the engine's parameters the
+// run is about to use.
+void CSyncDialog::updateStart() {
+    startButton->setEnabled(plan && workOf(*plan) > 0 && runner && cancelled.empty() && !running);
 }
 
 void CSyncDialog::start() {
-    if (!plan || running || !runner)
+    if (!plan || running || !runner || !cancelled.empty())
         return;
     running = true;
     // Its own controls only: the run's progress dialog and summary are its children too.

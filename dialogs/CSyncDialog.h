@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class AVConvert;
 class QCheckBox;
@@ -24,9 +25,9 @@ class SyncScan;
 // What the window hands the sync dialog: the profile and settings in force, the output
 // rules' names, the choices of the last sync, and how the user picks a folder.
 struct SyncDialogSetup {
-    QString profileText;  // the profile selector's text
-    QString settingsText; // "128 kbps, 44100 Hz, stereo"
-    QString namesText;    // how the outputs are named, from the output rules
+    QString profileText;   // the profile selector's text
+    QString settingsText;  // "128 kbps, 44100 Hz, stereo"
+    QString namesText;     // how the outputs are named, from the output rules
     std::string extension; // the profile's, ".mp3"; empty for the copy profile
     OutputRules rules;
     int jobs = 0;
@@ -67,6 +68,7 @@ class CSyncDialog : public QDialog {
     static constexpr int kStatusLine = 1237;
     static constexpr int kNoteLine = 1238;
     static constexpr int kStartButton = 1239;
+    static constexpr int kScanButton = 1240;
     static constexpr int kCloseButton = 2;
 
     enum Count { kConvert, kReplace, kCopy, kDelete, kUpToDate, kLeftAlone, kCountKinds };
@@ -108,6 +110,7 @@ class CSyncDialog : public QDialog {
     void watchScan();
     void showPlan();
     void showNoPlan(const QString& status, bool problem);
+    void updateStart();
     // Why the folders give no plan; empty when they can be planned.
     QString folderProblem() const;
     void start();
@@ -116,6 +119,9 @@ class CSyncDialog : public QDialog {
     SyncDialogSetup setup;
     std::function<void(const SyncOptions&, SyncPlan)> runner;
     std::unique_ptr<SyncScan> scan;
+    // Scans cancelled while they probed new sources: they end on their own, and the dialog
+    // lets them go in its timer instead of waiting for them; Start waits until they have.
+    std::vector<std::unique_ptr<SyncScan>> cancelled;
     std::optional<SyncPlan> plan;
     SyncOptions planOptions; // what `plan` was made with
     QTimer scanWatch;
@@ -133,6 +139,7 @@ class CSyncDialog : public QDialog {
     std::array<QLabel*, kCountKinds> countNumbers{};
     QLabel* statusText = nullptr;
     QLabel* noteText = nullptr;
+    QPushButton* scanButton = nullptr;
     QPushButton* startButton = nullptr;
     QPushButton* closeButton = nullptr;
 };

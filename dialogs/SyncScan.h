@@ -2,7 +2,8 @@
 #pragma once
 // One plan of a library sync, made on a thread of its own so the window keeps answering
 // while the library is scanned. The dialog polls it from its timer; dropping it cancels
-// the scan and waits for its thread.
+// the scan and waits for its thread (the walk of the library stops at once; the probes of
+// new sources, once begun, are not cut short).
 
 #include "SyncPlan.h"
 
@@ -19,6 +20,8 @@ class SyncScan {
     SyncScan& operator=(const SyncScan&) = delete;
 
     bool done() const { return finished.load(); }
+    // Asks the scan to end soon; the plan it then gives is of no use.
+    void cancel() { control.cancel = true; }
     std::int64_t filesSeen() const { return control.filesSeen.load(); }
     const SyncOptions& options() const { return planned; }
     // The plan, once done(); the scan's thread has ended by then.

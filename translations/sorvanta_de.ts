@@ -1146,6 +1146,14 @@
         <source>to delete</source>
         <translation>löschen</translation>
     </message>
+    <message>
+        <source>Scan again</source>
+        <translation>Erneut prüfen</translation>
+    </message>
+    <message>
+        <source>Look at the library and the copy again, after they changed</source>
+        <translation>Bibliothek und Kopie erneut ansehen, nachdem sie sich geändert haben</translation>
+    </message>
 </context>
 <context>
     <name>CueSheet</name>

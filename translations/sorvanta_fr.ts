@@ -1146,6 +1146,14 @@
         <source>to delete</source>
         <translation>à supprimer</translation>
     </message>
+    <message>
+        <source>Scan again</source>
+        <translation>Examiner à nouveau</translation>
+    </message>
+    <message>
+        <source>Look at the library and the copy again, after they changed</source>
+        <translation>Examiner à nouveau la bibliothèque et la copie, après un changement</translation>
+    </message>
 </context>
 <context>
     <name>CueSheet</name>

@@ -5,10 +5,10 @@
 
 #include "AVConvert.h"
 #include "COutputRules.h"
-#include "ControlIds.h"
-#include "ConversionSettings.h"
 #include "CRunSummary.h"
 #include "CSyncDialog.h"
+#include "ControlIds.h"
+#include "ConversionSettings.h"
 #include "SyncController.h"
 #include "SyncPlan.h"
 #include "WindowFixture.h"
@@ -193,7 +193,8 @@ TEST_F(SyncWindowTest, ShowsThePlanRunsItAndFindsTheCopyUpToDate) {
         waitForPlan(dialog);
         EXPECT_EQ(dialog.shownCounts(), (Counts{0, 0, 0, 0, 4, 1}));
         EXPECT_FALSE(start->isEnabled());
-        EXPECT_TRUE(statusOf(dialog).endsWith("the copy is up to date.")) << statusOf(dialog).toStdString();
+        EXPECT_TRUE(statusOf(dialog).endsWith("the copy is up to date."))
+            << statusOf(dialog).toStdString();
         QTest::mouseClick(controlById<QCheckBox>(&dialog, CSyncDialog::kDeleteBox), Qt::LeftButton);
     });
 
@@ -235,7 +236,8 @@ TEST_F(SyncWindowTest, PauseAndStopHoldAndLeaveNothingHalfMade) {
             QTest::mouseClick(buttonOf(&progress, CAVConvertDlg::kPauseButton), Qt::LeftButton);
             pausedFace = buttonOf(&progress, CAVConvertDlg::kPauseButton)->text();
             EXPECT_TRUE(window->engine().paused());
-            EXPECT_TRUE(progress.timeLine().startsWith("Paused")) << progress.timeLine().toStdString();
+            EXPECT_TRUE(progress.timeLine().startsWith("Paused"))
+                << progress.timeLine().toStdString();
             QTest::mouseClick(buttonOf(&progress, CAVConvertDlg::kStopButton), Qt::LeftButton);
             stopped = true;
         });
@@ -255,7 +257,6 @@ TEST_F(SyncWindowTest, PauseAndStopHoldAndLeaveNothingHalfMade) {
         EXPECT_EQ(dialog.shownCounts(), before);
     });
 }
-
 
 // Ctrl+Q in the progress dialog asks, as during a conversion; a yes stops the sync, and the
 // program closes once the stopped run has ended.

@@ -145,7 +145,8 @@ bool EveryWindow::open() {
     SyncDialogSetup sync;
     sync.profileText = window->profileSelector()->currentText();
     sync.settingsText = QStringLiteral("128 kbps, 44100 Hz, stereo");
-    sync.namesText = QCoreApplication::translate("CMorvaneDlg", "the library's own, in its folders");
+    sync.namesText =
+        QCoreApplication::translate("CMorvaneDlg", "the library's own, in its folders");
     sync.extension = ".mp3";
     sync.source = QString::fromStdString(folder.path().string());
     sync.destination = QString::fromStdString(copy);
@@ -165,9 +166,9 @@ bool EveryWindow::open() {
     synced.failed = 1;
     synced.leftAlone = 1;
     synced.seconds = 75;
-    syncSummary->SetSummary(syncSummaryHeadline(synced),
-                            {run("%1: %2").arg(QStringLiteral("Album/clip of a concert.mkv"), reason)},
-                            true);
+    syncSummary->SetSummary(
+        syncSummaryHeadline(synced),
+        {run("%1: %2").arg(QStringLiteral("Album/clip of a concert.mkv"), reason)}, true);
     add(shown, "power-off countdown", new PowerOffCountdown(10, window));
     QApplication::processEvents();
     return true;

@@ -4,6 +4,7 @@
 // menu; with a message box. The files are made with the ffmpeg command in a temporary
 // folder and added through the window's own Add path (a scripted file dialog).
 
+#include "AVConvert.h"
 #include "CAVConvertDlg.h"
 #include "CCheckListCtrl.h"
 #include "CControlButton.h"
@@ -11,11 +12,10 @@
 #include "CRunSummary.h"
 #include "CSyncDialog.h"
 #include "ControlIds.h"
-#include "RunProgress.h"
-#include "SyncController.h"
-#include "AVConvert.h"
 #include "FileChooser.h"
 #include "ProgramLook.h"
+#include "RunProgress.h"
+#include "SyncController.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -206,48 +206,47 @@ int main(int argc, char* argv[]) {
         while (!stop && !release && runningPercentOf(window.engine(), 0) >= 40)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
-    whenShown([] { return qobject_cast<CSyncDialog*>(QApplication::activeModalWidget()); },
-              [&](QWidget* shown) {
-                  auto* dialog = qobject_cast<CSyncDialog*>(shown);
-                  centreOver(dialog, &window);
-                  chooser.folderAnswers.push_back(work.filePath(QStringLiteral("Music")));
-                  QTest::mouseClick(controlById<QPushButton>(dialog, CSyncDialog::kSourceBrowse),
-                                    Qt::LeftButton);
-                  chooser.folderAnswers.push_back(player);
-                  QTest::mouseClick(
-                      controlById<QPushButton>(dialog, CSyncDialog::kDestinationBrowse),
-                      Qt::LeftButton);
-                  if (!QTest::qWaitFor([dialog] { return !dialog->scanning(); }, 60000))
-                      err << "the sync's plan took too long\n";
-                  save(composed(&window, {dialog}), "sync-plan.png");
-                  whenShown([&] { return &window.syncRuns()->progressDialog(); },
-                            [&, dialog](QWidget* progress) {
-                                const bool held = QTest::qWaitFor([&] {
-                                    return runningPercentOf(window.engine(), 0) >= 40 &&
-                                           window.syncRuns()->progressDialog().currentLine().contains(
-                                               "% has completed");
-                                });
-                                if (!held)
-                                    err << "the sync was not caught halfway: "
-                                        << runningPercentOf(window.engine(), 0) << " "
-                                        << window.syncRuns()->progressDialog().currentLine()
-                                        << "\n";
-                                // One more tick of the progress dialog after the hold.
-                                QTest::qWait(400);
-                                save(composed(&window, {dialog, progress}), "sync-run.png");
-                                release = true;
-                            });
-                  QTest::mouseClick(controlById<QPushButton>(dialog, CSyncDialog::kStartButton),
-                                    Qt::LeftButton);
-                  if (!QTest::qWaitFor([dialog] { return !dialog->scanning(); }, 60000))
-                      err << "the plan after the sync took too long\n";
-                  QWidget* summary = window.syncRuns()->summary();
-                  summary->move(dialog->geometry().bottomRight() - QPoint(summary->width(), 60));
-                  QApplication::processEvents();
-                  save(composed(&window, {dialog, summary}), "sync-after.png");
-                  summary->close();
-                  dialog->close();
-              });
+    whenShown(
+        [] { return qobject_cast<CSyncDialog*>(QApplication::activeModalWidget()); },
+        [&](QWidget* shown) {
+            auto* dialog = qobject_cast<CSyncDialog*>(shown);
+            centreOver(dialog, &window);
+            chooser.folderAnswers.push_back(work.filePath(QStringLiteral("Music")));
+            QTest::mouseClick(controlById<QPushButton>(dialog, CSyncDialog::kSourceBrowse),
+                              Qt::LeftButton);
+            chooser.folderAnswers.push_back(player);
+            QTest::mouseClick(controlById<QPushButton>(dialog, CSyncDialog::kDestinationBrowse),
+                              Qt::LeftButton);
+            if (!QTest::qWaitFor([dialog] { return !dialog->scanning(); }, 60000))
+                err << "the sync's plan took too long\n";
+            save(composed(&window, {dialog}), "sync-plan.png");
+            whenShown([&] { return &window.syncRuns()->progressDialog(); },
+                      [&, dialog](QWidget* progress) {
+                          const bool held = QTest::qWaitFor([&] {
+                              return runningPercentOf(window.engine(), 0) >= 40 &&
+                                     window.syncRuns()->progressDialog().currentLine().contains(
+                                         "% has completed");
+                          });
+                          if (!held)
+                              err << "the sync was not caught halfway: "
+                                  << runningPercentOf(window.engine(), 0) << " "
+                                  << window.syncRuns()->progressDialog().currentLine() << "\n";
+                          // One more tick of the progress dialog after the hold.
+                          QTest::qWait(400);
+                          save(composed(&window, {dialog, progress}), "sync-run.png");
+                          release = true;
+                      });
+            QTest::mouseClick(controlById<QPushButton>(dialog, CSyncDialog::kStartButton),
+                              Qt::LeftButton);
+            if (!QTest::qWaitFor([dialog] { return !dialog->scanning(); }, 60000))
+                err << "the plan after the sync took too long\n";
+            QWidget* summary = window.syncRuns()->summary();
+            summary->move(dialog->geometry().bottomRight() - QPoint(summary->width(), 60));
+            QApplication::processEvents();
+            save(composed(&window, {dialog, summary}), "sync-after.png");
+            summary->close();
+            dialog->close();
+        });
     window.openSyncDialog();
     window.engine().pauseGate.setPace({});
     return ok ? 0 : 1;
