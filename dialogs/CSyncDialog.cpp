@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,7 +83,39 @@ CSyncDialog::CSyncDialog(const AVConvert& target, SyncDialogSetup setup, QWidget
     planAgain();
 }
 
-CSyncDialog::~CSyncDialog() = default;
+namespace {
+
+// Scans still probing when their dialog closes: the window goes on at once, and each is let
+// go (its thread joined) once it has ended; at the program's end the rest are waited for.
+void letScansEnd(std::vector<std::unique_ptr<SyncScan>> scans) {
+    static std::vector<std::unique_ptr<SyncScan>> ending;
+    static QTimer* reaper = nullptr;
+    for (std::unique_ptr<SyncScan>& scan : scans)
+        if (scan && !scan->done()) {
+            scan->cancel();
+            ending.push_back(std::move(scan));
+        }
+    if (ending.empty() || !QCoreApplication::instance())
+        return;
+    if (!reaper) {
+        reaper = new QTimer(QCoreApplication::instance());
+        reaper->setInterval(200);
+        QObject::connect(reaper, &QTimer::timeout, [] {
+            std::erase_if(ending,
+                          [](const std::unique_ptr<SyncScan>& scan) { return scan->done(); });
+            if (ending.empty())
+                reaper->stop();
+        });
+    }
+    reaper->start();
+}
+
+} // namespace
+
+CSyncDialog::~CSyncDialog() {
+    cancelled.push_back(std::move(scan));
+    letScansEnd(std::move(cancelled));
+}
 
 void CSyncDialog::createControls() {
     sourceEdit = placed(new QLineEdit(setup.source, this), kSourceEdit, 130, 12, 338, 26);
@@ -457,7 +490,6 @@ void CSyncDialog::closeWhenRunEnds() {
 void CSyncDialog::reject() {
     if (running)
         return;
-    scan.reset();
     QDialog::reject();
 }
 
