@@ -58,6 +58,8 @@ QString settingsText(const ConversionSettings& settings) {
     }
     if (settings.loudness.replayGain)
         parts << QCoreApplication::translate("CMorvaneDlg", "ReplayGain tags");
+    if (settings.trimSilence)
+        parts << QCoreApplication::translate("CMorvaneDlg", "silence trimmed");
     return parts.join(QStringLiteral(", "));
 }
 

@@ -597,6 +597,10 @@
         <source>Sync a Library...</source>
         <translation>Bibliothek abgleichen …</translation>
     </message>
+    <message>
+        <source>silence trimmed</source>
+        <translation>Stille entfernt</translation>
+    </message>
 </context>
 <context>
     <name>COutputRules</name>

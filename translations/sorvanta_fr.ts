@@ -597,6 +597,10 @@
         <source>Sync a Library...</source>
         <translation>Synchroniser une bibliothèque…</translation>
     </message>
+    <message>
+        <source>silence trimmed</source>
+        <translation>silences retirés</translation>
+    </message>
 </context>
 <context>
     <name>COutputRules</name>
