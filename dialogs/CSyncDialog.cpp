@@ -61,6 +61,14 @@ bool holds(const QString& outer, const QString& inner) {
            (!relative.startsWith(QStringLiteral("..")) && !QDir::isAbsolutePath(relative));
 }
 
+// A folder as typed: "~/Music" is the one in the home folder, as a shell takes it.
+QString typedFolder(const QLineEdit* edit) {
+    QString text = edit->text().trimmed();
+    if (text == QStringLiteral("~") || text.startsWith(QStringLiteral("~/")))
+        text.replace(0, 1, QDir::homePath());
+    return text.isEmpty() ? text : QDir::cleanPath(text);
+}
+
 int workOf(const SyncPlan& plan) {
     int work = 0;
     for (const SyncAction action :
@@ -211,6 +219,7 @@ void CSyncDialog::createControls() {
         countNumbers[k]->setFont(numberFont);
         countNumbers[k]->setAlignment(Qt::AlignCenter);
         countNumbers[k]->setToolTip(tips[k]);
+        countNumbers[k]->setAccessibleDescription(tips[k]);
         countNumbers[k]->setAccessibleName(captions[k]);
         auto* below = new QLabel(captions[k], this);
         below->setGeometry(x, 348, kTileWidth, 22);
@@ -269,7 +278,7 @@ void CSyncDialog::chooseSource() {
     if (!setup.chooseFolder)
         return;
     const std::optional<QString> chosen =
-        setup.chooseFolder(tr("Choose the library folder:"), sourceEdit->text());
+        setup.chooseFolder(tr("Choose the library folder:"), typedFolder(sourceEdit));
     if (!chosen || chosen->isEmpty())
         return;
     sourceEdit->setText(QDir::cleanPath(*chosen));
@@ -280,7 +289,7 @@ void CSyncDialog::chooseDestination() {
     if (!setup.chooseFolder)
         return;
     const std::optional<QString> chosen =
-        setup.chooseFolder(tr("Choose the folder of the copy:"), destinationEdit->text());
+        setup.chooseFolder(tr("Choose the folder of the copy:"), typedFolder(destinationEdit));
     if (!chosen || chosen->isEmpty())
         return;
     destinationEdit->setText(QDir::cleanPath(*chosen));
@@ -289,10 +298,8 @@ void CSyncDialog::chooseDestination() {
 
 SyncOptions CSyncDialog::shownOptions() const {
     SyncOptions options;
-    options.source = toLocal(QDir::cleanPath(sourceEdit->text().trimmed()));
-    const QString destination = destinationEdit->text().trimmed();
-    options.destination =
-        destination.isEmpty() ? std::string() : toLocal(QDir::cleanPath(destination));
+    options.source = toLocal(typedFolder(sourceEdit));
+    options.destination = toLocal(typedFolder(destinationEdit));
     options.extension = setup.extension;
     options.rules = setup.rules;
     options.rules.windowsSafe = cardSafeBox->isChecked();
@@ -326,8 +333,8 @@ std::array<int, CSyncDialog::kCountKinds> CSyncDialog::shownCounts() const {
 }
 
 QString CSyncDialog::folderProblem() const {
-    const QString source = sourceEdit->text().trimmed();
-    const QString destination = destinationEdit->text().trimmed();
+    const QString source = typedFolder(sourceEdit);
+    const QString destination = typedFolder(destinationEdit);
     if (source.isEmpty())
         return tr("Choose the library folder and the folder of its copy.");
     if (!QFileInfo(source).isDir())
@@ -441,7 +448,10 @@ void CSyncDialog::showPlan() {
         notes << tr("%n file(s) in the way are left alone: the sync did not write them, or they "
                     "changed since.",
                     "", numbers[kLeftAlone]);
+        examples.prepend(countNumbers[kLeftAlone]->accessibleDescription() + QLatin1Char(':'));
         countNumbers[kLeftAlone]->setToolTip(examples.join(QLatin1Char('\n')));
+    } else {
+        countNumbers[kLeftAlone]->setToolTip(countNumbers[kLeftAlone]->accessibleDescription());
     }
     noteText->setText(notes.join(QLatin1Char(' ')));
     updateStart();
