@@ -129,8 +129,19 @@ class SyncWindowTest : public WindowTest {
                 plan.count(SyncAction::LeftAlone)};
     }
 
+    // The next runs' pipelines wait at their first packet until the run is stopped; `held`
+    // says one is there.
+    void holdRunsUntilStopped() {
+        window->engine().pauseGate.setPace([this](const std::atomic<bool>& stop) {
+            held = true;
+            while (!stop)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    }
+
     fs::path library;
     fs::path copy;
+    std::atomic<bool> held{false};
 };
 
 TEST_F(SyncWindowTest, OutputRulesOpensTheSyncWithTheRulesItShows) {
@@ -215,12 +226,7 @@ TEST_F(SyncWindowTest, ShowsThePlanRunsItAndFindsTheCopyUpToDate) {
 // Held at its first packet, the run is paused, then stopped: nothing it began is left in
 // the copy, the summary says so, and the next plan has the same work to do.
 TEST_F(SyncWindowTest, PauseAndStopHoldAndLeaveNothingHalfMade) {
-    std::atomic<bool> held{false};
-    window->engine().pauseGate.setPace([&held](const std::atomic<bool>& stop) {
-        held = true;
-        while (!stop)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
+    holdRunsUntilStopped();
     withSyncDialog([&](CSyncDialog& dialog) {
         chooseFolders(dialog);
         const Counts before = dialog.shownCounts();
@@ -261,12 +267,7 @@ TEST_F(SyncWindowTest, PauseAndStopHoldAndLeaveNothingHalfMade) {
 // Ctrl+Q in the progress dialog asks, as during a conversion; a yes stops the sync, and the
 // program closes once the stopped run has ended.
 TEST_F(SyncWindowTest, ClosingDuringASyncStopsItFirst) {
-    std::atomic<bool> held{false};
-    window->engine().pauseGate.setPace([&held](const std::atomic<bool>& stop) {
-        held = true;
-        while (!stop)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
+    holdRunsUntilStopped();
     withSyncDialog([&](CSyncDialog& dialog) {
         chooseFolders(dialog);
         QTimer poll;
