@@ -338,6 +338,8 @@ void SyncRun::Impl::convert(const std::vector<std::size_t>& tasks) {
         }
     };
     run.engine.startWorker(WorkerKind::Convert);
+    // The task arrays are filled: readers may look at them from now on.
+    run.phaseNow = SyncPhase::Converting;
     while (!run.engine.waitForWorkerFor(std::chrono::milliseconds(50))) {
         if (run.stopAsked.load())
             run.engine.stopRequested = true;
@@ -484,7 +486,7 @@ SyncRun::~SyncRun() {
 void SyncRun::start() {
     if (thread.joinable() || phaseNow.load() != SyncPhase::Idle)
         return;
-    phaseNow = SyncPhase::Converting;
+    phaseNow = SyncPhase::Preparing;
     thread = std::thread([this] { run(); });
 }
 

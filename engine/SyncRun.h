@@ -43,7 +43,9 @@ struct SyncItemResult {
     std::string reason;
 };
 
-enum class SyncPhase : std::uint8_t { Idle, Converting, Copying, Finishing, Finished };
+// Preparing: the manifest's pending entries and the engine's tasks are being made; the
+// engine's task arrays may be read only from Converting on.
+enum class SyncPhase : std::uint8_t { Idle, Preparing, Converting, Copying, Finishing, Finished };
 
 class SyncRun {
   public:
