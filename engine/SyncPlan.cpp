@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -574,10 +575,22 @@ SyncPlan Planner::run() {
         }
         sounds.push_back({&file, kind, old});
     }
+    // Probed in batches, so a cancelled scan ends within one batch rather than after every
+    // new source of a first sync.
     std::vector<ProbeResult> probes;
-    if (!probePaths.empty())
-        probes = probeAll(probePaths, defaultJobs(),
-                          std::vector<ProbeOrigin>(probePaths.size(), ProbeOrigin::Found));
+    const int probeThreads = defaultJobs();
+    const std::size_t batch = 16 * static_cast<std::size_t>(std::max(probeThreads, 1));
+    for (std::size_t from = 0; from < probePaths.size(); from += batch) {
+        if (control && control->cancel.load()) {
+            plan.error = "the scan was cancelled";
+            return std::move(plan);
+        }
+        const std::vector<std::string> some(
+            probePaths.begin() + from, probePaths.begin() + std::min(from + batch, probePaths.size()));
+        std::vector<ProbeResult> found =
+            probeAll(some, probeThreads, std::vector<ProbeOrigin>(some.size(), ProbeOrigin::Found));
+        std::move(found.begin(), found.end(), std::back_inserter(probes));
+    }
     std::vector<const ProbeResult*> probeOf(sounds.size(), nullptr);
     for (std::size_t j = 0; j < probed.size(); ++j)
         probeOf[probed[j]] = &probes[j];
