@@ -165,8 +165,9 @@ TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline
     // The chunk encoder gives its encoder up when done.
     const int outputRate = pipeline.output.encoderContext->sample_rate;
     const int cores = engine.cores > 0 ? engine.cores : usableCores();
-    const int instances =
-        splitInstances(engine.splitLongFiles, pipeline.target.codecId, total, tasksAtOnce, cores);
+    const int instances = encodersFed(
+        pipeline.target.codecId, pipeline.output.encoderContext->compression_level,
+        splitInstances(engine.splitLongFiles, pipeline.target.codecId, total, tasksAtOnce, cores));
     result = instances > 1 ? steps::readInputInChunks(pipeline, instances, updateProgress)
                            : steps::readInput(pipeline, updateProgress);
     // Stopped only when the stop cut the range short.

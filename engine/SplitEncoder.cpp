@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SplitEncoder.h"
 
+#include "ChunkHashThread.h"
+#include "ChunkSamples.h"
 #include "FlacFrames.h"
 #include "Mp3Frames.h"
 #include "SamplePath.h"
@@ -27,8 +29,6 @@ namespace {
 // Frames kept before a seam: the reservoir (511 bytes at most) lies within them even at
 // the smallest frames.
 constexpr int kReservoirFrames = 32;
-// Samples moved from the pipeline's FIFO into the chunks at a time.
-constexpr int kPieceSamples = 8192;
 
 // A stretch of the input and, once its encoder is done, its frames. The reader fills the
 // samples on the task's thread; an encoder thread then owns the chunk until it is done.
@@ -40,7 +40,8 @@ struct Chunk {
     bool last = false; // holds the end of the input: its encoder's end is the true end
     bool done = false;
     int error = 0;
-    ffmpeg::FifoPtr samples;
+    std::int64_t hashPlace = -1; // in the stream's hash, where there is one
+    std::shared_ptr<ChunkSamples> samples;
     std::vector<ffmpeg::PacketPtr> packets; // packet i is frame encodeStart(index) + i
 };
 using ChunkPtr = std::shared_ptr<Chunk>;
@@ -71,10 +72,10 @@ class ChunkEncoder {
   public:
     ChunkEncoder(TaskPipeline& pipeline, int instances)
         : pipeline(pipeline), model(pipeline.output.encoderContext.get()),
-          layout(splitLayoutOf(pipeline)), instances(instances) {
+          layout(splitLayoutOf(pipeline)), instances(instances),
+          pool(model->sample_fmt, model->ch_layout.nb_channels) {
         if (model->codec_id == AV_CODEC_ID_FLAC)
-            flac = std::make_unique<FlacStreamSummary>(model->bits_per_raw_sample,
-                                                       model->ch_layout.nb_channels);
+            startFlac();
     }
 
     ~ChunkEncoder() {
@@ -108,10 +109,14 @@ class ChunkEncoder {
     int finish();
 
   private:
+    void startFlac();
     void encodeQueued();
-    void encode(Chunk& chunk);
-    int encodeChunk(Chunk& chunk);
+    void encode(Chunk& chunk, ffmpeg::CodecContextPtr& kept);
+    int encodeChunk(Chunk& chunk, ffmpeg::CodecContextPtr& kept);
+    int encoderFor(const Chunk& chunk, ffmpeg::CodecContextPtr& kept,
+                   ffmpeg::CodecContextPtr& fresh, AVCodecContext*& context) const;
     void open();
+    int fill(AVAudioFifo* fifo, int count);
     void hand(const ChunkPtr& chunk);
     int joinNext();
     int join(Chunk& chunk);
@@ -131,12 +136,16 @@ class ChunkEncoder {
     std::int64_t nextChunk = 0;
     std::deque<ChunkPtr> filling;
     std::deque<ChunkPtr> handed; // in order, not yet joined
-    ffmpeg::FramePtr piece;
+    ChunkSamplesPool pool;
     // Frames of the last joined chunk not yet written; held.front() is frame heldFirst.
     std::deque<ffmpeg::PacketPtr> held;
     std::int64_t heldFirst = 0;
-    // FLAC's STREAMINFO of the whole stream, from the samples as they are taken.
+    // FLAC's STREAMINFO of the whole stream, from the chunks' samples in order and from
+    // the frames as they are written. The samples' MD5 is the one part of the reader's
+    // work no encoder can share (each encoder's own is of its chunk), so it has a thread.
     std::unique_ptr<FlacStreamSummary> flac;
+    std::unique_ptr<ChunkHashThread> flacHash;
+    ffmpeg::CodecContextPtr taskThreadEncoder; // kept for the chunks it encodes itself
 
     // Shared with the encoder threads.
     std::mutex mutex;
@@ -147,8 +156,19 @@ class ChunkEncoder {
     std::vector<std::thread> threads;
 };
 
+void ChunkEncoder::startFlac() {
+    flac = std::make_unique<FlacStreamSummary>(model->bits_per_raw_sample,
+                                               model->ch_layout.nb_channels);
+    // FLAC's chunks lie end to end, so each sample is hashed once, in order.
+    flacHash =
+        std::make_unique<ChunkHashThread>([summary = flac.get()](const ChunkSamples& samples) {
+            summary->addSamples(samples.plane(0), samples.size());
+        });
+}
+
 void ChunkEncoder::encodeQueued() {
     try {
+        ffmpeg::CodecContextPtr kept;
         for (;;) {
             ChunkPtr chunk;
             {
@@ -159,19 +179,21 @@ void ChunkEncoder::encodeQueued() {
                 chunk = queued.front();
                 queued.pop_front();
             }
-            encode(*chunk);
+            encode(*chunk, kept);
         }
     } catch (...) {
         // Nothing may escape a thread; the task's thread encodes what is left.
     }
 }
 
-void ChunkEncoder::encode(Chunk& chunk) {
+void ChunkEncoder::encode(Chunk& chunk, ffmpeg::CodecContextPtr& kept) {
     int result = AVERROR(ENOMEM);
     try {
-        result = encodeChunk(chunk);
+        result = encodeChunk(chunk, kept);
     } catch (...) {
     }
+    if (result < 0)
+        kept.reset(); // in no known state
     chunk.samples.reset();
     {
         std::lock_guard lock(mutex);
@@ -181,12 +203,25 @@ void ChunkEncoder::encode(Chunk& chunk) {
     finished.notify_all();
 }
 
-int ChunkEncoder::encodeChunk(Chunk& chunk) {
-    ffmpeg::CodecContextPtr encoder;
-    int result = openEncoderLike(model, encoder);
+// FLAC's frames stand alone, and a FLAC encoder zeroes some MiB of frame buffers when it
+// opens: one encoder per thread encodes all of the thread's chunks, ending only with the
+// stream. Every other encoder starts afresh with each chunk.
+int ChunkEncoder::encoderFor(const Chunk& chunk, ffmpeg::CodecContextPtr& kept,
+                             ffmpeg::CodecContextPtr& fresh, AVCodecContext*& context) const {
+    ffmpeg::CodecContextPtr& encoder = flac && !chunk.last ? kept : fresh;
+    if (flac && chunk.last)
+        fresh = std::move(kept);
+    int result = encoder ? 0 : openEncoderLike(model, encoder);
+    context = encoder.get();
+    return result;
+}
+
+int ChunkEncoder::encodeChunk(Chunk& chunk, ffmpeg::CodecContextPtr& kept) {
+    ffmpeg::CodecContextPtr fresh;
+    AVCodecContext* context = nullptr;
+    int result = encoderFor(chunk, kept, fresh, context);
     if (result < 0)
         return result;
-    AVCodecContext* context = encoder.get();
     ffmpeg::FramePtr frame(av_frame_alloc());
     ffmpeg::PacketPtr packet(av_packet_alloc());
     if (!frame || !packet)
@@ -219,18 +254,25 @@ int ChunkEncoder::encodeChunk(Chunk& chunk) {
             // The join may rewrite the frame where it meets the next chunk.
             if (const int writable = av_packet_make_writable(stored.get()); writable < 0)
                 return writable;
+            // FLAC's frames are numbered here, on the encoder's thread: the checksums
+            // made anew cover the whole frame.
+            const std::int64_t number =
+                layout.encodeStart(chunk.index) + std::int64_t(chunk.packets.size());
+            if (flac && stored->size > 0)
+                if (const int renumbered = renumberFlacFrame(stored.get(), number); renumbered < 0)
+                    return renumbered;
             chunk.packets.push_back(std::move(stored));
         }
     };
-    AVAudioFifo* samples = chunk.samples.get();
+    const ChunkSamples& samples = *chunk.samples;
     std::int64_t pts = 0;
-    while (av_audio_fifo_size(samples) > 0) {
-        const int count = std::min(av_audio_fifo_size(samples), layout.frameSamples);
+    for (int read = 0; read < samples.size();) {
+        const int count = std::min(samples.size() - read, layout.frameSamples);
         result = av_frame_make_writable(frame.get());
         if (result < 0)
             return result;
-        if (av_audio_fifo_read(samples, reinterpret_cast<void**>(frame->data), count) < count)
-            return AVERROR(EIO);
+        samples.copyTo(frame->extended_data, read, count);
+        read += count;
         const int frameSize = shortFrameAllowed ? count : layout.frameSamples;
         if (frameSize > count)
             av_samples_set_silence(frame->data, count, frameSize - count,
@@ -244,6 +286,9 @@ int ChunkEncoder::encodeChunk(Chunk& chunk) {
         if (result < 0)
             return result;
     }
+    // A kept encoder is not drained: it gives each FLAC frame as it takes its samples.
+    if (context != fresh.get())
+        return 0;
     result = avcodec_send_frame(context, nullptr);
     return result < 0 ? result : receive();
 }
@@ -253,8 +298,7 @@ void ChunkEncoder::open() {
     chunk->index = nextChunk++;
     chunk->firstSample = layout.encodeStart(chunk->index) * layout.frameSamples;
     chunk->endSample = layout.encodeEnd(chunk->index) * layout.frameSamples;
-    chunk->samples.reset(av_audio_fifo_alloc(model->sample_fmt, model->ch_layout.nb_channels,
-                                             chunk->endSample - chunk->firstSample));
+    chunk->samples = pool.take(static_cast<int>(chunk->endSample - chunk->firstSample));
     if (!chunk->samples) {
         error = AVERROR(ENOMEM);
         return;
@@ -263,6 +307,8 @@ void ChunkEncoder::open() {
 }
 
 void ChunkEncoder::hand(const ChunkPtr& chunk) {
+    if (flacHash)
+        chunk->hashPlace = flacHash->hand(chunk->samples);
     handed.push_back(chunk);
     {
         std::lock_guard lock(mutex);
@@ -277,43 +323,19 @@ void ChunkEncoder::take() {
         av_audio_fifo_drain(fifo, av_audio_fifo_size(fifo));
         return;
     }
-    if (!piece) {
-        piece.reset(av_frame_alloc());
-        if (!piece) {
-            error = AVERROR(ENOMEM);
-            return;
-        }
-        piece->format = model->sample_fmt;
-        piece->sample_rate = model->sample_rate;
-        av_channel_layout_copy(&piece->ch_layout, &model->ch_layout);
-        piece->nb_samples = kPieceSamples;
-        error = av_frame_get_buffer(piece.get(), 0);
-        if (error < 0)
-            return;
-    }
     while (error >= 0 && av_audio_fifo_size(fifo) > 0) {
         const std::int64_t nextStart = layout.encodeStart(nextChunk) * layout.frameSamples;
         if (nextStart <= taken) {
             open();
             continue;
         }
-        // A piece never crosses a chunk's start or end.
-        std::int64_t count = std::min<std::int64_t>(av_audio_fifo_size(fifo), kPieceSamples);
-        count = std::min(count, nextStart - taken);
+        // What is taken at once never crosses a chunk's start or end.
+        std::int64_t count = std::min<std::int64_t>(av_audio_fifo_size(fifo), nextStart - taken);
         for (const ChunkPtr& chunk : filling)
             count = std::min(count, chunk->endSample - taken);
-        if (av_audio_fifo_read(fifo, reinterpret_cast<void**>(piece->data), int(count)) < count) {
-            error = AVERROR(EIO);
+        error = fill(fifo, static_cast<int>(count));
+        if (error < 0)
             break;
-        }
-        if (flac)
-            flac->addSamples(piece->data[0], int(count));
-        for (const ChunkPtr& chunk : filling) {
-            if (av_audio_fifo_write(chunk->samples.get(), reinterpret_cast<void**>(piece->data),
-                                    int(count)) < count)
-                error = AVERROR(ENOMEM);
-            chunk->filled += count;
-        }
         taken += count;
         while (!filling.empty() && filling.front()->firstSample + filling.front()->filled >=
                                        filling.front()->endSample) {
@@ -327,6 +349,23 @@ void ChunkEncoder::take() {
     }
     if (error < 0)
         av_audio_fifo_drain(fifo, av_audio_fifo_size(fifo));
+}
+
+// The samples go from the FIFO into the first chunk being filled, and from there into
+// the others that cover them (a pre-roll, an overlap).
+int ChunkEncoder::fill(AVAudioFifo* fifo, int count) {
+    if (filling.empty())
+        return AVERROR_BUG;
+    ChunkSamples& first = *filling.front()->samples;
+    const int from = first.size();
+    if (const int result = first.takeFrom(fifo, count); result < 0)
+        return result;
+    for (const ChunkPtr& chunk : filling) {
+        if (chunk != filling.front())
+            chunk->samples->copyFrom(first, from, count);
+        chunk->filled += count;
+    }
+    return 0;
 }
 
 int ChunkEncoder::finish() {
@@ -363,10 +402,12 @@ int ChunkEncoder::joinNext() {
             mine = queued.front();
             queued.pop_front();
         }
-        encode(*mine);
+        encode(*mine, taskThreadEncoder);
     }
     if (chunk->error < 0)
         return chunk->error;
+    if (flacHash && !flacHash->waitFor(chunk->hashPlace))
+        return AVERROR(ENOMEM);
     return join(*chunk);
 }
 
@@ -453,8 +494,6 @@ int ChunkEncoder::writeHeld(std::int64_t endFrame) {
         AVPacket* packet = held.front().get();
         const std::int64_t end = packet->pts + packet->duration;
         if (flac && packet->size > 0) {
-            if (const int result = renumberFlacFrame(packet, heldFirst); result < 0)
-                return result;
             flac->addFrame(packet->size);
         } else if (flac) {
             completeFlac(packet);

@@ -15,9 +15,20 @@ namespace {
 // Shorter inputs take a few seconds on one encoder; chunks would gain little.
 constexpr double kShortestSplitSeconds = 60;
 constexpr double kChunkSeconds = 20;
+// FLAC's chunks cost nothing at their seams, so they are short: the samples and frames
+// held for each encoder stay small, and the last chunk's encoder finishes soon after
+// the reader.
+constexpr double kFlacChunkSeconds = 5;
 // A chunk's samples, counted at four bytes each, stay within this: with one chunk being
 // encoded and one waiting for each encoder, an encoder holds under 8 MiB.
 constexpr double kChunkSampleBytes = 7 << 20;
+
+// Measured on an hour of 16-bit stereo: the split reader and its MD5 thread each keep up
+// with about 4,800x real time, a FLAC encoder at levels 0 to 5 with about 800x, at 6 to 8
+// with 400-550x. Split on two cores, FLAC took 0.7x one encoder's time for 1.4x its CPU.
+constexpr int kFlacEncodersFed = 7;
+constexpr int kFlacEncodersFedSlow = 12;
+constexpr int kFewestFlacEncoders = 3;
 
 } // namespace
 
@@ -58,13 +69,22 @@ int splitInstances(bool enabled, int codecId, double taskSeconds, int tasksAtOnc
     return instances >= 2 ? instances : 1;
 }
 
+int encodersFed(int codecId, int compressionLevel, int instances) {
+    if (codecId != AV_CODEC_ID_FLAC || instances <= 1)
+        return instances;
+    if (instances < kFewestFlacEncoders)
+        return 1;
+    return std::min(instances, compressionLevel >= 6 ? kFlacEncodersFedSlow : kFlacEncodersFed);
+}
+
 SplitLayout splitLayout(int codecId, int frameSamples, int sampleRate, int channels) {
     SplitLayout layout;
     layout.frameSamples = frameSamples;
-    const double byTime = kChunkSeconds * sampleRate / frameSamples;
+    const bool flac = codecId == AV_CODEC_ID_FLAC;
+    const double byTime = (flac ? kFlacChunkSeconds : kChunkSeconds) * sampleRate / frameSamples;
     const double byMemory = kChunkSampleBytes / (4.0 * std::max(channels, 1) * frameSamples);
     layout.seamFrames = 1;
-    if (codecId != AV_CODEC_ID_FLAC) {
+    if (!flac) {
         // Transform codecs: the frames a chunk keeps were encoded with the history one
         // encoder would have had, and the seam is chosen among a few frames.
         layout.prerollFrames = 32;

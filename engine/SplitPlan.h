@@ -10,6 +10,12 @@
 // run leaves cores free (fewer tasks at once than cores).
 int splitInstances(bool enabled, int codecId, double taskSeconds, int tasksAtOnce, int cores);
 
+// Of the `instances` splitInstances gives a task, the encoders worth running. FLAC's
+// encoders are fast: a reader feeds only a few (more, the slower its compression level,
+// -1 for the encoder's default), and with fewer than three cores free for the task the
+// split's own work (the stream's MD5 and the chunks' copies) costs more than it saves.
+int encodersFed(int codecId, int compressionLevel, int instances);
+
 // The cores this process may run on (its CPU affinity), at least 1.
 int usableCores();
 
@@ -39,5 +45,6 @@ struct SplitLayout {
 bool chunksJoin(int codecId);
 
 // About twenty seconds a chunk, less where many channels would make its samples large.
-// FLAC's frames are independent: its chunks need no pre-roll, and meet at their starts.
+// FLAC's frames are independent: its chunks need no pre-roll, meet at their starts, and
+// are five seconds long.
 SplitLayout splitLayout(int codecId, int frameSamples, int sampleRate, int channels);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One long input encoded in chunks on several encoders: the joined output is checked
 // against the source and against the one-encoder output by decoding it.
+#include "ChunkSamples.h"
 #include "EngineRun.h"
 #include "FFmpegPtr.h"
 #include "MediaFixture.h"
@@ -87,6 +88,33 @@ std::string errorsOf(const std::string& command) {
         pclose(pipe);
     }
     return text;
+}
+
+// Whether the MD5 in a FLAC file's STREAMINFO is that of the samples it decodes to.
+bool flacSumMatches(const std::string& path, int bits) {
+    AVFormatContext* input = nullptr;
+    if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0)
+        return false;
+    std::string stated;
+    const AVCodecParameters* parameters = input->streams[0]->codecpar;
+    for (int i = 18; i < 34 && parameters->extradata_size >= 34; ++i) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", parameters->extradata[i]);
+        stated += hex;
+    }
+    avformat_close_input(&input);
+    // FFmpeg's md5 muxer hashes the PCM packets, which are the bytes the sum is of.
+    std::string decoded;
+    const std::string pcm = bits > 16 ? "pcm_s24le" : "pcm_s16le";
+    const std::string command =
+        "ffmpeg -nostdin -v error -i '" + path + "' -c:a " + pcm + " -f md5 - 2>/dev/null";
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char line[128] = {};
+        if (std::fgets(line, sizeof line, pipe))
+            decoded = line;
+        pclose(pipe);
+    }
+    return !stated.empty() && decoded == "MD5=" + stated + "\n";
 }
 
 double rms(const std::vector<float>& a, const std::vector<float>& b, std::int64_t from,
@@ -304,6 +332,60 @@ std::string longMusic(const fixture::TempFolder& folder, int rate = kRate) {
 
 } // namespace
 
+// FLAC's reader feeds a few encoders, more at the slow levels, and FLAC does not split
+// with fewer than three cores for the task; other codecs keep what splitInstances gives.
+TEST(Split, FlacRunsTheEncodersItsReaderFeeds) {
+    const struct {
+        int codec, level, instances, fed;
+    } cases[] = {
+        {AV_CODEC_ID_FLAC, 5, 15, 7},  {AV_CODEC_ID_FLAC, -1, 15, 7}, {AV_CODEC_ID_FLAC, 0, 15, 7},
+        {AV_CODEC_ID_FLAC, 8, 15, 12}, {AV_CODEC_ID_FLAC, 6, 8, 8},   {AV_CODEC_ID_FLAC, 5, 4, 4},
+        {AV_CODEC_ID_FLAC, 5, 3, 3},   {AV_CODEC_ID_FLAC, 5, 2, 1},   {AV_CODEC_ID_FLAC, 8, 2, 1},
+        {AV_CODEC_ID_FLAC, 5, 1, 1},   {AV_CODEC_ID_MP3, -1, 15, 15}, {AV_CODEC_ID_MP3, -1, 2, 2},
+        {AV_CODEC_ID_OPUS, -1, 9, 9},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(encodersFed(c.codec, c.level, c.instances), c.fed)
+            << avcodec_get_name(AVCodecID(c.codec)) << " level " << c.level << ", " << c.instances
+            << " instances";
+}
+
+// A chunk's buffer goes back to the pool when its last holder lets go, and comes out
+// again empty for the next chunk that fits, so a run makes only as many as it holds at once.
+TEST(Split, ChunkBuffersAreReused) {
+    ChunkSamplesPool pool(AV_SAMPLE_FMT_S16P, 2);
+    ffmpeg::FifoPtr fifo(av_audio_fifo_alloc(AV_SAMPLE_FMT_S16P, 2, 100));
+    std::int16_t left[100], right[100];
+    for (int i = 0; i < 100; ++i)
+        left[i] = std::int16_t(i), right[i] = std::int16_t(-i);
+    void* planes[] = {left, right};
+    ASSERT_EQ(av_audio_fifo_write(fifo.get(), planes, 100), 100);
+
+    std::shared_ptr<ChunkSamples> first = pool.take(100);
+    const ChunkSamples* firstBuffer = first.get();
+    ASSERT_EQ(first->takeFrom(fifo.get(), 60), 0);
+    EXPECT_LT(first->takeFrom(fifo.get(), 41), 0) << "more than it holds";
+    std::shared_ptr<ChunkSamples> second = pool.take(50);
+    second->copyFrom(*first, 20, 30);
+    std::int16_t outLeft[30], outRight[30];
+    std::uint8_t* out[] = {reinterpret_cast<std::uint8_t*>(outLeft),
+                           reinterpret_cast<std::uint8_t*>(outRight)};
+    second->copyTo(out, 0, 30);
+    EXPECT_EQ(outLeft[0], 20);
+    EXPECT_EQ(outRight[29], -49);
+
+    std::shared_ptr<const ChunkSamples> stillHashing = first;
+    first.reset();
+    const std::shared_ptr<ChunkSamples> other = pool.take(100);
+    EXPECT_NE(other.get(), firstBuffer) << "given back while still held";
+    stillHashing.reset();
+    std::shared_ptr<ChunkSamples> again = pool.take(100);
+    EXPECT_EQ(again.get(), firstBuffer);
+    EXPECT_EQ(again->size(), 0);
+    EXPECT_NE(pool.take(200).get(), nullptr); // none kept is that large: a new one
+    EXPECT_EQ(pool.made(), 4);
+}
+
 TEST(Split, OnlyLongTasksWithFreeCoresSplit) {
     const struct {
         bool enabled;
@@ -359,8 +441,10 @@ TEST_P(SplitJoin, JoinsIntoOneExactValidStream) {
         EXPECT_EQ(one.decoded.playedSamples(), source.samples);
         if (flac) {
             // Independent frames renumbered, and STREAMINFO (length, frame sizes, MD5) of
-            // the whole stream: the very file one encoder writes.
+            // the whole stream: the very file one encoder writes. Four cores split FLAC
+            // (FlacRunsTheEncodersItsReaderFeeds).
             EXPECT_TRUE(readAll(split.path) == readAll(one.path));
+            EXPECT_TRUE(flacSumMatches(split.path, format.target.sampleBits));
         } else {
             EXPECT_NE(readAll(split.path), readAll(one.path)) << "the input was not split";
         }
@@ -450,6 +534,7 @@ TEST(Split, AStopKeepsTheSourcesBeginningWithNothingMissing) {
         EXPECT_GT(partial.samples, 0);
         EXPECT_LT(partial.samples, source.samples);
         EXPECT_EQ(partial.statedSamples, partial.samples);
+        EXPECT_TRUE(flacSumMatches(engine.outputNames[0], 16));
         const auto firstDifference =
             std::mismatch(partial.mono.begin(), partial.mono.end(), source.mono.begin());
         EXPECT_EQ(firstDifference.first - partial.mono.begin(), partial.samples);
