@@ -25,7 +25,9 @@ constexpr double kChunkSampleBytes = 7 << 20;
 
 // Measured on an hour of 16-bit stereo: the split reader and its MD5 thread each keep up
 // with about 4,800x real time, a FLAC encoder at levels 0 to 5 with about 800x, at 6 to 8
-// with 400-550x. Split on two cores, FLAC took 0.7x one encoder's time for 1.4x its CPU.
+// with 400-550x. Split, FLAC takes about 1.3x one encoder's processor time (the MD5 is
+// taken twice: FFmpeg's FLAC encoder always takes its own) for 0.64x of its time on two
+// cores, 0.53x on three and 0.37x on four; two cores stay on one encoder.
 constexpr int kFlacEncodersFed = 7;
 constexpr int kFlacEncodersFedSlow = 12;
 constexpr int kFewestFlacEncoders = 3;
