@@ -298,7 +298,11 @@ void ChunkEncoder::open() {
     chunk->index = nextChunk++;
     chunk->firstSample = layout.encodeStart(chunk->index) * layout.frameSamples;
     chunk->endSample = layout.encodeEnd(chunk->index) * layout.frameSamples;
-    chunk->samples = pool.take(static_cast<int>(chunk->endSample - chunk->firstSample));
+    // Every buffer is made for the longest chunk, so any kept one serves the next.
+    const std::int64_t longest =
+        std::int64_t(layout.prerollFrames + layout.chunkFrames + layout.overlapFrames) *
+        layout.frameSamples;
+    chunk->samples = pool.take(static_cast<int>(longest));
     if (!chunk->samples) {
         error = AVERROR(ENOMEM);
         return;
