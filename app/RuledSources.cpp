@@ -18,6 +18,20 @@ std::vector<RuledSource> ruledSourcesOf(const TaskList& tasks, const std::vector
                            tasks.trackLabel(row).toStdString()});
         paths.push_back(sources.back().path);
     }
+    // Parts are numbered among every row of their file, checked or not, so converting some
+    // of them again gives each the name it had.
+    std::vector<SourceCut> cuts;
+    for (int row = 0; row < tasks.count(); ++row) {
+        const std::optional<ExactRange> exact = tasks.exactRange(row);
+        const std::int64_t start = tasks.startSeconds(row);
+        cuts.push_back(
+            {localFileName(tasks.path(row)), exact ? exact->start : static_cast<double>(start),
+             !exact && start <= 0 &&
+                 !rowEnd(static_cast<double>(tasks.endSeconds(row)), tasks.lengthSeconds(row))});
+    }
+    const std::vector<int> parts = partNumbersOf(cuts);
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        sources[i].part = parts[rows[i]];
     if (rules.namePattern.empty())
         return sources;
     std::vector<ProbeResult> probes = probeAll(paths, defaultJobs());

@@ -109,10 +109,12 @@ void RunController::prepareEngine(WorkerKind kind, const QString& outputFolder,
         if (checkedRows[j] >= 0)
             rows.push_back(j);
     std::vector<RuledSource> sources = ruledSourcesOf(tasks, rows, rules);
-    // A merge of tracks is the image again, named after it.
+    // A merge of tracks is the image again, named after it; of parts, one file again.
     if (kind == WorkerKind::Merge)
-        for (RuledSource& source : sources)
+        for (RuledSource& source : sources) {
             source.ownName.clear();
+            source.part = 0;
+        }
     const std::vector<std::string> names = ruledOutputNames(rules, folder, sources, extension);
     request.skipExisting = kind == WorkerKind::Convert && rules.skipExisting;
     request.covers = rules.covers;

@@ -303,6 +303,20 @@ RunRequest requestFor(const CommandLine& line, WorkerKind kind,
     request.makeFolders = rulesMakeFolders(line.rules);
     request.covers = line.rules.covers;
     request.cueSheet = line.rules.cueSheet;
+    // A merge of parts is one file again: its name has no part.
+    std::vector<int> partNumbers(inputs.size(), 0);
+    if (kind == WorkerKind::Convert) {
+        const bool ranged = line.startText || line.endText;
+        std::vector<SourceCut> cuts;
+        for (std::size_t j = 0; j < inputs.size(); ++j)
+            cuts.push_back({inputs[j],
+                            parts[j]         ? parts[j]->start
+                            : tracks[j]      ? tracks[j]->startSeconds()
+                            : line.startText ? *commandLineSeconds(*line.startText)
+                                             : 0.0,
+                            !parts[j] && !tracks[j] && !ranged});
+        partNumbers = partNumbersOf(cuts);
+    }
     for (std::size_t j = 0; j < inputs.size(); ++j) {
         const std::optional<CueTrack>& track = tracks[j];
         TaskSpec task{
@@ -310,7 +324,8 @@ RunRequest requestFor(const CommandLine& line, WorkerKind kind,
             ruledOutputName(line.rules, line.outputFolder, inputs[j], tags[j], extension,
                             kFileNameLimit,
                             // A merge of tracks is the image again, named after it.
-                            track && kind == WorkerKind::Convert ? track->label : std::string())};
+                            track && kind == WorkerKind::Convert ? track->label : std::string(),
+                            partNumbers[j])};
         task.length = lengths[j];
         if (track)
             task.tags = track->tags;

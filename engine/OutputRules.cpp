@@ -9,9 +9,11 @@ extern "C" {
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <numeric>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -20,6 +22,11 @@ namespace {
 
 // Room kept in a cut name for the "(n)" a clash adds.
 constexpr std::size_t kSuffixRoom = 8;
+
+// The text that joins a field to the rest of a name, and what closes its brackets.
+constexpr std::string_view kJoiners = " -_.,;#([";
+constexpr std::string_view kClosers = ")]";
+constexpr std::string_view kJoinersAndClosers = " -_.,;#)]";
 
 struct Field {
     std::string_view name;
@@ -40,6 +47,7 @@ constexpr Field kFields[] = {
     {"year", {"date", "year"}, false},
     {"genre", {"genre", {}}, false},
     {"filename", {{}, {}}, false},
+    {"part", {{}, {}}, true},
 };
 
 const Field* fieldNamed(std::string_view name) {
@@ -81,10 +89,12 @@ std::string trimmed(std::string_view text) {
 
 // The value of `placeholder` for a source, empty when its tag is missing.
 std::string valueOf(const Placeholder& placeholder, const NameTags& tags,
-                    std::string_view inputPath) {
+                    std::string_view inputPath, int part) {
     if (placeholder.field->name == "filename")
         return baseNameOf(fileNameOf(inputPath));
     std::string value;
+    if (placeholder.field->name == "part" && part > 0)
+        value = std::to_string(part);
     for (std::string_view key : placeholder.field->keys) {
         if (key.empty())
             continue;
@@ -96,7 +106,7 @@ std::string valueOf(const Placeholder& placeholder, const NameTags& tags,
     }
     if (value.empty() && !placeholder.field->fallback.empty())
         return valueOf({fieldNamed(placeholder.field->fallback), placeholder.width}, tags,
-                       inputPath);
+                       inputPath, part);
     if (placeholder.field->name == "year") {
         // A date "2003-05-01" names its year.
         const std::size_t digits = value.find_first_not_of("0123456789");
@@ -135,8 +145,8 @@ bool namesWindowsDevice(std::string_view name) {
         return false;
     // COM0-9 and LPT0-9, also with the superscript digits Windows counts as well.
     const std::string_view number = std::string_view(stem).substr(3);
-    return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') ||
-           number == "\xc2\xb9" || number == "\xc2\xb2" || number == "\xc2\xb3";
+    return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\xc2\xb9" ||
+           number == "\xc2\xb2" || number == "\xc2\xb3";
 }
 
 // The folder part of a path ("." for a bare name).
@@ -236,7 +246,7 @@ std::string fittedPart(std::string_view text, std::size_t room, bool windowsSafe
 std::string ruledOutputName(const OutputRules& rules, std::string_view outputFolder,
                             std::string_view inputPath, const NameTags& tags,
                             std::string_view extension, std::size_t nameLimit,
-                            std::string_view ownName) {
+                            std::string_view ownName, int part) {
     std::string folder(outputFolder);
     if (rules.place == OutputPlace::nextToSource) {
         folder = folderOf(inputPath);
@@ -264,23 +274,46 @@ std::string ruledOutputName(const OutputRules& rules, std::string_view outputFol
     // The pattern's own "/" makes folders; one inside a value is replaced with the rest.
     std::vector<std::string> parts(1);
     const std::string& pattern = rules.namePattern;
+    std::size_t textFrom = 0;   // where the pattern's text after the last field begins
+    std::string_view dropAfter; // what a whole file's {part} takes from the text after it
     for (std::size_t at = 0; at < pattern.size(); ++at) {
         const char c = pattern[at];
         if (c == '/') {
             parts.emplace_back();
+            textFrom = 0;
+            dropAfter = {};
         } else if (c == '{') {
             const std::size_t close = pattern.find('}', at);
             const Placeholder placeholder =
                 *readPlaceholder(std::string_view(pattern).substr(at + 1, close - at - 1));
-            std::string value = valueOf(placeholder, tags, inputPath);
+            at = close;
+            dropAfter = {};
+            if (placeholder.field->name == "part" && part <= 0) {
+                // A whole file has no part, which is no missing tag: the field leaves with
+                // the text joining it to the name ("Title - {part}", "Title ({part})" give
+                // "Title"), so one pattern names whole files and their parts alike.
+                std::string& name = parts.back();
+                std::size_t end = name.size();
+                while (end > textFrom && kJoiners.find(name[end - 1]) != std::string_view::npos)
+                    --end;
+                const bool opened = name.find_first_of("([", end) != std::string::npos;
+                name.resize(end);
+                textFrom = end;
+                dropAfter = end == 0 ? kJoinersAndClosers : opened ? kClosers : std::string_view();
+                continue;
+            }
+            std::string value = valueOf(placeholder, tags, inputPath, part);
             if (cleanFileName(value, rules.windowsSafe).empty())
                 value = rules.missingTag;
             for (char& v : value)
                 if (v == '/')
                     v = '_';
             parts.back() += value;
-            at = close;
+            textFrom = parts.back().size();
         } else {
+            if (dropAfter.find(c) != std::string_view::npos)
+                continue;
+            dropAfter = {};
             parts.back() += c;
         }
     }
@@ -326,9 +359,36 @@ std::vector<std::string> ruledOutputNames(const OutputRules& rules, std::string_
                            : !source.ownRoot.empty() ? source.ownRoot
                                                      : commonRoot;
         names.push_back(ruledOutputName(own, outputFolder, source.path, source.tags, extension,
-                                        kFileNameLimit, source.ownName));
+                                        kFileNameLimit, source.ownName, source.part));
     }
     return names;
+}
+
+std::vector<int> partNumbersOf(const std::vector<SourceCut>& cuts) {
+    // "./a.wav" and "a.wav" are one file.
+    std::vector<std::string> files;
+    files.reserve(cuts.size());
+    for (const SourceCut& cut : cuts) {
+        std::error_code error;
+        const fs::path absolute = fs::absolute(fs::path(cut.path), error);
+        files.push_back(error ? cut.path : absolute.lexically_normal().string());
+    }
+    std::vector<std::size_t> order(cuts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return files[a] != files[b] ? files[a] < files[b] : cuts[a].start < cuts[b].start;
+    });
+    std::vector<int> numbers(cuts.size(), 0);
+    for (std::size_t i = 0; i < order.size();) {
+        std::size_t end = i;
+        while (end < order.size() && files[order[end]] == files[order[i]])
+            ++end;
+        if (!(end - i == 1 && cuts[order[i]].whole))
+            for (std::size_t n = i; n < end; ++n)
+                numbers[order[n]] = static_cast<int>(n - i + 1);
+        i = end;
+    }
+    return numbers;
 }
 
 bool rulesMakeFolders(const OutputRules& rules) {

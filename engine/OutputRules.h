@@ -20,8 +20,8 @@ struct OutputRules {
     // into the output folder.
     std::string treeRoot;
     // Empty: the source's base name. Otherwise text with {artist} {albumartist} {album}
-    // {title} {track} {disc} {year} {genre} {filename}; {track:02} pads with zeros, and
-    // "/" makes subfolders.
+    // {title} {track} {disc} {year} {genre} {filename} {part}; {track:02} pads with zeros,
+    // and "/" makes subfolders.
     std::string namePattern;
     std::string missingTag = "Unknown"; // what a missing tag becomes
     bool windowsSafe = false;           // also alter the characters and names Windows refuses
@@ -53,11 +53,24 @@ std::string cutUtf8(std::string_view text, std::size_t limit);
 // The starting output name of `inputPath` under `rules`: folder, subfolders and a name
 // whose bytes, extension and a "(n)" suffix included, stay within `nameLimit`. `ownName`,
 // when given, stands for the source's base name where no pattern names the output (a cue
-// sheet's track: "03 Title").
+// sheet's track: "03 Title"). `part` is the task's {part} (partNumbersOf); 0 for a whole
+// file, whose {part} leaves the name together with the text joining it to the rest.
 std::string ruledOutputName(const OutputRules& rules, std::string_view outputFolder,
                             std::string_view inputPath, const NameTags& tags,
                             std::string_view extension, std::size_t nameLimit = kFileNameLimit,
-                            std::string_view ownName = {});
+                            std::string_view ownName = {}, int part = 0);
+
+// Where a task lies in its source file, for numbering the parts cut from one file.
+struct SourceCut {
+    std::string path;
+    double start = 0;  // seconds into the file
+    bool whole = true; // no range: the whole file
+};
+
+// Each task's {part}: 1, 2, ... among the tasks of the same file in the order their ranges
+// start (tasks starting together in list order), so a part keeps its number however the
+// rows were added or moved; 0 for a task that is the only one of its file and the whole of it.
+std::vector<int> partNumbersOf(const std::vector<SourceCut>& cuts);
 
 // One source of a run as its naming sees it.
 struct RuledSource {
@@ -65,8 +78,9 @@ struct RuledSource {
     // The folder the source came in with (a dropped folder, a folder named on the command
     // line); empty for a file that came on its own.
     std::string ownRoot;
-    NameTags tags; // needed only for a name pattern
+    NameTags tags;         // needed only for a name pattern
     std::string ownName{}; // a track's name in place of the source's base name; empty: none
+    int part = 0;          // its {part} (partNumbersOf)
 };
 
 // The starting output names of a run's sources, in order. A mirrored tree is taken below

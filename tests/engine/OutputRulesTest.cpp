@@ -109,8 +109,81 @@ TEST(OutputRules, WindowsDeviceNamesAreAlteredInFileAndFolderParts) {
     EXPECT_EQ(ruledOutputName(tree, "/out", "/m/aux/con.flac", {}, ".mp3"), "/out/aux_/con_.mp3");
     OutputRules flat;
     flat.windowsSafe = true;
-    EXPECT_EQ(ruledOutputName(flat, "/out", "/m/COM1.txt.wav", {}, ".mp3"),
-              "/out/COM1_.txt.mp3");
+    EXPECT_EQ(ruledOutputName(flat, "/out", "/m/COM1.txt.wav", {}, ".mp3"), "/out/COM1_.txt.mp3");
+}
+
+// {part}: a task's number among the parts of its file; a whole file has none, and the
+// field leaves its name with the text that joins it.
+TEST(OutputRules, PartFieldOfPartsAndOfAWholeFile) {
+    const NameTags tags = {{"title", "Talk"}, {"album", "Day"}, {"genre", "Vol-"}};
+    const struct {
+        const char* pattern;
+        int part;
+        const char* expected;
+    } cases[] = {
+        {"{title} {part}", 2, "out/Talk 2.mp3"},
+        {"{title} ({part:02})", 3, "out/Talk (03).mp3"},
+        {"{part:03}. {title}", 12, "out/012. Talk.mp3"},
+        {"{title} - {part}", 0, "out/Talk.mp3"},
+        {"{title} ({part:02})", 0, "out/Talk.mp3"},
+        {"{title} [{part}] live", 0, "out/Talk live.mp3"},
+        {"{part:02}. {title}", 0, "out/Talk.mp3"},
+        {"{album}/{part} - {title}", 0, "out/Day/Talk.mp3"},
+        {"{title}{part}", 0, "out/Talk.mp3"},
+        {"{title} part {part}", 0, "out/Talk part.mp3"},
+        {"{album}-{part}", 0, "out/Day.mp3"},
+        // Only the pattern's text goes: a tag's own "-" stays.
+        {"{genre}{part}", 0, "out/Vol-.mp3"},
+        // Nothing else to name it: the missing-tag text, as for an empty name.
+        {"{part}", 0, "out/Unknown.mp3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ruledOutputName(patterned(c.pattern), "out", "/m/rec.flac", tags, ".mp3",
+                                  kFileNameLimit, {}, c.part),
+                  c.expected)
+            << c.pattern << " part " << c.part;
+    EXPECT_EQ(patternError("{part:02} {part}"), "");
+    EXPECT_NE(patternError("{part:x}"), "");
+}
+
+// Parts are numbered per file in the order they start, whatever the list's order.
+TEST(OutputRules, PartNumbersOfARun) {
+    const std::string here = fs::current_path().string();
+    const struct {
+        const char* what;
+        std::vector<SourceCut> cuts;
+        std::vector<int> expected;
+    } cases[] = {
+        {"three parts of one file, added out of order",
+         {{"/m/rec.flac", 600, false}, {"/m/rec.flac", 0, false}, {"/m/rec.flac", 1200, false}},
+         {2, 1, 3}},
+        {"the whole file", {{"/m/rec.flac", 0, true}}, {0}},
+        {"one range of a file is its part 1", {{"/m/rec.flac", 30, false}}, {1}},
+        {"two files, each with parts, between whole files",
+         {{"/m/a.flac", 50, false},
+          {"/m/song.flac", 0, true},
+          {"/m/b.flac", 0, false},
+          {"/m/a.flac", 10, false},
+          {"/m/b.flac", 70, false},
+          {"/m/other.flac", 0, true}},
+         {2, 0, 1, 1, 2, 0}},
+        {"one file twice, whole: list order",
+         {{"/m/x.flac", 0, true}, {"/m/x.flac", 0, true}},
+         {1, 2}},
+        {"one file by two spellings",
+         {{"rec.flac", 100, false}, {here + "/./rec.flac", 5, false}},
+         {2, 1}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(partNumbersOf(c.cuts), c.expected) << c.what;
+
+    // The run's names carry them; a whole file's name is the pattern without its part.
+    std::vector<RuledSource> sources = {{"/m/rec.flac", "", {}, {}, 2},
+                                        {"/m/rec.flac", "", {}, {}, 1},
+                                        {"/m/song.flac", "", {}, {}, 0}};
+    EXPECT_EQ(
+        ruledOutputNames(patterned("{filename} - {part:02}"), "/out", sources, ".mp3"),
+        (std::vector<std::string>{"/out/rec - 02.mp3", "/out/rec - 01.mp3", "/out/song.mp3"}));
 }
 
 TEST(OutputRules, PatternErrors) {
