@@ -80,6 +80,42 @@ TEST_F(CliTest, TreeAndNamePatternAndSkipExisting) {
 
 // A damaged source completes with what decodes and says so, on stderr and in the JSON
 // line, and the run still exits with 0.
+// {part} numbers the parts of each file; a file converted whole has no part in its name.
+TEST_F(CliTest, PartsAreNamedByTheirNumber) {
+    fixture::soundWithPauses(folder, "talk.flac", {{1, 3}, {6, 10}, {12.5, 15.5}}, 18);
+    fixture::soundWithPauses(folder, "show.flac", {{0, 2}, {5, 6}}, 6);
+    const std::string pattern = " --name '{filename} - {part:02}' ";
+    const CliRun run =
+        cli("convert -p flac -o out --split-silence" + pattern + "talk.flac show.flac");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "Completed: out/talk - 01.flac\nCompleted: out/talk - 02.flac\n"
+                       "Completed: out/talk - 03.flac\nCompleted: out/show - 01.flac\n"
+                       "Completed: out/show - 02.flac\n");
+    // Each number is the part's place in time: the sound between two pauses.
+    const double margin = 0.25;
+    const struct {
+        const char* name;
+        double seconds;
+    } outputs[] = {{"out/talk - 01.flac", 2 + 2 * margin},
+                   {"out/talk - 02.flac", 4 + 2 * margin},
+                   {"out/talk - 03.flac", 3 + 2 * margin},
+                   {"out/show - 01.flac", 2 + margin},
+                   {"out/show - 02.flac", 1 + margin}};
+    for (const auto& output : outputs)
+        EXPECT_NEAR(decoded(output.name).seconds(), output.seconds, 0.05) << output.name;
+
+    // The whole file is named without a part; a range of it is its part 1.
+    makeAudio("song.flac", 0.5);
+    const CliRun whole = cli("convert -p flac -o whole" + pattern + "song.flac");
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+    EXPECT_EQ(whole.out, "Completed: whole/song.flac\n");
+    EXPECT_NEAR(decoded("whole/song.flac").seconds(), 0.5, 0.02);
+    const CliRun range = cli("convert -p flac -o range -s 0 -t 0.25" + pattern + "song.flac");
+    ASSERT_EQ(range.exitCode, 0) << range.err;
+    EXPECT_EQ(range.out, "Completed: range/song - 01.flac\n");
+    EXPECT_NEAR(decoded("range/song - 01.flac").seconds(), 0.25, 0.02);
+}
+
 TEST_F(CliTest, ADamagedSourceCompletesWithAWarning) {
     const std::string cut = makeAudio("cut.flac", 2, 44100, 1, "-c:a flac");
     fs::resize_file(cut, fs::file_size(cut) / 2); // the header still says 2 s
