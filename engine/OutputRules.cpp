@@ -13,7 +13,6 @@ extern "C" {
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
-#include <numeric>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -365,29 +364,24 @@ std::vector<std::string> ruledOutputNames(const OutputRules& rules, std::string_
 }
 
 std::vector<int> partNumbersOf(const std::vector<SourceCut>& cuts) {
-    // "./a.wav" and "a.wav" are one file.
-    std::vector<std::string> files;
-    files.reserve(cuts.size());
-    for (const SourceCut& cut : cuts) {
+    // A whole file cuts no part; "./a.wav" and "a.wav" are one file.
+    std::vector<std::string> files(cuts.size());
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        if (cuts[i].whole)
+            continue;
         std::error_code error;
-        const fs::path absolute = fs::absolute(fs::path(cut.path), error);
-        files.push_back(error ? cut.path : absolute.lexically_normal().string());
+        const fs::path absolute = fs::absolute(fs::path(cuts[i].path), error);
+        files[i] = error ? cuts[i].path : absolute.lexically_normal().string();
+        order.push_back(i);
     }
-    std::vector<std::size_t> order(cuts.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return files[a] != files[b] ? files[a] < files[b] : cuts[a].start < cuts[b].start;
     });
     std::vector<int> numbers(cuts.size(), 0);
-    for (std::size_t i = 0; i < order.size();) {
-        std::size_t end = i;
-        while (end < order.size() && files[order[end]] == files[order[i]])
-            ++end;
-        if (!(end - i == 1 && cuts[order[i]].whole))
-            for (std::size_t n = i; n < end; ++n)
-                numbers[order[n]] = static_cast<int>(n - i + 1);
-        i = end;
-    }
+    for (std::size_t i = 0; i < order.size(); ++i)
+        numbers[order[i]] =
+            i > 0 && files[order[i - 1]] == files[order[i]] ? numbers[order[i - 1]] + 1 : 1;
     return numbers;
 }
 

@@ -67,9 +67,9 @@ struct SourceCut {
     bool whole = true; // no range: the whole file
 };
 
-// Each task's {part}: 1, 2, ... among the tasks of the same file in the order their ranges
-// start (tasks starting together in list order), so a part keeps its number however the
-// rows were added or moved; 0 for a task that is the only one of its file and the whole of it.
+// Each task's {part}: 1, 2, ... among the tasks that cut a range of the same file, in the
+// order their ranges start (tasks starting together in list order), so a part keeps its
+// number however the rows were added or moved; 0 for a task of the whole file.
 std::vector<int> partNumbersOf(const std::vector<SourceCut>& cuts);
 
 // One source of a run as its naming sees it.

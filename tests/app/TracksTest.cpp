@@ -4,19 +4,23 @@
 
 #include "CClipDialog.h"
 #include "CClipPictureArea.h"
+#include "COutputRules.h"
 #include "ControlIds.h"
 #include "SilenceFinder.h"
 #include "TaskColumns.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -141,6 +145,63 @@ TEST_F(WindowTest, AddAsNewTaskPutsEachMarkedRangeBelowTheRowAndKeepsTheDialogOp
     EXPECT_EQ(fixture::decode(outputFile("talk(1).mp3").toStdString()).playedSamples(), 4 * 44100);
 }
 
+// The parts of a file are numbered by {part} in the order they start, whichever was added
+// first; the whole file has none. The Output rules preview names them as the run does.
+TEST_F(WindowTest, PartsAreNumberedInTimeOrderInThePreviewAndTheRun) {
+    addThroughDialog({tone("talk.wav", 4), tone("other.wav", 1)});
+    // Each range marked on the first row and added below it: the later part comes first.
+    for (const auto& [start, end] : {std::pair{"00:00:00", "00:00:01"}, {"00:00:01", "00:00:04"}}) {
+        list()->SetItemText(0, TaskColumn::StartTime, start);
+        list()->SetItemText(0, TaskColumn::EndTime, end);
+        list()->SetItemSelected(0, true);
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<CClipDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll.stop();
+            press(dialog, CClipDialog::kAddPartButton);
+            press(dialog, CClipDialog::kCancelButton);
+        });
+        poll.start();
+        click(1001);
+    }
+    list()->SetItemText(0, TaskColumn::StartTime, "00:00:00");
+    list()->SetItemText(0, TaskColumn::EndTime, "00:00:04");
+    ASSERT_EQ(list()->GetItemCount(), 4);
+    ASSERT_EQ(cell(1, TaskColumn::StartTime), "00:00:01");
+    list()->SetAllChecks(true);
+    typeOutputFolder(outputFolder());
+
+    QStringList previewed;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+        auto* dialog = qobject_cast<COutputRules*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        controlById<QComboBox>(*dialog, 1153)->setCurrentIndex(1);
+        QLineEdit* pattern = controlById<QComboBox>(*dialog, 1154)->lineEdit();
+        pattern->selectAll();
+        QTest::keyClicks(pattern, "{filename} - {part:02}");
+        auto* preview = controlById<QTreeWidget>(*dialog, 1158);
+        for (int i = 0; i < preview->topLevelItemCount(); ++i)
+            previewed << preview->topLevelItem(i)->text(1);
+        QTest::mouseClick(controlById<QPushButton>(*dialog, 1), Qt::LeftButton);
+    });
+    click(1078);
+    EXPECT_EQ(previewed, QStringList({"talk.mp3", "talk - 02.mp3", "talk - 01.mp3", "other.mp3"}));
+
+    runWith(1004, [](CAVConvertDlg&) { return true; });
+    const struct {
+        const char* name;
+        int seconds;
+    } outputs[] = {{"talk.mp3", 4}, {"talk - 01.mp3", 1}, {"talk - 02.mp3", 3}, {"other.mp3", 1}};
+    for (const auto& output : outputs)
+        EXPECT_EQ(fixture::decode(outputFile(output.name).toStdString()).playedSamples(),
+                  output.seconds * 44100)
+            << output.name;
+}
+
 TEST_F(WindowTest, ATracksClipDialogOpensOnItsRangeAndOkKeepsItExact) {
     tone("album.flac", 4, "-c:a flac");
     writeText(mediaFile("album.cue"), kSheet);
@@ -186,9 +247,10 @@ TEST_F(WindowTest, TheTrackChoicesOfTheSettingsApplyToAddsAndRuns) {
     writeText(settingsFile(), "[Tracks]\nTrimSilence=1\nHiddenTrack=1\n");
     window = startWindow();
     tone("album.flac", 6, "-c:a flac");
-    writeText(mediaFile("album.cue"), "FILE \"album.flac\" WAVE\n"
-                                      "  TRACK 01 AUDIO\n    TITLE \"One\"\n    INDEX 01 00:02:00\n"
-                                      "  TRACK 02 AUDIO\n    TITLE \"Two\"\n    INDEX 01 00:04:00\n");
+    writeText(mediaFile("album.cue"),
+              "FILE \"album.flac\" WAVE\n"
+              "  TRACK 01 AUDIO\n    TITLE \"One\"\n    INDEX 01 00:02:00\n"
+              "  TRACK 02 AUDIO\n    TITLE \"Two\"\n    INDEX 01 00:04:00\n");
     dropOn(window.get(), {mediaFile("album.cue")});
     waitForAdding();
     ASSERT_EQ(list()->GetItemCount(), 3);
@@ -197,8 +259,8 @@ TEST_F(WindowTest, TheTrackChoicesOfTheSettingsApplyToAddsAndRuns) {
     EXPECT_EQ(cell(1, TaskColumn::TrackLabel), "01 One");
     list()->DeleteAllItems();
 
-    const QString talk = QString::fromStdString(
-        fixture::soundWithPauses(media, "talk.wav", {{1.5, 4.5}}, 7));
+    const QString talk =
+        QString::fromStdString(fixture::soundWithPauses(media, "talk.wav", {{1.5, 4.5}}, 7));
     addThroughDialog({talk});
     typeOutputFolder(outputFolder());
     runWith(1004, [](CAVConvertDlg&) { return true; });
