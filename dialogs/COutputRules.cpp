@@ -94,7 +94,8 @@ void COutputRules::createControls() {
                           QStringLiteral("{artist} - {title}"),
                           QStringLiteral("{track:02} - {title}")});
     auto* fields = new QLabel(tr("Fields: {artist} {albumartist} {album} {title} {track} "
-                                 "{track:02} {disc} {year} {genre} {filename}; a \"/\" makes "
+                                 "{track:02} {disc} {year} {genre} {filename} {part} (a part's "
+                                 "number among the parts of its file); a \"/\" makes "
                                  "a subfolder."),
                               this);
     fields->setWordWrap(true);

@@ -645,8 +645,8 @@
         <translation>Ein Muster aus Tags</translation>
     </message>
     <message>
-        <source>Fields: {artist} {albumartist} {album} {title} {track} {track:02} {disc} {year} {genre} {filename}; a &quot;/&quot; makes a subfolder.</source>
-        <translation>Felder: {artist} {albumartist} {album} {title} {track} {track:02} {disc} {year} {genre} {filename}; ein „/“ legt einen Unterordner an.</translation>
+        <source>Fields: {artist} {albumartist} {album} {title} {track} {track:02} {disc} {year} {genre} {filename} {part} (a part&apos;s number among the parts of its file); a &quot;/&quot; makes a subfolder.</source>
+        <translation>Felder: {artist} {albumartist} {album} {title} {track} {track:02} {disc} {year} {genre} {filename} {part} (die Nummer eines Teils unter den Teilen seiner Datei); ein „/“ legt einen Unterordner an.</translation>
     </message>
     <message>
         <source>Missing tag:</source>

@@ -645,8 +645,8 @@
         <translation>Un modèle d’étiquettes</translation>
     </message>
     <message>
-        <source>Fields: {artist} {albumartist} {album} {title} {track} {track:02} {disc} {year} {genre} {filename}; a &quot;/&quot; makes a subfolder.</source>
-        <translation>Champs : {artist} {albumartist} {album} {title} {track} {track:02} {disc} {year} {genre} {filename} ; un « / » crée un sous-dossier.</translation>
+        <source>Fields: {artist} {albumartist} {album} {title} {track} {track:02} {disc} {year} {genre} {filename} {part} (a part&apos;s number among the parts of its file); a &quot;/&quot; makes a subfolder.</source>
+        <translation>Champs : {artist} {albumartist} {album} {title} {track} {track:02} {disc} {year} {genre} {filename} {part} (le numéro d’une partie parmi les parties de son fichier) ; un « / » crée un sous-dossier.</translation>
     </message>
     <message>
         <source>Missing tag:</source>
