@@ -357,6 +357,8 @@ void copyMerge(AVConvert& engine, int count, const std::optional<ReplayGainValue
             return;
         }
     }
+    // Each task's range length goes into the engine, so the run reports its seconds.
+    const double total = mergeLength(engine, count);
     std::string& name = engine.outputNames[tasks[0]];
     const int index = first.input.info.audioStreamIndex;
     name += copyExtensionFor(first.input.context->streams[index]->codecpar->codec_id);
@@ -393,6 +395,14 @@ void copyMerge(AVConvert& engine, int count, const std::optional<ReplayGainValue
         const std::int64_t before = cursor.packets;
         const double start = engine.clipStart[task];
         const std::int64_t startsAt = cursor.nextTimestamp;
+        // The merged output's progress, as an encoded merge reports it: its clock runs over
+        // all inputs.
+        const double clockAtStart = cursor.seconds;
+        const auto updateProgress = [&] {
+            ledger.progress(task, percentOf(first, total));
+            ledger.seconds(task, cursor.seconds - clockAtStart, 0);
+        };
+        updateProgress();
         if (result >= 0)
             result = appendCopy(
                 first.output, input, start, engine.clipDuration[task], cursor,
@@ -400,7 +410,7 @@ void copyMerge(AVConvert& engine, int count, const std::optional<ReplayGainValue
                     engine.pauseGate.hold(engine.stopRequested);
                     return engine.stopRequested.load();
                 },
-                [&] { ledger.progress(task, -1); });
+                updateProgress);
         engine.clipStart[task] = 0;
         if (result < 0)
             break;

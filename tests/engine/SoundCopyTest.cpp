@@ -8,12 +8,15 @@
 #include "EngineRun.h"
 #include "LoudnessReference.h"
 #include "MediaFixture.h"
+#include "RunEstimate.h"
+#include "RunProgress.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 using fixture::Decoded;
@@ -202,6 +205,78 @@ TEST(SoundCopy, SoundNoContainerOfACopyTakesFailsNamingItsCodecAndLeavesNoFile) 
         EXPECT_NE(failureReason(engine.taskError[0]).find(c.named), std::string::npos)
             << failureReason(engine.taskError[0]);
         EXPECT_TRUE(std::filesystem::is_empty(outputs.path()));
+    }
+}
+
+// A copy follows as an encode does: looked at before every packet (on the pipeline's own
+// thread, with a simulated clock a packet a tick), the run's share and the percent shown rise
+// through many values, the running task reports its seconds, and a time left is given early. A
+// merge measures its inputs itself; a conversion's rows carry the lengths the probe read.
+TEST(SoundCopy, ACopyReportsItsSecondsAndATimeLeftAtEveryPacket) {
+    const fixture::TempFolder folder;
+    std::vector<std::string> sources;
+    for (int i = 0; i < 3; ++i) {
+        sources.push_back(folder.file("song" + std::to_string(i) + ".m4a"));
+        ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i sine=f=" + std::to_string(440 + 110 * i) +
+                                       ":d=3:r=44100 -c:a aac '" + sources.back() + "'"));
+    }
+    const struct {
+        WorkerKind kind;
+        const char* name;
+        std::int64_t length; // of each row, as the probe read it
+    } cases[] = {{WorkerKind::Merge, "merge", -1}, {WorkerKind::Convert, "convert", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TaskSpec> tasks;
+        for (int i = 0; i < 3; ++i) {
+            TaskSpec task{sources[i], folder.file(c.name + std::to_string(i))};
+            task.length = c.length;
+            tasks.push_back(task);
+        }
+        AVConvert engine;
+        copyRun(engine, tasks);
+        RunEstimate estimate;
+        estimate.start(0);
+        double now = 0;
+        double lastFraction = 0;
+        int lastPercent = 0;
+        bool fell = false, secondsShown = false, timeLeftShown = false;
+        std::set<int> shares, percents;
+        engine.pauseGate.setPace([&](const std::atomic<bool>&) {
+            const RunProgress progress = runProgressOf(engine);
+            const double fraction = progress.fraction();
+            fell = fell || fraction < lastFraction;
+            lastFraction = fraction;
+            shares.insert(static_cast<int>(fraction * 100));
+            const int task = engine.lastStartedTask;
+            if (task >= 0 && engine.taskSecondsDone[task] > 0 &&
+                engine.taskSecondsTotal[task] > engine.taskSecondsDone[task])
+                secondsShown = true;
+            if (c.kind == WorkerKind::Merge && engine.progressPercent >= 0) {
+                // One file: its percent rises once over the whole merge.
+                fell = fell || engine.progressPercent < lastPercent;
+                lastPercent = engine.progressPercent;
+                percents.insert(engine.progressPercent);
+            }
+            now += 0.05;
+            estimate.update(now, fraction);
+            // Within the first input already, not only once it has ended.
+            timeLeftShown = timeLeftShown || (fraction < 0.3 && estimate.remaining() &&
+                                              *estimate.remaining() > 0);
+        });
+        runAndWait(engine, c.kind);
+        engine.pauseGate.setPace({});
+        for (int task = 0; task < 3; ++task)
+            EXPECT_EQ(engine.taskStatus[task], kTaskCompleted) << task;
+        EXPECT_EQ(runProgressOf(engine).fraction(), 1.0);
+        EXPECT_NEAR(runProgressOf(engine).secondsTotal, 9, 0.1);
+        EXPECT_FALSE(fell);
+        EXPECT_GT(shares.size(), 50u);
+        if (c.kind == WorkerKind::Merge) {
+            EXPECT_GT(percents.size(), 50u);
+        }
+        EXPECT_TRUE(secondsShown);
+        EXPECT_TRUE(timeLeftShown);
     }
 }
 
