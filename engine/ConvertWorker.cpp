@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AVConvert.h"
-#include "ClipCursor.h"
 #include "EngineErrors.h"
 #include "FileLoudness.h"
 #include "LoudnessPass.h"
@@ -8,10 +7,10 @@
 #include "OutputName.h"
 #include "OutputRules.h"
 #include "RunLedger.h"
-#include "SamplePath.h"
 #include "SilenceTrim.h"
 #include "SoundCopy.h"
-#include "SplitEncoder.h"
+#include "SoundPath.h"
+#include "SplitPlan.h"
 #include "TaskThreads.h"
 
 #include <algorithm>
@@ -58,88 +57,22 @@ bool outputExists(const std::string& name, const FileIdentity& source) {
     return lstat(firstOutputName(name, source).c_str(), &info) == 0;
 }
 
-// Copies the sound of task `task` as it is into a file whose extension fits its codec.
-TaskEnd copyTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline& pipeline,
-                 const TaskLoudnessPlan& loudness) {
-    ledger.begin(task);
-    int result =
-        pipeline.input.openForTask(engine.inputNames[task], InputNeeds::conversion(false, 1));
-    std::string& startName = engine.outputNames[task];
-    if (result >= 0) {
-        const int index = pipeline.input.info.audioStreamIndex;
-        startName += copyExtensionFor(pipeline.input.context->streams[index]->codecpar->codec_id);
-        result = prepareCopy(pipeline.output, pipeline.input, startName, pipeline.target.covers);
-    }
-    if (result >= 0)
-        applyTaskTags(engine.taskTags[task], &pipeline.output.context->metadata,
-                      pipeline.output.kind);
-    // The sound is as it was measured: its ReplayGain tags hold for the copy.
-    if (result >= 0 && loudness.replayGain)
-        pipeline.output.addReplayGain(*loudness.replayGain);
-    if (result >= 0 && engine.makeFolders)
-        result = makeFoldersFor(startName);
-    if (result >= 0)
-        result = pipeline.output.createProvisionalFile(startName);
-    if (result < 0) {
-        pipeline.fail(result);
-        return {};
-    }
-    const double start = engine.clipStart[task];
-    const double duration = engine.clipDuration[task];
-    engine.clipStart[task] = 0; // the start is consumed by the seek
-    const double total = pipeline.input.rangeSeconds(start, duration);
-    CopyCursor cursor;
-    cursor.restampFlac = start > 0 || std::isfinite(duration);
-    bool stopped = false;
-    result = appendCopy(
-        pipeline.output, pipeline.input, start, duration, cursor,
-        [&] {
-            pipeline.holdWhilePaused();
-            return stopped = pipeline.stopped();
-        },
-        [&] {
-            ledger.progress(task, percentOf(pipeline, total));
-            ledger.seconds(task, cursor.seconds, total);
-        });
-    if (result >= 0 && cursor.packets == 0) {
-        pipeline.output.discard();
-        if (stopped)
-            return {kTaskPending, {}};
-        result = start > 0 || std::isfinite(duration) ? kErrorNothingInRange : kErrorNoAudioDecoded;
-    }
-    if (result >= 0)
-        result = pipeline.output.finish();
-    if (result < 0) {
-        pipeline.fail(result);
-        pipeline.output.discard();
-        return {};
-    }
-    ledger.progress(task, 100);
-    engine.taskNotes[task] = pipeline.output.picturesLeftOut > 0 ? kNotePictureLeftOut : 0;
-    DamageWatch damage;
-    if (cursor.inputReadFailed)
-        damage.readFailed();
-    engine.taskDamage[task] = damage.verdict(
-        cursor.inputSeconds, headerLength(pipeline.input.context.get(), start, duration), !stopped);
-    return {stopped ? kTaskStopped : kTaskCompleted, pipeline.output.file.takeProvisional()};
-}
-
-// Converts task `task` into its own file.
+// Converts task `task` into its own file, its sound going along `path`: encoded, or
+// copied as it is into a file whose extension fits its codec.
 TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline& pipeline,
-                    const InputNeeds& needs, const TaskLoudnessPlan& loudness, int tasksAtOnce) {
-    if (pipeline.target.copy)
-        return copyTask(engine, ledger, task, pipeline, loudness);
+                    SoundPath& path, const TaskLoudnessPlan& loudness, int tasksAtOnce) {
     ledger.begin(task);
-    const std::string& startName = engine.outputNames[task];
-    int result = pipeline.input.openForTask(engine.inputNames[task], needs);
-    if (result >= 0)
-        result = pipeline.prepareOutput(startName);
+    std::string& startName = engine.outputNames[task];
+    int result = pipeline.input.openForTask(engine.inputNames[task], path.inputNeeds());
+    if (result >= 0) {
+        startName = path.outputName(pipeline, startName);
+        result = path.prepareOutput(pipeline, startName);
+    }
     if (result >= 0) {
         applyTaskTags(engine.taskTags[task], &pipeline.output.context->metadata,
                       pipeline.output.kind);
         // Before the header: ReplayGain tags go into it.
-        steps::startLoudness(pipeline, loudness,
-                             steps::encodeMetering(loudness, engine.loudness.meter));
+        path.startLoudness(pipeline, loudness, engine.loudness.meter);
         if (engine.makeFolders)
             result = makeFoldersFor(startName);
         if (result >= 0)
@@ -152,7 +85,7 @@ TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline
 
     const double start = engine.clipStart[task];
     const double duration = engine.clipDuration[task];
-    steps::startClip(pipeline, start, duration);
+    path.startRange(pipeline, start, duration);
     engine.clipStart[task] = 0; // the start is consumed by the seek
 
     // A whole-file task is measured against what is left of the input after the start.
@@ -162,17 +95,19 @@ TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline
         ledger.seconds(task, pipeline.output.audioClock, total);
     };
     updateProgress();
-    // The chunk encoder gives its encoder up when done.
-    const int outputRate = pipeline.output.encoderContext->sample_rate;
     const int cores = engine.cores > 0 ? engine.cores : usableCores();
-    const int instances = encodersFed(
-        pipeline.target.codecId, pipeline.output.encoderContext->compression_level,
-        splitInstances(engine.splitLongFiles, pipeline.target.codecId, total, tasksAtOnce, cores));
-    result = instances > 1 ? steps::readInputInChunks(pipeline, instances, updateProgress)
-                           : steps::readInput(pipeline, updateProgress);
+    // A copy has no encoder to share out.
+    const int instances =
+        pipeline.target.copy
+            ? 1
+            : encodersFed(pipeline.target.codecId,
+                          pipeline.output.encoderContext->compression_level,
+                          splitInstances(engine.splitLongFiles, pipeline.target.codecId, total,
+                                         tasksAtOnce, cores));
+    result = path.moveSound(pipeline, instances, updateProgress);
     // Stopped only when the stop cut the range short.
-    const bool stopped = pipeline.stopped() && !pipeline.samples.clip.reached;
-    if (result >= 0 && pipeline.samples.clip.samplesQueued == 0) {
+    const bool stopped = path.stoppedShort(pipeline);
+    if (result >= 0 && !path.wroteSound(pipeline)) {
         // Without sound there is no output: a stop before any leaves the task not
         // converted; otherwise the range (or the whole stream) holds none.
         pipeline.output.discard();
@@ -182,7 +117,7 @@ TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline
         result = rangeSet ? kErrorNothingInRange : kErrorNoAudioDecoded;
     }
     if (result >= 0)
-        result = pipeline.finishOutput();
+        result = path.finishOutput(pipeline);
     if (result < 0) {
         pipeline.fail(result);
         pipeline.output.discard();
@@ -190,13 +125,10 @@ TaskEnd convertTask(AVConvert& engine, RunLedger& ledger, int task, TaskPipeline
     }
     ledger.progress(task, 100);
     engine.taskNotes[task] = pipeline.output.picturesLeftOut > 0 ? kNotePictureLeftOut : 0;
-    // Where the encode did not meter, the measuring pass knows what the whole sound measures.
-    const Loudness metered = pipeline.samples.loudness.measured();
-    engine.taskLoudness[task] =
-        metered.measured || stopped || !loudness.output ? metered : *loudness.output;
-    engine.taskDamage[task] = pipeline.samples.damage.verdict(
-        static_cast<double>(pipeline.samples.clip.samplesQueued) / outputRate,
-        headerLength(pipeline.input.context.get(), start, duration), !stopped);
+    engine.taskLoudness[task] = path.loudness(pipeline, loudness, stopped);
+    engine.taskDamage[task] = path.damage(pipeline).verdict(
+        path.soundSeconds(pipeline), headerLength(pipeline.input.context.get(), start, duration),
+        !stopped);
     return {stopped ? kTaskStopped : kTaskCompleted, pipeline.output.file.takeProvisional()};
 }
 
@@ -335,7 +267,8 @@ void convertWorker(AVConvert* engine) {
                     {
                         // Released before the status shows, so the output is complete by then.
                         TaskPipeline pipeline(target, engine->stopRequested, &engine->pauseGate);
-                        end = convertTask(*engine, ledger, task, pipeline, needs, plan, jobs);
+                        const auto path = soundPathFor(target, needs);
+                        end = convertTask(*engine, ledger, task, pipeline, *path, plan, jobs);
                         error = pipeline.firstError;
                     }
                     const Loudness written = limitedOutputLoudness(*engine, end, plan);
