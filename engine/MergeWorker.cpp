@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AVConvert.h"
 #include "ChapterList.h"
-#include "ClipCursor.h"
 #include "CueSheet.h"
 #include "EngineErrors.h"
 #include "LoudnessPass.h"
 #include "OutputName.h"
 #include "OutputRules.h"
 #include "RunLedger.h"
-#include "SamplePath.h"
 #include "SilenceTrim.h"
 #include "SoundCopy.h"
+#include "SoundPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,10 +99,14 @@ class Merge {
           std::optional<ReplayGainValues> tags)
         : engine(engine), count(count), ledger(engine, count),
           pipeline(targetFormatOf(engine), engine.stopRequested, &engine.pauseGate),
-          total(mergeLength(engine, count)),
-          loudness(std::move(loudness)), tags(std::move(tags)) {}
+          // A copy's FLAC frames are numbered on across the inputs.
+          path(soundPathFor(pipeline.target, InputNeeds::conversion(engine.videoOutputEnabled, 0),
+                            true)),
+          total(mergeLength(engine, count)), loudness(std::move(loudness)), tags(std::move(tags)) {}
 
     void run() {
+        if (pipeline.target.copy && !copiedInputsMatch())
+            return;
         int task = 0;
         for (; task < count; ++task) {
             if (engine.stopRequested.load())
@@ -148,32 +151,65 @@ class Merge {
         return false;
     }
 
+    // A merge of the original sound is one stream of packets, so every input must have the
+    // first one's codec, rate and channel count; the first that differs fails the merge
+    // before any file exists. False then.
+    bool copiedInputsMatch() {
+        std::vector<int> tasks;
+        for (int task = 0; task < count; ++task)
+            if (!engine.inputNames[task].empty())
+                tasks.push_back(task);
+        if (tasks.empty())
+            return true;
+        TaskInput first;
+        int result = first.openForTask(engine.inputNames[tasks[0]], path->inputNeeds());
+        if (result < 0) {
+            for (int task : tasks)
+                ledger.end(task, kTaskFailed, result);
+            return false;
+        }
+        for (std::size_t i = 1; i < tasks.size(); ++i) {
+            TaskInput other;
+            const int opened = other.openForTask(engine.inputNames[tasks[i]], path->inputNeeds());
+            if (opened < 0 || !copyCompatible(first, other)) {
+                for (int task : tasks)
+                    ledger.end(task, kTaskFailed,
+                               task == tasks[i] ? kErrorCopyMismatch : kErrorCopyMerge);
+                return false;
+            }
+        }
+        return true;
+    }
+
     // Appends task `task` to the merged output, creating the output when no earlier task
     // did; returns the task's status.
     std::uint8_t mergeTask(int task) {
         ledger.begin(task);
         // One input at a time: its decoder may use every core.
-        int result = pipeline.input.openForTask(
-            engine.inputNames[task], InputNeeds::conversion(engine.videoOutputEnabled, 0));
-        if (result >= 0 && !av_guess_format(nullptr, engine.outputNames[task].c_str(), nullptr))
+        int result = pipeline.input.openForTask(engine.inputNames[task], path->inputNeeds());
+        // A copy's name takes the extension of its codec's container.
+        const std::string name = result >= 0 ? path->outputName(pipeline, engine.outputNames[task])
+                                             : engine.outputNames[task];
+        if (result >= 0 && !av_guess_format(nullptr, name.c_str(), nullptr))
             result = AVERROR_MUXER_NOT_FOUND;
         if (result >= 0 && !outputCreated) {
-            result = pipeline.prepareOutput(engine.outputNames[task]);
+            result = path->prepareOutput(pipeline, name);
             // Before the header: the tags go into it.
             if (result >= 0 && tags)
                 pipeline.output.addReplayGain(*tags);
             if (result >= 0 && engine.makeFolders)
-                result = makeFoldersFor(engine.outputNames[task]);
+                result = makeFoldersFor(name);
             // Under a hidden name until it is finished: its real name is settled then.
             if (result >= 0)
-                result = pipeline.output.createProvisionalFile(engine.outputNames[task]);
+                result = pipeline.output.createProvisionalFile(name);
             if (result < 0) {
                 pipeline.endOutput();
             } else {
                 outputCreated = true;
                 creator = task;
                 engine.mergedTask = task;
-                chapters.timeBase = AVRational{1, pipeline.output.encoderContext->sample_rate};
+                engine.outputNames[task] = name;
+                chapters.timeBase = path->positionBase(pipeline);
             }
         }
         if (result < 0) {
@@ -186,12 +222,14 @@ class Merge {
             writeError = result;
             return kTaskFailed;
         }
-        // The task's marked range, exact to the sample: the encoder runs on across
-        // inputs, so the merge stays gapless.
+        // The task's marked range, exact to the sample where it is encoded: the encoder
+        // runs on across inputs, so the merge stays gapless.
         const double start = engine.clipStart[task];
         const double duration = engine.clipDuration[task];
-        steps::startClip(pipeline, start, duration);
+        path->startRange(pipeline, start, duration);
         engine.clipStart[task] = 0; // the start is consumed by the seek
+        // Each input's chapter begins where its sound does in the merged file.
+        const std::int64_t startsAt = path->position(pipeline);
         // The merged output's progress: the pipeline's clock runs over all inputs.
         const double clockAtStart = pipeline.output.audioClock;
         const auto updateProgress = [&] {
@@ -199,17 +237,17 @@ class Merge {
             ledger.seconds(task, pipeline.output.audioClock - clockAtStart, 0);
         };
         updateProgress();
-        result = steps::readInput(pipeline, updateProgress);
-        // Each input's chapter begins where its sound does in the merged file.
-        if (pipeline.samples.clip.samplesQueued > 0) {
+        result = path->moveSound(pipeline, 1, updateProgress);
+        const bool wrote = path->wroteSound(pipeline);
+        if (wrote) {
             const int stream = pipeline.input.info.audioStreamIndex;
             if (chapters.empty())
                 takeAlbumOf(chapters, pipeline.input.context.get(), stream);
-            chapters.chapters.push_back(chapterOf(pipeline.input.context.get(), stream,
-                                                  engine.inputNames[task], mergedSamples));
+            chapters.chapters.push_back(
+                chapterOf(pipeline.input.context.get(), stream, engine.inputNames[task], startsAt));
             takeTrackTags(chapters, engine.taskTags[task]);
+            soundMerged = true;
         }
-        mergedSamples += pipeline.samples.clip.samplesQueued;
         if (result < 0) {
             pipeline.fail(result);
             // An input that cannot be read on fails alone; one the merged file cannot
@@ -218,12 +256,11 @@ class Merge {
                 writeError = result;
             return kTaskFailed;
         }
-        const bool stopped = pipeline.stopped() && !pipeline.samples.clip.reached;
-        engine.taskDamage[task] = pipeline.samples.damage.verdict(
-            static_cast<double>(pipeline.samples.clip.samplesQueued) /
-                pipeline.output.encoderContext->sample_rate,
+        const bool stopped = path->stoppedShort(pipeline);
+        engine.taskDamage[task] = path->damage(pipeline).verdict(
+            path->soundSeconds(pipeline),
             headerLength(pipeline.input.context.get(), start, duration), !stopped);
-        if (pipeline.samples.clip.samplesQueued == 0) {
+        if (!wrote) {
             if (stopped)
                 return kTaskPending;
             // An input that gives no sound adds nothing to the merged file; it fails as
@@ -239,7 +276,8 @@ class Merge {
     // loudness play evenly in the merged file. What the previous input's limiter still
     // delays is its last sound, queued before this input's. 0 or the error of queueing it.
     int startLoudness(int task) {
-        if (!engine.loudness.normalise)
+        // A copy's sound stays as it is.
+        if (!engine.loudness.normalise || pipeline.target.copy)
             return 0;
         std::uint8_t** delayed = nullptr;
         const int count = pipeline.samples.loudness.flush(delayed);
@@ -266,10 +304,10 @@ class Merge {
         if (!outputCreated)
             return true;
         outputCreated = false;
-        chapters.end = mergedSamples;
+        chapters.end = path->position(pipeline);
         int result = pipeline.output.setChapters(chapters);
         if (result >= 0)
-            result = pipeline.finishOutput();
+            result = path->finishOutput(pipeline);
         if (engine.mergedTask >= 0 && pipeline.output.picturesLeftOut > 0)
             engine.taskNotes[engine.mergedTask] = kNotePictureLeftOut;
         if (result < 0) {
@@ -279,7 +317,7 @@ class Merge {
             return false;
         }
         // A merge that took no sound from any input leaves no file, stopped or not.
-        if (mergedSamples == 0) {
+        if (!soundMerged) {
             pipeline.output.discard();
             pipeline.endOutput();
             engine.mergedTask = -1;
@@ -316,154 +354,17 @@ class Merge {
     const int count;
     RunLedger ledger;
     TaskPipeline pipeline;
+    const std::unique_ptr<SoundPath> path; // encoded or copied, for every input alike
     const double total;
     bool outputCreated = false;
     int creator = -1;
-    std::vector<int> merged;        // tasks whose audio went into the merged file
-    std::int64_t mergedSamples = 0; // sound of every input sent to the merged file
-    ChapterList chapters;           // where each input's sound begins in it
+    std::vector<int> merged;  // tasks whose audio went into the merged file
+    bool soundMerged = false; // sound of any input went into it
+    ChapterList chapters;     // where each input's sound begins in it
     int writeError = 0;
     const std::vector<TaskLoudnessPlan> loudness; // one per task
     const std::optional<ReplayGainValues> tags;   // of the merged file
 };
-
-// A merge of the original sound: one stream of packets, so every input must have the
-// first one's codec, rate and channel count; the first that differs fails the merge
-// before any file exists.
-void copyMerge(AVConvert& engine, int count, const std::optional<ReplayGainValues>& tags) {
-    RunLedger ledger(engine, count);
-    std::vector<int> tasks;
-    for (int task = 0; task < count; ++task)
-        if (!engine.inputNames[task].empty())
-            tasks.push_back(task);
-    if (tasks.empty())
-        return;
-    TaskPipeline first(targetFormatOf(engine), engine.stopRequested);
-    int result =
-        first.input.openForTask(engine.inputNames[tasks[0]], InputNeeds::conversion(false, 1));
-    if (result < 0) {
-        for (int task : tasks)
-            ledger.end(task, kTaskFailed, result);
-        return;
-    }
-    for (std::size_t i = 1; i < tasks.size(); ++i) {
-        TaskPipeline other(TargetFormat{}, engine.stopRequested);
-        const int opened =
-            other.input.openForTask(engine.inputNames[tasks[i]], InputNeeds::conversion(false, 1));
-        if (opened < 0 || !copyCompatible(first.input, other.input)) {
-            for (int task : tasks)
-                ledger.end(task, kTaskFailed,
-                           task == tasks[i] ? kErrorCopyMismatch : kErrorCopyMerge);
-            return;
-        }
-    }
-    // Each task's range length goes into the engine, so the run reports its seconds.
-    const double total = mergeLength(engine, count);
-    std::string& name = engine.outputNames[tasks[0]];
-    const int index = first.input.info.audioStreamIndex;
-    name += copyExtensionFor(first.input.context->streams[index]->codecpar->codec_id);
-    result = prepareCopy(first.output, first.input, name, first.target.covers);
-    if (result >= 0 && tags)
-        first.output.addReplayGain(*tags);
-    if (result >= 0 && engine.makeFolders)
-        result = makeFoldersFor(name);
-    if (result >= 0)
-        result = first.output.createProvisionalFile(name);
-    if (result < 0) {
-        for (int task : tasks)
-            ledger.end(task, kTaskFailed, result);
-        return;
-    }
-    engine.mergedTask = tasks[0];
-    bool cutShort = false;
-    ChapterList chapters;
-    chapters.timeBase = first.output.stream->time_base; // as the header left it
-    CopyCursor cursor;
-    cursor.restampFlac = true;
-    std::vector<int> merged;
-    for (std::size_t i = 0; i < tasks.size() && result >= 0; ++i) {
-        const int task = tasks[i];
-        if (engine.stopRequested.load()) {
-            cutShort = true;
-            break;
-        }
-        ledger.begin(task);
-        TaskPipeline reader(TargetFormat{}, engine.stopRequested);
-        TaskInput& input = i == 0 ? first.input : reader.input;
-        if (i > 0)
-            result = input.openForTask(engine.inputNames[task], InputNeeds::conversion(false, 1));
-        const std::int64_t before = cursor.packets;
-        const double start = engine.clipStart[task];
-        const std::int64_t startsAt = cursor.nextTimestamp;
-        // The merged output's progress, as an encoded merge reports it: its clock runs over
-        // all inputs.
-        const double clockAtStart = cursor.seconds;
-        const auto updateProgress = [&] {
-            ledger.progress(task, percentOf(first, total));
-            ledger.seconds(task, cursor.seconds - clockAtStart, 0);
-        };
-        updateProgress();
-        if (result >= 0)
-            result = appendCopy(
-                first.output, input, start, engine.clipDuration[task], cursor,
-                [&] {
-                    engine.pauseGate.hold(engine.stopRequested);
-                    return engine.stopRequested.load();
-                },
-                updateProgress);
-        engine.clipStart[task] = 0;
-        if (result < 0)
-            break;
-        merged.push_back(task);
-        if (cursor.packets > before) {
-            const int stream = input.info.audioStreamIndex;
-            if (chapters.empty())
-                takeAlbumOf(chapters, input.context.get(), stream);
-            chapters.chapters.push_back(chapterOf(input.context.get(), stream,
-                                                  engine.inputNames[task],
-                                                  chapters.empty() ? 0 : startsAt));
-            takeTrackTags(chapters, engine.taskTags[task]);
-        }
-        const bool stopped = engine.stopRequested.load();
-        cutShort = cutShort || stopped;
-        DamageWatch damage;
-        if (cursor.inputReadFailed)
-            damage.readFailed();
-        engine.taskDamage[task] = damage.verdict(
-            cursor.inputSeconds,
-            headerLength(input.context.get(), start, engine.clipDuration[task]), !stopped);
-        ledger.end(task,
-                   cursor.packets > before ? (stopped ? kTaskStopped : kTaskCompleted)
-                                           : (stopped ? kTaskPending : kTaskFailed),
-                   cursor.packets > before || stopped ? 0 : kErrorNothingInRange);
-    }
-    chapters.end = cursor.nextTimestamp;
-    if (result >= 0)
-        result = first.output.setChapters(chapters);
-    if (result >= 0)
-        result = first.output.finish();
-    if (first.output.picturesLeftOut > 0)
-        engine.taskNotes[tasks[0]] = kNotePictureLeftOut;
-    if (result < 0 || cursor.packets == 0) {
-        first.output.discard();
-        engine.mergedTask = -1;
-        for (int task : merged)
-            ledger.failAfterEnd(task, result < 0 ? result : kErrorNothingInRange);
-        for (int task : tasks)
-            if (std::find(merged.begin(), merged.end(), task) == merged.end())
-                ledger.end(task, kTaskFailed, result);
-        return;
-    }
-    result = placeMergedFile(engine, tasks[0], first.output.file.takeProvisional(), cutShort);
-    if (result < 0) {
-        engine.mergedTask = -1;
-        for (int task : merged)
-            ledger.failAfterEnd(task, result);
-        return;
-    }
-    writeCueSheetFor(engine, tasks[0], first.output.kind, chapters);
-    engine.progressPercent = 100;
-}
 
 } // namespace
 
@@ -491,10 +392,6 @@ void mergeWorker(AVConvert* engine) {
                               InputNeeds::conversion(engine->videoOutputEnabled, 0));
         if (engine->loudness.replayGain)
             tags = mergedReplayGain(engine->loudness, loudness);
-    }
-    if (engine->copySound) {
-        copyMerge(*engine, count, tags);
-        return;
     }
     Merge merge(*engine, count, std::move(loudness), std::move(tags));
     if (count > 0)

@@ -31,6 +31,7 @@ class EncodePath final : public SoundPath {
         steps::startLoudness(pipeline, plan, steps::encodeMetering(plan, meterAsked));
     }
     void startRange(TaskPipeline& pipeline, double start, double duration) override {
+        samplesBefore += pipeline.samples.clip.samplesQueued; // of the input before
         steps::startClip(pipeline, start, duration);
     }
     int moveSound(TaskPipeline& pipeline, int encoders,
@@ -51,6 +52,10 @@ class EncodePath final : public SoundPath {
     DamageWatch damage(const TaskPipeline& pipeline) const override {
         return pipeline.samples.damage;
     }
+    std::int64_t position(const TaskPipeline& pipeline) const override {
+        return samplesBefore + pipeline.samples.clip.samplesQueued;
+    }
+    AVRational positionBase(const TaskPipeline&) const override { return {1, outputRate}; }
     int finishOutput(TaskPipeline& pipeline) override { return pipeline.finishOutput(); }
     Loudness loudness(TaskPipeline& pipeline, const TaskLoudnessPlan& plan, bool stopped) override {
         // Where the encode did not meter, the measuring pass knows what the whole sound
@@ -61,7 +66,8 @@ class EncodePath final : public SoundPath {
 
   private:
     const InputNeeds decoding;
-    int outputRate = 1; // of the encoder, kept: a chunked encode gives its encoder up
+    int outputRate = 1;             // of the encoder, kept: a chunked encode gives its encoder up
+    std::int64_t samplesBefore = 0; // queued of the inputs before the current one
 };
 
 // Packets to the muxer as they are, their timestamps shifted to follow what was written.
@@ -109,6 +115,10 @@ class CopyPath final : public SoundPath {
         if (cursor.inputReadFailed)
             watch.readFailed();
         return watch;
+    }
+    std::int64_t position(const TaskPipeline&) const override { return cursor.nextTimestamp; }
+    AVRational positionBase(const TaskPipeline& pipeline) const override {
+        return pipeline.output.stream->time_base; // as the header left it
     }
     int finishOutput(TaskPipeline& pipeline) override { return pipeline.output.finish(); }
     Loudness loudness(TaskPipeline&, const TaskLoudnessPlan&, bool) override { return {}; }

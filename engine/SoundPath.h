@@ -10,6 +10,7 @@
 #include "SourceDamage.h"
 #include "TaskPipeline.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +47,10 @@ class SoundPath {
     // showed of damage.
     virtual double soundSeconds(const TaskPipeline& pipeline) const = 0;
     virtual DamageWatch damage(const TaskPipeline& pipeline) const = 0;
+    // Where the next sound goes in the output, in positionBase() from the output's start
+    // (a merge places its chapters by it); the base holds once the header is written.
+    virtual std::int64_t position(const TaskPipeline& pipeline) const = 0;
+    virtual AVRational positionBase(const TaskPipeline& pipeline) const = 0;
     // Writes what is still pending and the trailer and closes the file.
     virtual int finishOutput(TaskPipeline& pipeline) = 0;
     // What the finished output measures, as far as the task knows it (a copy's is left

@@ -143,25 +143,41 @@ TEST(Merge, ProgressRisesOnceOverTheWholeMerge) {
     EXPECT_NEAR(fixture::decode(folder.file("m.mp3")).seconds(), 40, 0.002);
 }
 
+// Encoded or copied, a stop finalises the merged file under its partial name; the copy's
+// stop lands by the percent it reports as it goes.
 TEST(Merge, StopFinalisesTheMergedFile) {
     fixture::TempFolder folder;
     const std::string a = fixture::tone(folder, "a.wav", 2);
     const std::string b = fixture::tone(folder, "b.wav", 120);
-    AVConvert engine;
-    prepareRun(engine,
-               {{a, folder.file("m.mp3")}, {b, folder.file("n.mp3")}, {a, folder.file("o.mp3")}},
-               Target{});
-    stopDuringTask(engine, WorkerKind::Merge, 1, 10);
-    EXPECT_EQ(engine.taskStatus[0], kTaskCompleted);
-    EXPECT_EQ(engine.taskStatus[1], kTaskStopped);
-    EXPECT_EQ(engine.taskStatus[2], kTaskPending);
-    EXPECT_EQ(engine.currentTask, 2);
-    EXPECT_EQ(engine.outputNames[engine.mergedTask], folder.file("m.partial.mp3"));
-    EXPECT_FALSE(fs::exists(folder.file("m.mp3")));
-    const Decoded d = fixture::decode(folder.file("m.partial.mp3"));
-    ASSERT_TRUE(d.ok);
-    EXPECT_GT(d.seconds(), 10);
-    EXPECT_LT(d.seconds(), 100);
+    const struct {
+        const char* name;
+        bool copy;
+        const char* extension; // of the outputs' start names
+        const char* merged;    // of the merged file
+    } cases[] = {{"encoded", false, ".mp3", ".mp3"}, {"copied", true, "", ".mka"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string m = folder.file(std::string(c.name) + "-m");
+        AVConvert engine;
+        prepareRun(engine,
+                   {{a, m + c.extension},
+                    {b, folder.file(std::string("n") + c.extension)},
+                    {a, folder.file(std::string("o") + c.extension)}},
+                   Target{});
+        engine.copySound = c.copy;
+        stopDuringTask(engine, WorkerKind::Merge, 1, 10);
+        EXPECT_EQ(engine.taskStatus[0], kTaskCompleted);
+        EXPECT_EQ(engine.taskStatus[1], kTaskStopped);
+        EXPECT_EQ(engine.taskStatus[2], kTaskPending);
+        EXPECT_EQ(engine.currentTask, 2);
+        ASSERT_EQ(engine.mergedTask, 0);
+        EXPECT_EQ(engine.outputNames[0], m + ".partial" + c.merged);
+        EXPECT_FALSE(fs::exists(m + c.merged));
+        const Decoded d = fixture::decode(m + ".partial" + c.merged);
+        ASSERT_TRUE(d.ok);
+        EXPECT_GT(d.seconds(), 10);
+        EXPECT_LT(d.seconds(), 100);
+    }
 }
 
 TEST(Merge, StopDuringTheFirstInputKeepsTheFinalisedPartialFile) {
