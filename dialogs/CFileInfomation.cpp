@@ -117,7 +117,7 @@ void CFileInfomation::updateData() {
 void CFileInfomation::measureLoudness(const QString& path) {
     loudness = tr("measuring...");
     updateData();
-    measuring = std::jthread([this, file = path.toStdString()](std::stop_token stop) {
+    measuring.start([this, file = path.toStdString()](std::stop_token stop) {
         const Loudness sound = measureFileLoudness(file, stop);
         if (stop.stop_requested())
             return;

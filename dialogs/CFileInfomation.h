@@ -2,11 +2,10 @@
 #pragma once
 
 #include "FileInfoFormat.h"
+#include "WorkerThread.h"
 
 #include <QDialog>
 #include <QString>
-
-#include <thread>
 
 class QLineEdit;
 class QPushButton;
@@ -54,5 +53,5 @@ class CFileInfomation : public QDialog {
     QLineEdit* loudnessBox = nullptr;
     QPushButton* okButton = nullptr;
     // Last: it stops and joins before the boxes it reports to go away.
-    std::jthread measuring;
+    WorkerThread measuring;
 };

@@ -55,8 +55,9 @@ void AVConvert::startWorker(WorkerKind kind) {
     waitForWorker();
     pauseGate.resume();
     workerActive = true;
-    worker = std::thread([this, kind] {
-        // Nothing may escape the thread; a failure inside shows as task statuses.
+    // The run stops through stopRequested, which the window and the CLI set.
+    worker.start([this, kind](std::stop_token) {
+        // A failure inside shows as task statuses; the end is signalled either way.
         try {
             if (kind == WorkerKind::Convert)
                 convertWorker(this);
@@ -72,10 +73,7 @@ void AVConvert::startWorker(WorkerKind kind) {
     });
 }
 
-void AVConvert::waitForWorker() {
-    if (worker.joinable())
-        worker.join();
-}
+void AVConvert::waitForWorker() { worker.join(); }
 
 bool AVConvert::waitForWorkerFor(std::chrono::milliseconds timeout) {
     {

@@ -15,6 +15,7 @@
 #include "SilenceFinder.h"
 #include "SourceDamage.h"
 #include "TaskTags.h"
+#include "WorkerThread.h"
 
 // Codec ids are FFmpeg's: the target parameters and the media information use them.
 extern "C" {
@@ -29,7 +30,6 @@ extern "C" {
 #include <limits>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 // Task status values. A task a stop ended before it wrote any sound stays pending (not
@@ -192,7 +192,7 @@ class AVConvert {
     PauseGate pauseGate;
 
   private:
-    std::thread worker;
+    WorkerThread worker;
     std::atomic<bool> workerActive{false};
     std::mutex workerEndMutex;
     std::condition_variable workerEnded;

@@ -18,11 +18,22 @@ constexpr std::size_t kMostWaitingBlocks = 2;
 bool MeterThread::start(const AVChannelLayout& layout, int sampleRate, Metering metering) {
     finish();
     ending = false;
+    lost = false;
     channels = layout.nb_channels;
     if (!meter.start(layout, sampleRate, metering))
         return false;
     try {
-        thread = std::thread([this] { run(); });
+        // The meter ends when finish() says so: it measures what was added to the end.
+        thread.start([this](std::stop_token) {
+            try {
+                run();
+            } catch (...) {
+                // Out of memory: the feeder must not wait for a meter that is gone.
+                const std::lock_guard lock(mutex);
+                lost = true;
+                changed.notify_all();
+            }
+        });
     } catch (const std::system_error&) {
         meter = LoudnessMeter();
         return false;
@@ -31,7 +42,7 @@ bool MeterThread::start(const AVChannelLayout& layout, int sampleRate, Metering 
 }
 
 void MeterThread::add(const std::uint8_t* const* planes, AVSampleFormat format, int count) {
-    if (!thread.joinable() || count <= 0)
+    if (!thread.running() || count <= 0)
         return;
     if (!LoudnessMeter::toInterleaved(planes, format, channels, count, 0, converted))
         return;
@@ -45,7 +56,11 @@ void MeterThread::handOver() {
     if (filling.empty())
         return;
     std::unique_lock lock(mutex);
-    changed.wait(lock, [this] { return queue.size() < kMostWaitingBlocks; });
+    changed.wait(lock, [this] { return lost || queue.size() < kMostWaitingBlocks; });
+    if (lost) {
+        filling.clear();
+        return;
+    }
     queue.push_back(std::move(filling));
     filling.clear();
     if (!spare.empty()) {
@@ -57,7 +72,7 @@ void MeterThread::handOver() {
 }
 
 void MeterThread::finish() {
-    if (!thread.joinable())
+    if (!thread.running())
         return;
     handOver();
     {
@@ -66,6 +81,9 @@ void MeterThread::finish() {
     }
     changed.notify_all();
     thread.join();
+    // A meter that lost samples has no result rather than a wrong one.
+    if (lost)
+        meter = LoudnessMeter();
     queue.clear();
     spare.clear();
     filling.clear();

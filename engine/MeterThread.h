@@ -6,12 +6,12 @@
 // feeder that outruns the meter waits for it. Fed and finished by one thread (the task's).
 
 #include "LoudnessMeter.h"
+#include "WorkerThread.h"
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 class MeterThread {
@@ -41,7 +41,7 @@ class MeterThread {
 
     LoudnessMeter meter;
     int channels = 0;
-    std::thread thread;
+    WorkerThread thread;
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<float> converted;         // the samples of one add(), interleaved
@@ -49,4 +49,5 @@ class MeterThread {
     std::deque<std::vector<float>> queue; // interleaved blocks waiting for the meter
     std::vector<std::vector<float>> spare; // measured blocks, for reuse
     bool ending = false;
+    bool lost = false; // the meter's thread ended early
 };

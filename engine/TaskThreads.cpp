@@ -1,21 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TaskThreads.h"
 
-#include <system_error>
-#include <thread>
-#include <vector>
+#include "WorkerThread.h"
+
+#include <exception>
 
 void runOnThreads(int threads, const std::function<void()>& body) {
-    std::vector<std::thread> others;
-    others.reserve(threads > 1 ? threads - 1 : 0);
-    for (int i = 1; i < threads; ++i) {
-        try {
-            others.emplace_back(body);
-        } catch (const std::system_error&) {
+    WorkerThreads others;
+    for (int i = 1; i < threads; ++i)
+        if (!others.add([&body](std::stop_token) { body(); }))
             break;
-        }
-    }
     body();
-    for (std::thread& thread : others)
-        thread.join();
+    others.join();
+    if (const std::exception_ptr error = others.firstError())
+        std::rethrow_exception(error);
 }

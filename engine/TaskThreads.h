@@ -2,7 +2,8 @@
 #pragma once
 // Runs one body on `threads` threads at once (the calling thread among them) and returns
 // when every one has returned. Without the threads the system will not give, it runs on
-// fewer. The body must not throw.
+// fewer. A body that throws ends its own thread only; once every one has returned, the
+// first such exception is thrown on here, as the calling thread's own would be.
 
 #include <functional>
 

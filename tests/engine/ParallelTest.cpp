@@ -2,12 +2,16 @@
 #include "EngineRun.h"
 #include "NameBook.h"
 #include "MediaFixture.h"
+#include "TaskThreads.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
+#include <thread>
 #include <sched.h>
 
 namespace fs = std::filesystem;
@@ -49,6 +53,19 @@ std::vector<Outcome> convertAll(const std::vector<TaskSpec>& specs, int jobs,
 }
 
 } // namespace
+
+TEST(Parallel, EveryThreadRunsTheBodyAndAHelpersExceptionReachesTheCaller) {
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> runs{0};
+    EXPECT_THROW(runOnThreads(4,
+                              [&] {
+                                  ++runs;
+                                  if (std::this_thread::get_id() != caller)
+                                      throw std::runtime_error("helper");
+                              }),
+                 std::runtime_error);
+    EXPECT_EQ(runs.load(), 4);
+}
 
 TEST(Parallel, SeveralPipelinesGiveWhatOneGives) {
     fixture::TempFolder folder;
