@@ -90,6 +90,8 @@ class PlaybackSession : public std::enable_shared_from_this<PlaybackSession>,
     // The device is paused and resumed from any thread and closed by the decode thread.
     std::mutex deviceMutex;
     SDL_AudioDeviceID device = 0;
+    // Not a WorkerThread, which always joins as it goes: the thread holds its session through a
+    // shared_ptr, so the session may end on this very thread, and it is detached instead.
     std::thread decodeThread;
     std::atomic<bool> released{false};
     // Requested at shutdown: ends a read of the file that blocks the decode thread.
