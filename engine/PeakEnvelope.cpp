@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PeakEnvelope.h"
 
+#include "AudioFileDecoder.h"
 #include "BlockLevels.h"
-#include "Decoder.h"
-#include "LocalFile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -62,7 +61,10 @@ template <typename T> float fullScale(T value) {
         return float(double(value) / double(std::numeric_limits<T>::max()));
 }
 
-template <typename T> void addSamples(const AVFrame* frame, bool planar, Buckets& buckets) {
+template <typename T> void addSamples(const AVFrame* frame, bool planar, Buckets& into) {
+    // Filled in a local: the compiler need not assume that a float sample read is the
+    // buckets' own, and keeps their extremes in registers.
+    Buckets buckets = std::move(into);
     const int channels = std::max(frame->ch_layout.nb_channels, 1);
     for (int i = 0; i < frame->nb_samples; ++i) {
         float low = std::numeric_limits<float>::max();
@@ -77,6 +79,7 @@ template <typename T> void addSamples(const AVFrame* frame, bool planar, Buckets
         }
         buckets.add(low, high);
     }
+    into = std::move(buckets);
 }
 
 void addFrame(const AVFrame* frame, Buckets& buckets) {
@@ -100,25 +103,8 @@ void addFrame(const AVFrame* frame, Buckets& buckets) {
     }
 }
 
-// Every frame the decoder has ready; false on a decoding error other than "needs more".
-bool receiveFrames(AVCodecContext* decoder, AVFrame* frame, Buckets& buckets,
-                   BlockLevels* levels) {
-    for (;;) {
-        const int result = avcodec_receive_frame(decoder, frame);
-        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
-            return true;
-        if (result < 0)
-            return false;
-        addFrame(frame, buckets);
-        if (levels)
-            levels->add(frame);
-        av_frame_unref(frame);
-    }
-}
-
 // The extremes of fine buckets [from, to), at least the one at `from`, within full scale.
-void columnPeak(const Buckets& buckets, std::size_t from, std::size_t to, float& low,
-                float& high) {
+void columnPeak(const Buckets& buckets, std::size_t from, std::size_t to, float& low, float& high) {
     const std::size_t fine = buckets.lows.size();
     from = std::min(from, fine - 1);
     to = std::clamp(to, from + 1, fine);
@@ -172,51 +158,25 @@ PeakEnvelope sofar(const Buckets& buckets, const PeakEnvelope& first, int column
     return envelope;
 }
 
-// The best sound stream of a file with its decoder; the rest of the file is skipped.
-struct SoundInput {
-    ffmpeg::InputContextPtr input;
-    ffmpeg::CodecContextPtr decoder;
-    int stream = -1;
-    ffmpeg::PacketPtr packet{av_packet_alloc()};
-    ffmpeg::FramePtr frame{av_frame_alloc()};
+// The best sound stream of `path` with a decoder that knows its rate.
+bool openSound(ffmpeg::AudioFileDecoder& sound, const std::string& path,
+               const std::stop_token& stop) {
+    return sound.open(path, 0, stop) >= 0 && sound.decoder()->sample_rate > 0;
+}
 
-    bool open(const std::string& path, const std::stop_token& stop) {
-        if (!packet || !frame || ffmpeg::openLocalFile(path, input, stop) < 0 ||
-            avformat_find_stream_info(input.get(), nullptr) < 0)
-            return false;
-        stream = av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-        if (stream < 0)
-            return false;
-        // Only the sound's packets are wanted; the demuxer skips the rest cheaply.
-        for (unsigned i = 0; i < input->nb_streams; ++i)
-            if (int(i) != stream)
-                input->streams[i]->discard = AVDISCARD_ALL;
-        return ffmpeg::openDecoder(input->streams[stream], 0, decoder) >= 0 &&
-               decoder->sample_rate > 0;
-    }
-    double length() const {
-        return input->duration > 0 ? double(input->duration) / AV_TIME_BASE : 0.0;
-    }
-    // Reads the next packet and decodes it if it is sound; false at the end of the input.
-    // A damaged packet is skipped, as playback would skip it.
-    bool decodeNext(Buckets& buckets, BlockLevels* levels = nullptr) {
-        if (av_read_frame(input.get(), packet.get()) < 0)
-            return false;
-        if (packet->stream_index == stream && avcodec_send_packet(decoder.get(), packet.get()) >= 0)
-            receiveFrames(decoder.get(), frame.get(), buckets, levels);
-        av_packet_unref(packet.get());
-        return true;
-    }
-};
+double lengthOf(const ffmpeg::AudioFileDecoder& sound) {
+    const std::int64_t duration = sound.format()->duration;
+    return duration > 0 ? double(duration) / AV_TIME_BASE : 0.0;
+}
 
 // The coarse look at a long file; empty when the file cannot seek.
-PeakEnvelope coarseLook(SoundInput& sound, int columns, const std::stop_token& stop) {
-    if (!sound.input->pb || !(sound.input->pb->seekable & AVIO_SEEKABLE_NORMAL))
+PeakEnvelope coarseLook(ffmpeg::AudioFileDecoder& sound, int columns, const std::stop_token& stop) {
+    const AVIOContext* io = sound.format()->pb;
+    if (!io || !(io->seekable & AVIO_SEEKABLE_NORMAL))
         return {};
-    const double length = sound.length();
-    const std::int64_t start = sound.input->start_time != AV_NOPTS_VALUE ? sound.input->start_time : 0;
-    const std::int64_t stretch =
-        std::max<std::int64_t>(1, std::llround(kCoarseStretchSeconds * sound.decoder->sample_rate));
+    const double length = lengthOf(sound);
+    const std::int64_t stretch = std::max<std::int64_t>(
+        1, std::llround(kCoarseStretchSeconds * sound.decoder()->sample_rate));
     PeakEnvelope envelope;
     envelope.seconds = length;
     envelope.low.assign(columns, 0.0f);
@@ -224,14 +184,15 @@ PeakEnvelope coarseLook(SoundInput& sound, int columns, const std::stop_token& s
     for (int c = 0; c < columns; ++c) {
         if (stop.stop_requested())
             return {};
-        const std::int64_t at = start + std::llround((c + 0.5) / columns * length * AV_TIME_BASE);
-        if (avformat_seek_file(sound.input.get(), -1, INT64_MIN, at, at, 0) < 0)
+        if (sound.seekToTime(std::llround((c + 0.5) / columns * length * AV_TIME_BASE)) < 0)
             return {};
-        avcodec_flush_buffers(sound.decoder.get());
         Buckets buckets;
         buckets.samplesPerBucket = stretch;
-        while (buckets.samples < stretch && sound.decodeNext(buckets)) {
-        }
+        if (!sound.decodeAll(stop, [&](const AVFrame* frame) {
+                addFrame(frame, buckets);
+                return buckets.samples < stretch;
+            }))
+            return {};
         buckets.close();
         if (!buckets.lows.empty()) {
             columnPeak(buckets, 0, buckets.lows.size(), envelope.low[c], envelope.high[c]);
@@ -250,11 +211,11 @@ PeakEnvelope computePeakEnvelope(const std::string& path, int columns, std::stop
                                  const PeakProgress& progress) {
     if (columns <= 0)
         return {};
-    SoundInput sound;
-    if (!sound.open(path, stop))
+    ffmpeg::AudioFileDecoder sound;
+    if (!openSound(sound, path, stop))
         return {};
     PeakEnvelope first;
-    if (sound.length() >= kCoarseFromSeconds) {
+    if (lengthOf(sound) >= kCoarseFromSeconds) {
         first = coarseLook(sound, columns, stop);
         if (stop.stop_requested())
             return {};
@@ -263,15 +224,15 @@ PeakEnvelope computePeakEnvelope(const std::string& path, int columns, std::stop
                 progress(first);
             // The whole pass reads from a fresh open: after seeks, a decoder's first samples
             // may be off.
-            sound = SoundInput();
-            if (!sound.open(path, stop))
+            sound = ffmpeg::AudioFileDecoder();
+            if (!openSound(sound, path, stop))
                 return {};
         }
     }
 
     Buckets buckets;
-    const double length = sound.length();
-    const int rate = sound.decoder->sample_rate;
+    const double length = lengthOf(sound);
+    const int rate = sound.decoder()->sample_rate;
     const double bucketSeconds =
         length > 0 ? std::max(length / (double(columns) * kFineBucketsPerColumnTarget),
                               kShortestBucketSeconds)
@@ -282,19 +243,17 @@ PeakEnvelope computePeakEnvelope(const std::string& path, int columns, std::stop
     BlockLevels levels;
     levels.begin(0, rate);
     auto reported = std::chrono::steady_clock::now();
-    while (sound.decodeNext(buckets, &levels)) {
-        if (stop.stop_requested())
-            return {};
-        if (progress && length > 0 && std::chrono::steady_clock::now() - reported >= kProgressEvery) {
+    const bool read = sound.decodeAll(stop, [&](const AVFrame* frame) {
+        addFrame(frame, buckets);
+        levels.add(frame);
+        if (progress && length > 0 &&
+            std::chrono::steady_clock::now() - reported >= kProgressEvery) {
             progress(sofar(buckets, first, columns, expectedFine, length));
             reported = std::chrono::steady_clock::now();
         }
-    }
-    // A stop also ends a blocking read, which looks like the end of the input.
-    if (stop.stop_requested())
+    });
+    if (!read)
         return {};
-    if (avcodec_send_packet(sound.decoder.get(), nullptr) >= 0)
-        receiveFrames(sound.decoder.get(), sound.frame.get(), buckets, &levels);
     buckets.close();
     PeakEnvelope envelope = spread(buckets, columns, rate);
     levels.finish();

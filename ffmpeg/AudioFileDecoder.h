@@ -2,8 +2,9 @@
 #pragma once
 // The best audio stream of a local file, decoded from its start (or a seek point) to its
 // end or until the caller has enough: the reader of the whole-file loudness measure
-// (measureFileLoudness) and of the silence finder's level reads (readSoundLevels). The
-// waveform's envelope does not use it yet: PeakEnvelope opens its file and decoder itself.
+// (measureFileLoudness), of the silence finder's level reads (readSoundLevels) and of the
+// waveform's envelope (computePeakEnvelope), whose coarse look seeks to each column and
+// reads a short stretch there.
 
 #include "Decoder.h"
 #include "LocalFile.h"
@@ -43,10 +44,12 @@ class AudioFileDecoder {
     // Resumes at the last seek point at or before `seconds` of movie time (counted from the
     // container's start, as a player shows it); the frames after it may start earlier.
     int seekTo(double seconds) {
+        return seekToTime(static_cast<std::int64_t>(seconds * AV_TIME_BASE));
+    }
+    // As seekTo, to `time` in AV_TIME_BASE units, for a caller that rounds it itself.
+    int seekToTime(std::int64_t time) {
         const std::int64_t origin = input->start_time == AV_NOPTS_VALUE ? 0 : input->start_time;
-        const int result = av_seek_frame(input.get(), -1,
-                                         origin + static_cast<std::int64_t>(seconds * 1000000.0),
-                                         AVSEEK_FLAG_BACKWARD);
+        const int result = av_seek_frame(input.get(), -1, origin + time, AVSEEK_FLAG_BACKWARD);
         avcodec_flush_buffers(context.get());
         return result;
     }
