@@ -3,10 +3,11 @@
 // Owned worker threads: a body gets a stop token (hand it to openLocalFile, so a stop also
 // ends a blocking open or read), the owner's destructor asks it to stop and joins it, and an
 // exception thrown by the body ends that body, never the program. WorkerThread owns one
-// body; WorkerThreads a group started one by one and joined together. Every thread of the
-// program is owned this way (the engine's worker and meter, runOnThreads, the window's file
-// probes, the clip dialog's waveform, File Information's measuring) except the split
-// encoders' and the player's session thread, which is detached when its session shuts down.
+// body; WorkerThreads a group started one by one and joined together. The engine's worker
+// and loudness meters, runOnThreads, the window's file probes, the clip dialog's waveform and
+// File Information's measuring are owned this way; the split encoders and the library sync's
+// run (SyncRun) still own theirs, and the player's session thread differs on purpose (see
+// PlaybackSession.h).
 
 #include <exception>
 #include <functional>
