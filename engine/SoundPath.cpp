@@ -33,11 +33,12 @@ class EncodePath final : public SoundPath {
     void startRange(TaskPipeline& pipeline, double start, double duration) override {
         samplesBefore += pipeline.samples.clip.samplesQueued; // of the input before
         steps::startClip(pipeline, start, duration);
+        rangeSeconds = pipeline.input.rangeSeconds(start, duration);
     }
     int moveSound(TaskPipeline& pipeline, int encoders,
                   const std::function<void()>& progress) override {
         // The chunk encoder gives its encoder up when done.
-        return encoders > 1 ? steps::readInputInChunks(pipeline, encoders, progress)
+        return encoders > 1 ? steps::readInputInChunks(pipeline, encoders, rangeSeconds, progress)
                             : steps::readInput(pipeline, progress);
     }
     bool stoppedShort(const TaskPipeline& pipeline) const override {
@@ -68,6 +69,7 @@ class EncodePath final : public SoundPath {
     const InputNeeds decoding;
     int outputRate = 1;             // of the encoder, kept: a chunked encode gives its encoder up
     std::int64_t samplesBefore = 0; // queued of the inputs before the current one
+    double rangeSeconds = 0;        // of the current range, as its input states it
 };
 
 // Packets to the muxer as they are, their timestamps shifted to follow what was written.

@@ -70,9 +70,10 @@ int openEncoderLike(const AVCodecContext* model, ffmpeg::CodecContextPtr& encode
 
 class ChunkEncoder {
   public:
-    ChunkEncoder(TaskPipeline& pipeline, int instances)
+    ChunkEncoder(TaskPipeline& pipeline, int instances, double taskSeconds)
         : pipeline(pipeline), model(pipeline.output.encoderContext.get()),
-          layout(splitLayoutOf(pipeline)), instances(instances),
+          layout(splitLayoutOf(pipeline, taskSeconds, instances)),
+          instances(encodersWithinMemory(instances, layout, model->ch_layout.nb_channels)),
           pool(model->sample_fmt, model->ch_layout.nb_channels) {
         if (model->codec_id == AV_CODEC_ID_FLAC)
             startFlac();
@@ -431,8 +432,8 @@ int ChunkEncoder::join(Chunk& chunk) {
             seam = earliest <= latest ? mp3Seam(packets, first, earliest, latest) : -1;
             break;
         default:
-            // FLAC's frames stand alone; Opus's decoder state after the pre-roll is as
-            // near one encoder's at the first frame as at any later one.
+            // FLAC's frames stand alone; Opus's and AAC's decoder state after the
+            // pre-roll is as near one encoder's at the first frame as at any later one.
             seam = earliest;
             break;
         }
@@ -527,17 +528,17 @@ void ChunkEncoder::completeFlac(AVPacket* packet) {
 
 } // namespace
 
-SplitLayout splitLayoutOf(const TaskPipeline& pipeline) {
+SplitLayout splitLayoutOf(const TaskPipeline& pipeline, double taskSeconds, int instances) {
     const AVCodecContext* encoder = pipeline.output.encoderContext.get();
     return splitLayout(encoder->codec_id, pipeline.output.frameSamples, encoder->sample_rate,
-                       encoder->ch_layout.nb_channels);
+                       encoder->ch_layout.nb_channels, taskSeconds, instances);
 }
 
-int readInputInChunks(TaskPipeline& pipeline, int instances,
+int readInputInChunks(TaskPipeline& pipeline, int instances, double taskSeconds,
                       const std::function<void()>& progress) {
     int result = 0;
     {
-        ChunkEncoder chunks(pipeline, instances);
+        ChunkEncoder chunks(pipeline, instances, taskSeconds);
         chunks.startThreads();
         pipeline.samples.chunkedEncoding = true;
         result = readInput(pipeline, [&] {

@@ -17,9 +17,10 @@ namespace steps {
 // is called after every audio packet. When it returns every frame is written and the
 // pipeline's own encoder is gone, so finishOutput only writes the trailer and closes the
 // file. 0 or the first error.
-int readInputInChunks(TaskPipeline& pipeline, int instances, const std::function<void()>& progress);
+int readInputInChunks(TaskPipeline& pipeline, int instances, double taskSeconds,
+                      const std::function<void()>& progress);
 
 // The chunk layout readInputInChunks uses for the pipeline's encoder.
-SplitLayout splitLayoutOf(const TaskPipeline& pipeline);
+SplitLayout splitLayoutOf(const TaskPipeline& pipeline, double taskSeconds, int instances);
 
 } // namespace steps

@@ -20,8 +20,50 @@ constexpr double kChunkSeconds = 20;
 // the reader.
 constexpr double kFlacChunkSeconds = 5;
 // A chunk's samples, counted at four bytes each, stay within this: with one chunk being
-// encoded and one waiting for each encoder, an encoder holds under 8 MiB.
+// encoded and one waiting for each encoder, an encoder holds under 16 MiB (chunks are up
+// to twice as long where that shares the sound out evenly).
 constexpr double kChunkSampleBytes = 7 << 20;
+// All chunks under way at once, samples counted at four bytes.
+constexpr double kChunksUnderWayBytes = 1 << 30;
+// Each encoder of a split MP3 or Opus task gets at least this much sound: more encoders
+// would each spend their pre-roll and buffers on a file that one fewer finishes about as
+// soon.
+constexpr double kSecondsPerEncoder = 30;
+// A fresh AAC encoder settles within ten to fifteen seconds of sound; its chunks are long
+// enough that encoding this much before each costs at most 15% more.
+constexpr double kAacPrerollSeconds = 15;
+constexpr double kAacChunkSeconds = kAacPrerollSeconds / 0.15;
+
+// The least sound one encoder of a split task is given.
+double leastSecondsPerEncoder(int codecId) {
+    switch (codecId) {
+    case AV_CODEC_ID_AAC:
+        return kAacChunkSeconds;
+    case AV_CODEC_ID_FLAC:
+        return kChunkSeconds;
+    default:
+        return kSecondsPerEncoder;
+    }
+}
+
+// The most encoders `taskSeconds` of sound keep busy. FLAC's are as many as the sound has
+// chunks.
+int encodersFor(int codecId, double taskSeconds) {
+    const double least = leastSecondsPerEncoder(codecId);
+    const double encoders = codecId == AV_CODEC_ID_FLAC ? std::ceil(taskSeconds / least)
+                                                        : std::floor(taskSeconds / least);
+    return static_cast<int>(std::min(encoders, 1e6));
+}
+
+// Chunks of at least `least` frames, as many as a whole number of rounds of `instances`
+// encoders takes, so no encoder is left with a short last round while the others wait.
+int balancedChunkFrames(int least, double taskFrames, int instances) {
+    if (!(taskFrames > 0) || !std::isfinite(taskFrames) || instances < 2)
+        return least;
+    const double rounds = std::max(1.0, std::floor(taskFrames / (double(least) * instances)));
+    const double frames = std::ceil(taskFrames / (rounds * instances));
+    return static_cast<int>(std::clamp(frames, double(least), 2.0 * least));
+}
 
 // Measured on an hour of 16-bit stereo: the split reader and its MD5 thread each keep up
 // with about 4,800x real time, a FLAC encoder at levels 0 to 5 with about 800x, at 6 to 8
@@ -43,19 +85,28 @@ int usableCores() {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+int encodersWithinMemory(int instances, const SplitLayout& layout, int channels) {
+    const double chunkBytes = 4.0 * std::max(channels, 1) * layout.frameSamples *
+                              (layout.prerollFrames + layout.chunkFrames + layout.overlapFrames);
+    const double fitting = std::floor(kChunksUnderWayBytes / std::max(chunkBytes, 1.0)) - 1;
+    return static_cast<int>(std::clamp<double>(fitting, 2, std::max(instances, 2)));
+}
+
 bool chunksJoin(int codecId) {
     switch (codecId) {
     case AV_CODEC_ID_MP3:  // the bit reservoir is re-packed across each seam
     case AV_CODEC_ID_FLAC: // independent frames, renumbered
     case AV_CODEC_ID_OPUS: // fixed frames whose decoder state converges after the pre-roll
+    // FFmpeg's encoder steers its quantiser by the bits of the frames before: a fresh
+    // encoder makes up to 15 dB more noise until it has settled, so its chunks are long
+    // and start with a pre-roll of that length.
+    case AV_CODEC_ID_AAC:
         return true;
-    // Vorbis chooses its block sizes as it goes, so its packets lie on no fixed grid: two
-    // encoders line up only where their block decisions happen to coincide, which nothing
-    // makes sure of within a seam's reach. WMA's encoder is as fast as the reader, and WAV
-    // has no encoder worth sharing out. FFmpeg's AAC encoder steers its quantiser by the
-    // bits of the frames before: a fresh encoder takes ten seconds of sound and more to
-    // settle where one encoder stands (its noise is up to 15 dB higher until then), so a
-    // pre-roll long enough to hide it would cost about as much as the chunk itself.
+    // Vorbis chooses its block sizes as it goes, so its packets lie on no fixed grid. Where
+    // two encoders' blocks line up, libvorbis makes one encoder's very packets within a
+    // fifth of a second; but where a chunk's start sets its blocks off the other's grid,
+    // steady sound (a held tone) never brings them back, and no seam exists. WMA's encoder
+    // is as fast as the reader, and WAV has no encoder worth sharing out.
     default:
         return false;
     }
@@ -64,10 +115,10 @@ bool chunksJoin(int codecId) {
 int splitInstances(bool enabled, int codecId, double taskSeconds, int tasksAtOnce, int cores) {
     if (!enabled || !chunksJoin(codecId) || !(taskSeconds > kShortestSplitSeconds))
         return 1;
-    // No more encoders than the sound has chunks: the others would only wait, each with
-    // its buffers (a three-minute file has nine chunks, whatever the cores).
-    const int chunks = static_cast<int>(std::ceil(taskSeconds / kChunkSeconds));
-    const int instances = std::min(cores / std::max(tasksAtOnce, 1), chunks);
+    // No more encoders than the sound keeps busy: the others would only wait, each with
+    // its buffers (a three-minute MP3 gets six, whatever the cores).
+    const int instances =
+        std::min(cores / std::max(tasksAtOnce, 1), encodersFor(codecId, taskSeconds));
     return instances >= 2 ? instances : 1;
 }
 
@@ -79,22 +130,35 @@ int encodersFed(int codecId, int compressionLevel, int instances) {
     return std::min(instances, compressionLevel >= 6 ? kFlacEncodersFedSlow : kFlacEncodersFed);
 }
 
-SplitLayout splitLayout(int codecId, int frameSamples, int sampleRate, int channels) {
+SplitLayout splitLayout(int codecId, int frameSamples, int sampleRate, int channels,
+                        double taskSeconds, int instances) {
     SplitLayout layout;
     layout.frameSamples = frameSamples;
     const bool flac = codecId == AV_CODEC_ID_FLAC;
-    const double byTime = (flac ? kFlacChunkSeconds : kChunkSeconds) * sampleRate / frameSamples;
+    const double framesPerSecond = double(sampleRate) / frameSamples;
+    const double byTime = (flac ? kFlacChunkSeconds : kChunkSeconds) * framesPerSecond;
     const double byMemory = kChunkSampleBytes / (4.0 * std::max(channels, 1) * frameSamples);
     layout.seamFrames = 1;
-    if (!flac) {
-        // Transform codecs: the frames a chunk keeps were encoded with the history one
-        // encoder would have had, and the seam is chosen among a few frames.
-        layout.prerollFrames = 32;
-        layout.seamFrames = 12;
-        // The encoder's last frames know that its input ends; the seam keeps clear of them.
-        layout.overlapFrames = layout.seamFrames + 4;
+    if (flac) {
+        layout.chunkFrames = std::max(1, static_cast<int>(std::min(byTime, byMemory)));
+        return layout;
     }
-    const int fewest = std::max(4 * (layout.prerollFrames + layout.overlapFrames), 1);
-    layout.chunkFrames = std::max(fewest, static_cast<int>(std::min(byTime, byMemory)));
+    // Transform codecs: the frames a chunk keeps were encoded with the history one encoder
+    // would have had, and the seam is chosen among a few frames.
+    layout.prerollFrames = 32;
+    layout.seamFrames = 12;
+    int least = static_cast<int>(std::min(byTime, byMemory));
+    if (codecId == AV_CODEC_ID_AAC) {
+        // The whole pre-roll is needed, however large the samples: a shorter one would
+        // be heard at every seam. AAC's seam is its chunk's first frame: nothing in the
+        // stream tells where two encoders come nearer.
+        layout.prerollFrames = static_cast<int>(std::ceil(kAacPrerollSeconds * framesPerSecond));
+        layout.seamFrames = 1;
+        least = static_cast<int>(std::ceil(kAacChunkSeconds * framesPerSecond));
+    }
+    // The encoder's last frames know that its input ends; the seam keeps clear of them.
+    layout.overlapFrames = layout.seamFrames + 4;
+    least = std::max(least, 4 * (layout.prerollFrames + layout.overlapFrames));
+    layout.chunkFrames = balancedChunkFrames(least, taskSeconds * framesPerSecond, instances);
     return layout;
 }

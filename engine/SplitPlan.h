@@ -7,7 +7,8 @@
 
 // Encoders one Convert task runs at once: 1 (one encoder, as always) unless splitting is
 // on, the target's frames can be joined, the task holds over a minute of sound and the
-// run leaves cores free (fewer tasks at once than cores).
+// run leaves cores free (fewer tasks at once than cores). Each encoder gets at least half
+// a minute of sound (AAC's at least a chunk's hundred seconds).
 int splitInstances(bool enabled, int codecId, double taskSeconds, int tasksAtOnce, int cores);
 
 // Of the `instances` splitInstances gives a task, the encoders worth running. FLAC's
@@ -41,10 +42,18 @@ struct SplitLayout {
     }
 };
 
+// Of `instances` encoders, as many as keep the samples of the chunks under way (one for
+// each encoder and one waiting) within a GiB, at least two: AAC's long chunks of many
+// channels are large.
+int encodersWithinMemory(int instances, const SplitLayout& layout, int channels);
+
 // True where the frames of several encoders of `codecId` can be joined into one stream.
 bool chunksJoin(int codecId);
 
 // About twenty seconds a chunk, less where many channels would make its samples large.
 // FLAC's frames are independent: its chunks need no pre-roll, meet at their starts, and
-// are five seconds long.
-SplitLayout splitLayout(int codecId, int frameSamples, int sampleRate, int channels);
+// are five seconds long. The other codecs' chunks are made up to twice as long where that
+// gives each of the `instances` encoders the same number of them for a task of
+// `taskSeconds`; AAC's hold a hundred seconds and more behind a pre-roll of fifteen.
+SplitLayout splitLayout(int codecId, int frameSamples, int sampleRate, int channels,
+                        double taskSeconds, int instances);

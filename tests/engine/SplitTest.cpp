@@ -42,6 +42,10 @@ struct SplitFormat {
     int frameSamples;
     int encoderDelay;
     bool vbr = false;
+    double seconds = 70; // of the inputs: enough for a seam or two
+    // Two encoders never come to the same frames: their noise differs by some dB from one
+    // window to the next wherever the second one started, at a seam or far from one.
+    bool diverges = false;
 };
 
 const SplitFormat kFormats[] = {
@@ -51,6 +55,8 @@ const SplitFormat kFormats[] = {
     {"Flac24", ".flac", {AV_CODEC_ID_FLAC, 0, 44100, 2, 8, 24}, 4608, 0},
     // libopus spends its bits as the sound asks, as VBR does.
     {"Opus", ".opus", {AV_CODEC_ID_OPUS, 128000, 48000, 2}, 960, 312, true},
+    // Chunks of over a hundred seconds; the rate control moves bits about as VBR does.
+    {"Aac", ".m4a", {AV_CODEC_ID_AAC, 192000, 44100, 2}, 1024, 1024, true, 210, true},
 };
 
 struct Encoded {
@@ -63,12 +69,14 @@ void PrintTo(const SplitFormat& format, std::ostream* out) {
     *out << format.name;
 }
 
+constexpr int kCores = 4;
+
 Encoded convert(const std::string& input, const std::string& output, bool split,
                 const Target& target = Target{}) {
     AVConvert engine;
     prepareRun(engine, {{input, output}}, target);
     engine.splitLongFiles = split;
-    engine.cores = 4;
+    engine.cores = kCores;
     runAndWait(engine, WorkerKind::Convert);
     Encoded result;
     result.path = engine.outputNames[0];
@@ -133,17 +141,25 @@ double decibels(double ratio) {
 
 // The worst 50 ms window about the seams: how much more the split output's error against
 // the source is there than the one-encoder output's in the same window, and than the
-// split output's own error away from every seam (the median window), in dB.
+// split output's own error away from every seam (the median window), in dB. Beside them,
+// the worst window against one encoder away from every seam, and the error of the ten
+// seconds after a seam against one encoder's there (a fresh encoder that has not settled
+// makes more noise for seconds).
 struct SeamMeasure {
     double againstOne = -100;
     double againstAway = -100;
+    double awayAgainstOne = -100;
+    double settling = -100;
 };
 
 SeamMeasure measureSeams(const SplitFormat& format, const std::vector<float>& source,
                          const std::vector<float>& one, const std::vector<float>& split) {
     const int rate = format.target.sampleRate;
     const int frame = format.frameSamples;
-    const SplitLayout layout = splitLayout(format.target.codec, frame, rate, 2);
+    const double seconds = double(source.size()) / rate;
+    const int instances = splitInstances(true, format.target.codec, seconds, 1, kCores);
+    EXPECT_GE(instances, 2);
+    const SplitLayout layout = splitLayout(format.target.codec, frame, rate, 2, seconds, instances);
     const std::int64_t window = rate / 20;
     const std::int64_t hop = rate / 100;
     std::vector<std::pair<std::int64_t, std::int64_t>> seams; // where a seam may lie
@@ -152,7 +168,7 @@ SeamMeasure measureSeams(const SplitFormat& format, const std::vector<float>& so
         const std::int64_t first = layout.chunkStart(chunk) * frame - format.encoderDelay;
         seams.push_back({first, first + (layout.seamFrames + 1) * frame});
     }
-    EXPECT_GE(seams.size(), 2u);
+    EXPECT_GE(seams.size(), 1u);
     std::vector<double> away;
     SeamMeasure measure;
     for (std::int64_t start = 0; start + window <= std::int64_t(source.size()); start += hop) {
@@ -163,11 +179,13 @@ SeamMeasure measureSeams(const SplitFormat& format, const std::vector<float>& so
             far = far && (centre < from - rate / 2 || centre > to + rate / 2);
         }
         const double error = rms(split, source, start, start + window);
-        if (far)
+        const double againstOne = decibels(error / rms(one, source, start, start + window));
+        if (far) {
             away.push_back(error);
+            measure.awayAgainstOne = std::max(measure.awayAgainstOne, againstOne);
+        }
         if (near)
-            measure.againstOne = std::max(
-                measure.againstOne, decibels(error / rms(one, source, start, start + window)));
+            measure.againstOne = std::max(measure.againstOne, againstOne);
     }
     std::sort(away.begin(), away.end());
     const double typical = away[away.size() / 2];
@@ -175,6 +193,10 @@ SeamMeasure measureSeams(const SplitFormat& format, const std::vector<float>& so
         for (std::int64_t start = from - window / 2; start <= to - window / 2; start += hop)
             measure.againstAway = std::max(
                 measure.againstAway, decibels(rms(split, source, start, start + window) / typical));
+    for (const auto& [from, to] : seams)
+        measure.settling =
+            std::max(measure.settling, decibels(rms(split, source, from, from + 10 * rate) /
+                                                rms(one, source, from, from + 10 * rate)));
     return measure;
 }
 
@@ -306,24 +328,26 @@ double seekLanding(const std::string& path, const std::vector<float>& whole, dou
 
 // A long tone, and music-like sound: pink noise under a chord with struck notes, whose
 // attacks make the encoder lean on its bit reservoir.
-std::string longTone(const fixture::TempFolder& folder, int rate = kRate) {
+std::string longTone(const fixture::TempFolder& folder, int rate = kRate, double seconds = 70) {
     const std::string path = folder.file("tone.wav");
     fixture::runFfmpeg("-f lavfi -i sine=frequency=997:sample_rate=" + std::to_string(rate) +
-                       ":duration=70 -af volume=0.5 -ac 2 -c:a pcm_s16le " + path);
+                       ":duration=" + std::to_string(seconds) +
+                       " -af volume=0.5 -ac 2 -c:a pcm_s16le " + path);
     return path;
 }
 
-std::string longMusic(const fixture::TempFolder& folder, int rate = kRate) {
+std::string longMusic(const fixture::TempFolder& folder, int rate = kRate, double seconds = 70) {
     const std::string path = folder.file("music.wav");
     const std::string r = std::to_string(rate);
+    const std::string d = std::to_string(seconds);
     fixture::runFfmpeg(
-        "-f lavfi -i anoisesrc=color=pink:amplitude=0.08:sample_rate=" + r +
-        ":duration=70:seed=7 "
+        "-f lavfi -i anoisesrc=color=pink:amplitude=0.08:sample_rate=" + r + ":duration=" + d +
+        ":seed=7 "
         "-f lavfi -i \"aevalsrc=0.3*sin(2*PI*220*t)*exp(-6*mod(t\\,0.37))"
         "+0.2*sin(2*PI*330*t+sin(2*PI*3*t))+0.15*sin(2*PI*1870*t)*exp(-20*mod(t\\,0.23))"
         "|0.3*sin(2*PI*277*t)*exp(-5*mod(t\\,0.41))+0.2*sin(2*PI*440*t):s=" +
-        r +
-        ":d=70\" "
+        r + ":d=" + d +
+        "\" "
         "-filter_complex \"[0]aformat=channel_layouts=stereo[n];[n][1]amix=inputs=2:"
         "normalize=0\" -c:a pcm_s16le " +
         path);
@@ -398,18 +422,62 @@ TEST(Split, OnlyLongTasksWithFreeCoresSplit) {
         {true, AV_CODEC_ID_MP3, 600, 8, 8, 1},       {true, AV_CODEC_ID_MP3, 600, 1, 1, 1},
         {true, AV_CODEC_ID_MP3, 59, 1, 8, 1},        {false, AV_CODEC_ID_MP3, 600, 1, 8, 1},
         {true, AV_CODEC_ID_WMAV2, 600, 1, 8, 1},     {true, AV_CODEC_ID_MP3, NAN, 1, 8, 1},
-        {true, AV_CODEC_ID_FLAC, 600, 1, 8, 8},      {true, AV_CODEC_ID_AAC, 600, 1, 8, 1},
-        {true, AV_CODEC_ID_OPUS, 600, 2, 8, 4},      {true, AV_CODEC_ID_VORBIS, 600, 1, 8, 1},
-        {true, AV_CODEC_ID_PCM_S16LE, 600, 1, 8, 1},
-        // No more encoders than twenty-second chunks.
-        {true, AV_CODEC_ID_MP3, 180, 1, 15, 9},      {true, AV_CODEC_ID_OPUS, 61, 1, 15, 4},
-        {true, AV_CODEC_ID_MP3, 3600, 1, 15, 15},
+        {true, AV_CODEC_ID_FLAC, 600, 1, 8, 8},      {true, AV_CODEC_ID_OPUS, 600, 2, 8, 4},
+        {true, AV_CODEC_ID_VORBIS, 600, 1, 8, 1},    {true, AV_CODEC_ID_PCM_S16LE, 600, 1, 8, 1},
+        // No more encoders than half-minutes (FLAC: twenty-second chunks), and than AAC's
+        // chunks of a hundred seconds.
+        {true, AV_CODEC_ID_MP3, 180, 1, 15, 6},      {true, AV_CODEC_ID_OPUS, 61, 1, 15, 2},
+        {true, AV_CODEC_ID_MP3, 3600, 1, 15, 15},    {true, AV_CODEC_ID_FLAC, 180, 1, 15, 9},
+        {true, AV_CODEC_ID_AAC, 600, 1, 8, 6},       {true, AV_CODEC_ID_AAC, 199, 1, 8, 1},
+        {true, AV_CODEC_ID_AAC, 3600, 1, 15, 15},
     };
     for (const auto& c : cases)
         EXPECT_EQ(splitInstances(c.enabled, c.codec, c.seconds, c.tasksAtOnce, c.cores),
                   c.instances)
             << avcodec_get_name(AVCodecID(c.codec)) << ", " << c.seconds << " s, " << c.tasksAtOnce
             << " tasks on " << c.cores << " cores";
+}
+
+// Every encoder gets the same number of chunks; the transform codecs' chunks are at most
+// twice as long as they need be, and AAC's pre-roll costs at most 15% more.
+TEST(Split, ChunksShareTheSoundOutEvenly) {
+    const struct {
+        int codec, frameSamples, rate;
+        double seconds;
+        int instances;
+        int chunks;
+        double chunkSeconds, prerollSeconds;
+    } cases[] = {
+        {AV_CODEC_ID_MP3, 1152, 44100, 180, 6, 6, 30.0, 0.84},
+        {AV_CODEC_ID_MP3, 1152, 44100, 3600, 15, 180, 20.0, 0.84},
+        {AV_CODEC_ID_MP3, 1152, 44100, 3600, 2, 180, 20.0, 0.84},
+        {AV_CODEC_ID_OPUS, 960, 48000, 61, 2, 2, 30.5, 0.64},
+        {AV_CODEC_ID_AAC, 1024, 44100, 3600, 15, 30, 120.0, 15.0},
+        {AV_CODEC_ID_AAC, 1024, 44100, 3600, 2, 34, 105.9, 15.0},
+        {AV_CODEC_ID_AAC, 1024, 48000, 250, 2, 2, 125.0, 15.0},
+        // FLAC's frames meet without a pre-roll, at five-second chunks.
+        {AV_CODEC_ID_FLAC, 4608, 44100, 180, 9, 37, 4.91, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << avcodec_get_name(AVCodecID(c.codec)) << ", "
+                                        << c.seconds << " s on " << c.instances);
+        const SplitLayout layout =
+            splitLayout(c.codec, c.frameSamples, c.rate, 2, c.seconds, c.instances);
+        const double frameSeconds = double(c.frameSamples) / c.rate;
+        const double taskFrames = c.seconds / frameSeconds;
+        EXPECT_EQ(std::ceil(taskFrames / layout.chunkFrames), c.chunks);
+        EXPECT_NEAR(layout.chunkFrames * frameSeconds, c.chunkSeconds, frameSeconds);
+        EXPECT_NEAR(layout.prerollFrames * frameSeconds, c.prerollSeconds, frameSeconds);
+        if (c.codec == AV_CODEC_ID_AAC) {
+            EXPECT_LE(layout.prerollFrames, 0.15 * layout.chunkFrames + 1);
+        }
+    }
+    // AAC's chunks of 7.1 sound at 48 kHz hold some 200 MB each: fewer encoders keep them
+    // within a GiB; stereo's fit fifteen.
+    const SplitLayout aac = splitLayout(AV_CODEC_ID_AAC, 1024, 48000, 8, 3600, 15);
+    EXPECT_EQ(encodersWithinMemory(15, aac, 8), 4);
+    EXPECT_EQ(encodersWithinMemory(15, aac, 2), 15);
+    EXPECT_EQ(encodersWithinMemory(2, aac, 64), 2);
 }
 
 class SplitMp3 : public ::testing::Test {
@@ -427,7 +495,8 @@ TEST_P(SplitJoin, JoinsIntoOneExactValidStream) {
     const int rate = format.target.sampleRate;
     const bool mp3 = format.target.codec == AV_CODEC_ID_MP3;
     const bool flac = format.target.codec == AV_CODEC_ID_FLAC;
-    for (const std::string& input : {longTone(folder, rate), longMusic(folder, rate)}) {
+    for (const std::string& input :
+         {longTone(folder, rate, format.seconds), longMusic(folder, rate, format.seconds)}) {
         SCOPED_TRACE(input);
         const Decoded source = fixture::decode(input);
         const std::string stem = std::filesystem::path(input).stem().string();
@@ -456,14 +525,18 @@ TEST_P(SplitJoin, JoinsIntoOneExactValidStream) {
 
         const SeamMeasure seams =
             measureSeams(format, source.mono, one.decoded.mono, split.decoded.mono);
-        EXPECT_LE(seams.againstOne, 1.0);
+        // Where two encoders' noise differs anyhow, a seam may differ as much, no more.
+        EXPECT_LE(seams.againstOne, format.diverges ? std::max(1.0, seams.awayAgainstOne) : 1.0);
+        EXPECT_LE(seams.settling, 1.0);
         // Music is louder in some places than others; only the tone's noise is the same
         // everywhere, and only at a constant rate (VBR spends bits where it likes).
         if (stem == "tone" && !format.vbr) {
             EXPECT_LE(seams.againstAway, 1.0);
         }
-        std::printf("%s %s seams: %+.2f dB against one encoder, %+.2f dB against away\n",
-                    format.name, stem.c_str(), seams.againstOne, seams.againstAway);
+        std::printf("%s %s seams: %+.2f dB against one encoder (%+.2f away from the seams), "
+                    "%+.2f dB against away, %+.2f dB over the 10 s after\n",
+                    format.name, stem.c_str(), seams.againstOne, seams.awayAgainstOne,
+                    seams.againstAway, seams.settling);
         if (!mp3)
             continue;
 
