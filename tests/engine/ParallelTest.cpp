@@ -300,21 +300,31 @@ TEST(Parallel, LongestRangesGoFirstWhileNamesStayInTaskOrder) {
     prepareRun(engine, tasks, Target{});
     EXPECT_EQ(engine.taskOrder, (std::vector<int>{1, 2, 0, 3}));
     engine.jobs = 2;
+    // The two long tasks take the two pipelines; a short one starts only when one of them
+    // has ended. Watched at every packet of every pipeline: a short task seen under way
+    // while both long ones still run is a wrong order.
+    const auto begun = [&](int task) { return engine.taskProgress[task].load() >= 0; };
+    // Its sound all written (the output is finished after the pipeline has taken up the next).
+    const auto ended = [&](int task) {
+        return engine.taskProgress[task].load() == 100 ||
+               engine.taskStatus[task].load() != kTaskPending;
+    };
+    std::atomic<bool> shortBeforeLong{false};
+    engine.pauseGate.setPace([&](const std::atomic<bool>&) {
+        if ((begun(0) || ended(0) || begun(3) || ended(3)) && !ended(1) && !ended(2))
+            shortBeforeLong = true;
+    });
     runAndWait(engine, WorkerKind::Convert);
+    engine.pauseGate.setPace({});
     for (int i = 0; i < 4; ++i)
         ASSERT_EQ(engine.taskStatus[i], kTaskCompleted) << i;
+    EXPECT_FALSE(shortBeforeLong);
     // The earlier task takes the plain name, though the later one was converted first.
     EXPECT_EQ(engine.outputNames[0], out + "/x.mp3");
     EXPECT_EQ(engine.outputNames[1], out + "/x(0).mp3");
     EXPECT_EQ(engine.outputNames[2], out + "/y.mp3");
     EXPECT_NEAR(fixture::decode(engine.outputNames[0]).seconds(), 1, 0.001);
     EXPECT_NEAR(fixture::decode(engine.outputNames[1]).seconds(), 3, 0.001);
-    // The two long tasks take the two pipelines; a short one starts only when one of them
-    // has ended.
-    const auto written = [&](int task) { return fs::last_write_time(engine.outputNames[task]); };
-    const auto firstLong = std::min(written(1), written(2));
-    EXPECT_GT(written(0), firstLong);
-    EXPECT_GT(written(3), firstLong);
 }
 
 // Each starting name goes on from the counter its last task stopped at, so a thousand tasks
