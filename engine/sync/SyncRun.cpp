@@ -126,6 +126,24 @@ bool processAlive(long process) {
     return process > 0 && (::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM);
 }
 
+// The destination's lock, released however the run ends (an early end included: a lock
+// left held would refuse every later sync of the destination in this process).
+struct DestinationLock {
+    int fd = -1;
+    bool take(const std::string& root) {
+        fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    void release() {
+        if (fd < 0)
+            return;
+        ::flock(fd, LOCK_UN);
+        ::close(fd);
+        fd = -1;
+    }
+    ~DestinationLock() { release(); }
+};
+
 } // namespace
 
 // What the run's thread works with besides the results.
@@ -479,15 +497,52 @@ SyncRun::SyncRun(AVConvert& engine, SyncOptions options, SyncPlan plan)
 }
 
 SyncRun::~SyncRun() {
-    if (thread.joinable())
-        thread.join();
+    thread.join();
 }
 
 void SyncRun::start() {
-    if (thread.joinable() || phaseNow.load() != SyncPhase::Idle)
+    if (thread.running() || phaseNow.load() != SyncPhase::Idle)
         return;
     phaseNow = SyncPhase::Preparing;
-    thread = std::thread([this] { run(); });
+    try {
+        thread.start([this](std::stop_token) { runToEnd(); });
+    } catch (const std::system_error& error) {
+        runError = std::string("cannot start the sync: ") + error.what();
+        finish();
+    }
+}
+
+void SyncRun::finish() {
+    {
+        std::lock_guard lock(endMutex);
+        phaseNow = SyncPhase::Finished;
+    }
+    ended.notify_all();
+}
+
+// An exception (out of memory, or one thrown by onItemEnded) ends the run early, never the
+// program, and never leaves a waiter waiting; run() itself catches those of its actions.
+void SyncRun::runToEnd() {
+    try {
+        run();
+    } catch (...) {
+        endEarly(std::current_exception());
+        finish();
+    }
+}
+
+// The engine is idle again before the run says it has ended.
+void SyncRun::endEarly(std::exception_ptr thrown) {
+    engine.stopRequested = true;
+    engine.waitForWorker();
+    std::string what = "unknown error";
+    try {
+        std::rethrow_exception(std::move(thrown));
+    } catch (const std::exception& error) {
+        what = error.what();
+    } catch (...) {
+    }
+    runError = "the sync ended early: " + what;
 }
 
 void SyncRun::stop() {
@@ -510,13 +565,6 @@ void SyncRun::run() {
     Impl impl(*this);
     // A stop of an earlier run is not this one's.
     engine.stopRequested = stopAsked.load();
-    const auto finish = [this] {
-        {
-            std::lock_guard lock(endMutex);
-            phaseNow = SyncPhase::Finished;
-        }
-        ended.notify_all();
-    };
     if (!planned.error.empty()) {
         runError = planned.error;
         finish();
@@ -527,12 +575,11 @@ void SyncRun::run() {
     fs::create_directories(root, made);
     // One sync at a time per destination: a second would take the first's files for the
     // user's, or its leftovers for its own.
-    const int lock = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
-        runError = lock < 0 ? "cannot open the destination " + root + ": " + std::strerror(errno)
-                            : "another sync of " + root + " is running";
-        if (lock >= 0)
-            ::close(lock);
+    DestinationLock lock;
+    if (!lock.take(root)) {
+        runError = lock.fd < 0 ? "cannot open the destination " + root + ": " + std::strerror(errno)
+                               : "another sync of " + root + " is running";
+        lock.release();
         finish();
         return;
     }
@@ -568,13 +615,24 @@ void SyncRun::run() {
     // The pending entries are on disk before any output is made.
     impl.saveNow();
     if (runError.empty()) {
-        impl.convert(conversions);
-        phaseNow = SyncPhase::Copying;
-        impl.copy(copies);
-        phaseNow = SyncPhase::Finishing;
-        impl.rewritePlaylists(playlists);
-        impl.remove(deletions);
-        impl.removeEmptiedFolders();
+        try {
+            impl.convert(conversions);
+            phaseNow = SyncPhase::Copying;
+            impl.copy(copies);
+            phaseNow = SyncPhase::Finishing;
+            impl.rewritePlaylists(playlists);
+            impl.remove(deletions);
+            impl.removeEmptiedFolders();
+        } catch (...) {
+            endEarly(std::current_exception());
+            // The manifest lists what was placed; the pending entries stay, so the next run
+            // clears the staging files or takes the outputs they name.
+            std::lock_guard guard(impl.mutex);
+            impl.saveNow();
+            lock.release();
+            finish();
+            return;
+        }
     } else {
         for (const std::size_t i : conversions)
             itemResults[i].outcome = SyncOutcome::NotDone;
@@ -587,7 +645,6 @@ void SyncRun::run() {
         if (runError.empty() || impl.dirty)
             impl.saveNow();
     }
-    ::flock(lock, LOCK_UN);
-    ::close(lock);
+    lock.release();
     finish();
 }

@@ -16,15 +16,16 @@
 
 #include "AVConvert.h"
 #include "SyncPlan.h"
+#include "WorkerThread.h"
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 enum class SyncOutcome : std::uint8_t {
@@ -54,7 +55,8 @@ class SyncRun {
     SyncRun(const SyncRun&) = delete;
     SyncRun& operator=(const SyncRun&) = delete;
 
-    // Starts the run on its own thread and returns at once; once only.
+    // Starts the run on its own thread and returns at once; once only. Without a thread
+    // from the system the run ends at once with error() saying so.
     void start();
     // Blocks until the run has ended (false: `timeout` passed first).
     void wait();
@@ -78,7 +80,8 @@ class SyncRun {
 
     // Per plan item, in plan order; complete once finished().
     const std::vector<SyncItemResult>& results() const { return itemResults; }
-    // Why the run could not begin or could not keep its manifest; empty when it could.
+    // Why the run could not begin, could not keep its manifest or ended early; empty when
+    // none of these.
     const std::string& error() const { return runError; }
 
     // Called on the run's thread as each action that does work ends (the command line
@@ -89,6 +92,9 @@ class SyncRun {
 
   private:
     void run();
+    void runToEnd();
+    void endEarly(std::exception_ptr thrown);
+    void finish();
     struct Impl;
 
     AVConvert& engine;
@@ -101,7 +107,8 @@ class SyncRun {
     std::atomic<int> workDone{0};
     std::atomic<SyncPhase> phaseNow{SyncPhase::Idle};
     std::atomic<bool> stopAsked{false};
-    std::thread thread;
     std::mutex endMutex;
     std::condition_variable ended;
+    // Last: joined before what the run works with goes.
+    WorkerThread thread;
 };

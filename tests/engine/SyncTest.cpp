@@ -543,3 +543,26 @@ TEST_F(SyncTest, ADestinationInsideTheLibraryIsRefused) {
 }
 
 } // namespace
+
+// An exception on the run's thread ends the run, not the program: the waiter is told, the
+// engine is idle and the destination's lock is free for the next run.
+TEST_F(SyncTest, AnExceptionOnTheRunsThreadEndsTheRunOnly) {
+    addSource("one.flac");
+    addSource("two.flac");
+    SyncOptions o = options();
+    o.jobs = 1;
+    {
+        SyncRun run(engine, o, plan(o));
+        run.onItemEnded = [](std::size_t) { throw std::runtime_error("no room to print"); };
+        run.start();
+        run.wait();
+        EXPECT_TRUE(run.finished());
+        EXPECT_EQ(run.error(), "the sync ended early: no room to print");
+        EXPECT_FALSE(engine.workerRunning());
+    }
+    const Ran next = sync(o);
+    EXPECT_EQ(next.error, "");
+    EXPECT_EQ(next.count(SyncOutcome::Done), next.plan.count(SyncAction::Convert) +
+                                                 next.plan.count(SyncAction::Reconvert));
+    EXPECT_EQ(actions(plan(o)), std::vector<std::string>{});
+}
