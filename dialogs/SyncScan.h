@@ -6,10 +6,10 @@
 // new sources, once begun, are not cut short).
 
 #include "SyncPlan.h"
+#include "WorkerThread.h"
 
 #include <atomic>
 #include <cstdint>
-#include <thread>
 
 class SyncScan {
   public:
@@ -32,5 +32,6 @@ class SyncScan {
     SyncScanControl control;
     SyncPlan plan; // written by the scan's thread until `finished`
     std::atomic<bool> finished{false};
-    std::thread thread;
+    // Last: joined before what the scan writes goes.
+    WorkerThread thread;
 };
