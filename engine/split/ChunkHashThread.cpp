@@ -6,7 +6,7 @@
 
 ChunkHashThread::ChunkHashThread(Hash hash) : hash(std::move(hash)) {
     try {
-        thread = std::thread([this] { run(); });
+        thread.start([this](std::stop_token) { run(); });
     } catch (const std::system_error&) {
     }
 }
@@ -17,12 +17,11 @@ ChunkHashThread::~ChunkHashThread() {
         closing = true;
     }
     work.notify_all();
-    if (thread.joinable())
-        thread.join();
+    thread.join();
 }
 
 std::int64_t ChunkHashThread::hand(std::shared_ptr<const ChunkSamples> samples) {
-    if (!thread.joinable()) {
+    if (!thread.running()) {
         const bool hashedWhole = hashOf(*samples);
         std::lock_guard lock(mutex);
         failed = failed || !hashedWhole;
@@ -50,7 +49,7 @@ bool ChunkHashThread::hashOf(const ChunkSamples& samples) {
         hash(samples);
         return true;
     } catch (...) {
-        return false; // nothing may escape a thread
+        return false; // still counted as hashed: the waiter hears of it, never waits on
     }
 }
 

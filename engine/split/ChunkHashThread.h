@@ -6,6 +6,7 @@
 // waits where a chunk it joins has not been hashed yet.
 
 #include "ChunkSamples.h"
+#include "WorkerThread.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -13,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 class ChunkHashThread {
   public:
@@ -43,5 +43,6 @@ class ChunkHashThread {
     std::int64_t hashed = 0;
     bool closing = false;
     bool failed = false;
-    std::thread thread;
+    // Last: joined before what it works with goes.
+    WorkerThread thread;
 };
