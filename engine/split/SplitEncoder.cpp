@@ -6,9 +6,11 @@
 #include "FlacFrames.h"
 #include "Mp3Frames.h"
 #include "SamplePath.h"
+#include "WorkerThread.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
+#include <libavutil/error.h>
 #include <libavutil/opt.h>
 #include <libavutil/samplefmt.h>
 }
@@ -16,10 +18,10 @@ extern "C" {
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
+#include <new>
 #include <vector>
 
 namespace steps {
@@ -45,6 +47,17 @@ struct Chunk {
     std::vector<ffmpeg::PacketPtr> packets; // packet i is frame encodeStart(index) + i
 };
 using ChunkPtr = std::shared_ptr<Chunk>;
+
+// What a task fails with for an exception of its own.
+int errorOf(const std::exception_ptr& thrown) {
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const std::bad_alloc&) {
+        return AVERROR(ENOMEM);
+    } catch (...) {
+        return AVERROR_UNKNOWN;
+    }
+}
 
 int openEncoderLike(const AVCodecContext* model, ffmpeg::CodecContextPtr& encoder) {
     encoder.reset(avcodec_alloc_context3(model->codec));
@@ -85,8 +98,7 @@ class ChunkEncoder {
             closing = true;
         }
         work.notify_all();
-        for (std::thread& thread : threads)
-            thread.join();
+        encoders.join();
     }
 
     void startThreads() {
@@ -94,13 +106,9 @@ class ChunkEncoder {
         // a chunk it encoded itself would leave the others idle for as long once the
         // queue ran dry. Without the threads the system will not give, it encodes the
         // chunks itself.
-        for (int i = 0; i < instances; ++i) {
-            try {
-                threads.emplace_back([this] { encodeQueued(); });
-            } catch (const std::system_error&) {
+        for (int i = 0; i < instances; ++i)
+            if (!encoders.add([this](std::stop_token) { encodeQueued(); }))
                 break;
-            }
-        }
     }
 
     // Moves what the pipeline's FIFO holds into the chunks, handing every whole chunk to
@@ -154,7 +162,12 @@ class ChunkEncoder {
     std::condition_variable finished;
     std::deque<ChunkPtr> queued;
     bool closing = false;
-    std::vector<std::thread> threads;
+    // Set when an encoder thread ended by an exception: the chunks queued for it would
+    // never be done, so the task fails with `lostError`.
+    bool encoderLost = false;
+    int lostError = 0;
+    // Last: joined before what the encoders work with goes.
+    WorkerThreads encoders;
 };
 
 void ChunkEncoder::startFlac() {
@@ -183,7 +196,16 @@ void ChunkEncoder::encodeQueued() {
             encode(*chunk, kept);
         }
     } catch (...) {
-        // Nothing may escape a thread; the task's thread encodes what is left.
+        // encode() keeps a chunk's own failure to the chunk; what gets here ends this
+        // encoder, and the task's thread must not wait for it.
+        {
+            std::lock_guard lock(mutex);
+            encoderLost = true;
+            if (lostError == 0)
+                lostError = errorOf(std::current_exception());
+        }
+        finished.notify_all();
+        throw;
     }
 }
 
@@ -400,8 +422,12 @@ int ChunkEncoder::joinNext() {
             std::unique_lock lock(mutex);
             if (chunk->done)
                 break;
-            if (queued.empty() || !threads.empty()) {
-                finished.wait(lock, [&] { return chunk->done; });
+            if (encoderLost)
+                return lostError;
+            if (queued.empty() || encoders.size() > 0) {
+                finished.wait(lock, [&] { return chunk->done || encoderLost; });
+                if (!chunk->done)
+                    return lostError;
                 break;
             }
             mine = queued.front();
