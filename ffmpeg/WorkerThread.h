@@ -4,11 +4,10 @@
 // ends a blocking open or read), the owner's destructor asks it to stop and joins it, and an
 // exception thrown by the body ends that body, never the program. WorkerThread owns one
 // body; WorkerThreads a group started one by one and joined together. The engine's worker
-// and loudness meters, runOnThreads, the split's MD5 thread (ChunkHashThread), the library
-// sync's run (SyncRun), the window's file probes, the Sync dialog's scan (SyncScan), the clip
-// dialog's waveform and File Information's measuring are owned this way; the split's
-// encoders still own theirs, and the player's session thread differs on purpose
-// (PlaybackSession.h).
+// and loudness meters, runOnThreads, the split's encoders and its MD5 thread
+// (ChunkHashThread), the library sync's run (SyncRun), the window's file probes, the Sync
+// dialog's scan (SyncScan), the clip dialog's waveform and File Information's measuring are
+// owned this way; only the player's session thread differs, on purpose (PlaybackSession.h).
 
 #include <exception>
 #include <functional>
