@@ -33,10 +33,9 @@ int CMorvaneApp::run() {
     // program without a screen (the offscreen platform of tests and checks) has no session.
     const QStringList files = filesFromArguments(arguments());
     SingleInstance instance(SingleInstance::sessionServerName());
-    const bool onScreen = platformName() != QLatin1String("offscreen") &&
-                          platformName() != QLatin1String("minimal");
-    if (onScreen &&
-        (instance.handOver(files) || (!instance.listen() && instance.handOver(files))))
+    const bool onScreen =
+        platformName() != QLatin1String("offscreen") && platformName() != QLatin1String("minimal");
+    if (onScreen && (instance.handOver(files) || (!instance.listen() && instance.handOver(files))))
         return 0;
     CMorvaneDlg window(programPlaces());
     connect(&instance, &SingleInstance::filesHandedOver, &window,

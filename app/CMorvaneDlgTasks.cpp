@@ -150,8 +150,8 @@ void CMorvaneDlg::insertFiles(const QList<AddedFile>& paths, AddPlacement placem
     // The engine object is made by the first add (the probes use engines of their own).
     engine();
     adder = std::make_unique<FileAdder>(
-        this, *tasks, paths, profileBox->currentText(), placement,
-        [this] { previewTasksAdded(); }, [this] { addingEnded(); }, probePace);
+        this, *tasks, paths, profileBox->currentText(), placement, [this] { previewTasksAdded(); },
+        [this] { addingEnded(); }, probePace);
 }
 
 void CMorvaneDlg::addingEnded() {

@@ -21,16 +21,15 @@ QDBusMessage notifyMessage(const QString& title, const QString& body) {
         QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), kDesktopEntry);
-    message << QStringLiteral("Sorvanta") << 0u << kDesktopEntry << title << body
-            << QStringList() << hints << kNotificationMs;
+    message << QStringLiteral("Sorvanta") << 0u << kDesktopEntry << title << body << QStringList()
+            << hints << kNotificationMs;
     return message;
 }
 
 QDBusMessage launcherEntryMessage(double fraction, bool visible) {
-    QDBusMessage message =
-        QDBusMessage::createSignal(QStringLiteral("/org/sorvanta/sorvanta/LauncherEntry"),
-                                   QStringLiteral("com.canonical.Unity.LauncherEntry"),
-                                   QStringLiteral("Update"));
+    QDBusMessage message = QDBusMessage::createSignal(
+        QStringLiteral("/org/sorvanta/sorvanta/LauncherEntry"),
+        QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));
     QVariantMap properties;
     properties.insert(QStringLiteral("progress"), fraction);
     properties.insert(QStringLiteral("progress-visible"), visible);

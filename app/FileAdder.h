@@ -35,13 +35,13 @@ class FileAdder : public QObject {
     Q_OBJECT
 
   public:
-    // Starts adding `files` to `tasks`, each row with its file's root, with the output format `format`: appended and
-    // checked, or as one unchecked block at the top. `firstAppended` is called when the
-    // first appended row is in. `finished` is called once, from the event loop of
+    // Starts adding `files` to `tasks`, each row with its file's root, with the output format
+    // `format`: appended and checked, or as one unchecked block at the top. `firstAppended` is
+    // called when the first appended row is in. `finished` is called once, from the event loop of
     // `window`, after the last row or a Cancel; the adder may be destroyed there. `pace`
     // paces the probes (FileProber::Pace).
-    FileAdder(QWidget* window, TaskList& tasks, const QList<AddedFile>& files, const QString& format,
-              AddPlacement placement, std::function<void()> firstAppended,
+    FileAdder(QWidget* window, TaskList& tasks, const QList<AddedFile>& files,
+              const QString& format, AddPlacement placement, std::function<void()> firstAppended,
               std::function<void()> finished, FileProber::Pace pace = {});
     ~FileAdder() override;
 

@@ -89,9 +89,8 @@ void OutputFolderBox::writeSettingsFile(const QString& folder) {
 
 void OutputFolderBox::browse() {
     for (;;) {
-        const std::optional<QString> chosen =
-            FileChooser::current().chooseFolder(nullptr, tr("Please select output folder:"),
-                                                outputFolder);
+        const std::optional<QString> chosen = FileChooser::current().chooseFolder(
+            nullptr, tr("Please select output folder:"), outputFolder);
         if (!chosen)
             return;
         if (!QFileInfo::exists(*chosen)) {

@@ -311,8 +311,9 @@ void RunController::sweepStatuses() {
             // the next run, which writes the finished name.
             const QString kept = partialOutputOf(k);
             tasks.setStatus(row, TaskState::Stopped,
-                            kept.isEmpty() ? QString()
-                                           : tr("The part converted so far is kept as %1").arg(kept));
+                            kept.isEmpty()
+                                ? QString()
+                                : tr("The part converted so far is kept as %1").arg(kept));
             showWarning(row, k);
         } else if (status == kTaskCompleted) {
             ++done;

@@ -7,12 +7,12 @@
 
 QString summaryHeadline(const RunSummary& summary) {
     QStringList parts;
-    parts.append(summary.warned > 0
-                     ? QCoreApplication::translate("RunSummary", "%n completed (%1 with a warning)",
-                                                   "", summary.completed)
-                           .arg(summary.warned)
-                     : QCoreApplication::translate("RunSummary", "%n completed", "",
-                                                   summary.completed));
+    parts.append(
+        summary.warned > 0
+            ? QCoreApplication::translate("RunSummary", "%n completed (%1 with a warning)", "",
+                                          summary.completed)
+                  .arg(summary.warned)
+            : QCoreApplication::translate("RunSummary", "%n completed", "", summary.completed));
     if (summary.failed > 0)
         parts.append(QCoreApplication::translate("RunSummary", "%n failed", "", summary.failed));
     if (summary.stopped > 0)

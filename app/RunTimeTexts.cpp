@@ -15,7 +15,9 @@ QString timeLeftText(double seconds) {
     case TimeLeft::Unit::Minutes:
         return QCoreApplication::translate("RunTimeTexts", "about %1 min left").arg(left.minutes);
     case TimeLeft::Unit::HoursMinutes:
-        return QCoreApplication::translate("RunTimeTexts", "about %1 h %2 min left").arg(left.hours).arg(left.minutes);
+        return QCoreApplication::translate("RunTimeTexts", "about %1 h %2 min left")
+            .arg(left.hours)
+            .arg(left.minutes);
     }
     return {};
 }
@@ -26,7 +28,8 @@ QString runTimeText(double elapsed, std::optional<double> left, bool paused) {
         return QCoreApplication::translate("RunTimeTexts", "Paused, %1 elapsed").arg(clock);
     if (!left)
         return QCoreApplication::translate("RunTimeTexts", "%1 elapsed, estimating...").arg(clock);
-    return QCoreApplication::translate("RunTimeTexts", "%1 elapsed, %2").arg(clock, timeLeftText(*left));
+    return QCoreApplication::translate("RunTimeTexts", "%1 elapsed, %2")
+        .arg(clock, timeLeftText(*left));
 }
 
 QString durationText(double seconds) {
@@ -34,6 +37,10 @@ QString durationText(double seconds) {
     if (whole < 60)
         return QCoreApplication::translate("RunTimeTexts", "%1 s").arg(whole);
     if (whole < 3600)
-        return QCoreApplication::translate("RunTimeTexts", "%1 min %2 s").arg(whole / 60).arg(whole % 60);
-    return QCoreApplication::translate("RunTimeTexts", "%1 h %2 min").arg(whole / 3600).arg(whole / 60 % 60);
+        return QCoreApplication::translate("RunTimeTexts", "%1 min %2 s")
+            .arg(whole / 60)
+            .arg(whole % 60);
+    return QCoreApplication::translate("RunTimeTexts", "%1 h %2 min")
+        .arg(whole / 3600)
+        .arg(whole / 60 % 60);
 }

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
     };
     std::printf("sound %.1f s, %d columns: best %.3f s, median %.3f s, first look median %.3f s\n",
-                length, columns, *std::min_element(seconds.begin(), seconds.end()),
-                median(seconds), median(firsts));
+                length, columns, *std::min_element(seconds.begin(), seconds.end()), median(seconds),
+                median(firsts));
     return 0;
 }

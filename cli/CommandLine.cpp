@@ -10,8 +10,8 @@
 #include <getopt.h>
 
 #include <algorithm>
-#include <charconv>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -203,8 +203,8 @@ std::optional<SilenceRule> silenceRule(const std::string& text) {
 
 // The options a sync does not take: it mirrors SOURCE under DEST, one output a source (a
 // source's parts at its silences, a sheet's hidden track would be more).
-constexpr int kSyncRefuses[] = {'o', 's', 't', 'N', 'T', 'S', 'F', '0', kCueOption,
-                                kSplitSilenceOption, kHiddenTrackOption};
+constexpr int kSyncRefuses[] = {
+    'o', 's', 't', 'N', 'T', 'S', 'F', '0', kCueOption, kSplitSilenceOption, kHiddenTrackOption};
 
 // --copy-as-is mp3,m4a: lower-case extensions without dots; none for an empty item.
 std::optional<std::vector<std::string>> extensionList(const std::string& text) {
@@ -212,8 +212,8 @@ std::optional<std::vector<std::string>> extensionList(const std::string& text) {
     std::size_t at = 0;
     for (;;) {
         const std::size_t comma = text.find(',', at);
-        std::string item = text.substr(at, comma == std::string::npos ? std::string::npos
-                                                                     : comma - at);
+        std::string item =
+            text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
         if (item.starts_with("."))
             item.erase(0, 1);
         if (item.empty() || item.find_first_of("./ ") != std::string::npos)
@@ -284,8 +284,7 @@ std::string choiceError(const std::string& what, const std::string& value,
     const std::string name(profile.commandName);
     if (values.empty())
         return "the " + name + " profile has no " + what + " to choose";
-    return "unsupported " + what + " '" + value + "' for the " + name + " profile (" + values +
-           ")";
+    return "unsupported " + what + " '" + value + "' for the " + name + " profile (" + values + ")";
 }
 
 // The settings options turned into the dialog's texts: each value must name an item of
@@ -358,7 +357,8 @@ std::string usageText() {
            "  sorvanta-cli convert [options] FILE...   one output per input\n"
            "  sorvanta-cli merge   [options] FILE...   all inputs, in order, into one output\n"
            "  sorvanta-cli sync    [options] SOURCE DEST   keep DEST a converted copy of SOURCE\n"
-           "  sorvanta-cli info [--loudness] [--json] FILE...   the media information of each file\n"
+           "  sorvanta-cli info [--loudness] [--json] FILE...   the media information of each "
+           "file\n"
            "  (for convert and merge, a FOLDER stands for the media files under it, judged\n"
            "  by their content as the files of --files-from are; each file converted once;\n"
            "  a cue sheet stands for its tracks; - is standard input)\n"
@@ -373,7 +373,8 @@ std::string usageText() {
            "  -e, --encoder NAME        one of the profile's encoders:\n" +
            encoders +
            "  -b, --bitrate KBPS        what the settings dialog offers for the profile:\n" +
-           valuesPerProfile([](const auto&, const auto& lists) { return valuesOf(lists.bitRates); }) +
+           valuesPerProfile(
+               [](const auto&, const auto& lists) { return valuesOf(lists.bitRates); }) +
            "  -q, --quality N           likewise: MP3's VBR level (V0 to V9), Vorbis's quality,\n"
            "                            FLAC's compression level:\n" +
            valuesPerProfile([](const auto&, const auto& lists) {
@@ -384,9 +385,11 @@ std::string usageText() {
                return valuesOf(profile.encoders, depthOfItem);
            }) +
            "  -r, --sample-rate HZ      likewise (source: the source's rate):\n" +
-           valuesPerProfile([](const auto&, const auto& lists) { return valuesOf(lists.sampleRates); }) +
+           valuesPerProfile(
+               [](const auto&, const auto& lists) { return valuesOf(lists.sampleRates); }) +
            "  -c, --channels N          likewise (source: the source's channels):\n" +
-           valuesPerProfile([](const auto&, const auto& lists) { return valuesOf(lists.channels); }) +
+           valuesPerProfile(
+               [](const auto&, const auto& lists) { return valuesOf(lists.channels); }) +
            "                            (defaults: what the profile starts with)\n"
            "  -s, --start TIME, -t, --end TIME   clip range for every input of convert; TIME is\n"
            "                            [[HH:]MM:]SS with a fraction or not (1:02.5)\n"
@@ -657,8 +660,8 @@ CommandLineResult parseCommandLine(int argc, char** argv) {
         }
         optionsGiven = true;
         placesGiven |= choice == 'N' ? 1 : choice == 'T' ? 2 : 0;
-        if (!refusedBySync && std::find(std::begin(kSyncRefuses), std::end(kSyncRefuses),
-                                        choice) != std::end(kSyncRefuses))
+        if (!refusedBySync && std::find(std::begin(kSyncRefuses), std::end(kSyncRefuses), choice) !=
+                                  std::end(kSyncRefuses))
             refusedBySync = choice;
     }
     for (int i = optind; i < count; ++i)

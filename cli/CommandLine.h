@@ -42,13 +42,13 @@ struct CommandLine {
     // ended by NUL bytes; its inputs come after those of `files`.
     std::optional<std::string> filesFrom;
     bool nulSeparated = false;
-    bool json = false;              // one JSON object a line per task instead of the human lines
+    bool json = false; // one JSON object a line per task instead of the human lines
     // sync SOURCE DEST: files holds the two folders.
     std::vector<std::string> copyAsIs; // lower-case extensions copied as they are
     bool deleteGone = false;
     bool dryRun = false;
     bool checksum = false;
-    std::size_t nameLimit = 255; // bytes per name part
+    std::size_t nameLimit = 255;    // bytes per name part
     std::vector<std::string> files; // files and folders, a folder for its media files
 };
 

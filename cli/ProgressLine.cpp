@@ -26,8 +26,8 @@ std::string timeLeftText(const std::optional<double>& left) {
     case TimeLeft::Unit::Minutes:
         return "about " + std::to_string(rounded.minutes) + " min left";
     case TimeLeft::Unit::HoursMinutes:
-        return "about " + std::to_string(rounded.hours) + " h " +
-               std::to_string(rounded.minutes) + " min left";
+        return "about " + std::to_string(rounded.hours) + " h " + std::to_string(rounded.minutes) +
+               " min left";
     }
     return {};
 }
@@ -49,8 +49,8 @@ std::string progressLineText(const ProgressFacts& facts) {
     const int percent = static_cast<int>(std::floor(facts.progress.fraction() * 100));
     std::string text = std::to_string(percent) + "% has completed  (";
     if (!facts.input.empty()) {
-        text = facts.input + "   " + text + "input " + std::to_string(facts.inputNumber) +
-               " of " + std::to_string(facts.progress.tasks);
+        text = facts.input + "   " + text + "input " + std::to_string(facts.inputNumber) + " of " +
+               std::to_string(facts.progress.tasks);
     } else {
         text += std::to_string(facts.progress.ended) + " of " +
                 std::to_string(facts.progress.tasks) + " tasks done, " +

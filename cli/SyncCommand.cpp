@@ -19,28 +19,44 @@ constexpr int kExitFailed = 1;
 // What a dry run says an action would do, and what the run says it did.
 const char* plannedText(SyncAction action) {
     switch (action) {
-    case SyncAction::Convert: return "Would convert";
-    case SyncAction::Reconvert: return "Would replace";
-    case SyncAction::Copy: return "Would copy";
-    case SyncAction::CopyCover: return "Would copy cover";
-    case SyncAction::RewritePlaylist: return "Would rewrite playlist";
-    case SyncAction::Delete: return "Would delete";
-    case SyncAction::Stale: return "Stale";
-    case SyncAction::LeftAlone: return "Left alone";
-    case SyncAction::Keep: break;
+    case SyncAction::Convert:
+        return "Would convert";
+    case SyncAction::Reconvert:
+        return "Would replace";
+    case SyncAction::Copy:
+        return "Would copy";
+    case SyncAction::CopyCover:
+        return "Would copy cover";
+    case SyncAction::RewritePlaylist:
+        return "Would rewrite playlist";
+    case SyncAction::Delete:
+        return "Would delete";
+    case SyncAction::Stale:
+        return "Stale";
+    case SyncAction::LeftAlone:
+        return "Left alone";
+    case SyncAction::Keep:
+        break;
     }
     return "Up to date";
 }
 
 const char* doneText(SyncAction action) {
     switch (action) {
-    case SyncAction::Convert: return "Converted";
-    case SyncAction::Reconvert: return "Replaced";
-    case SyncAction::Copy: return "Copied";
-    case SyncAction::CopyCover: return "Cover";
-    case SyncAction::RewritePlaylist: return "Playlist";
-    case SyncAction::Delete: return "Deleted";
-    default: break;
+    case SyncAction::Convert:
+        return "Converted";
+    case SyncAction::Reconvert:
+        return "Replaced";
+    case SyncAction::Copy:
+        return "Copied";
+    case SyncAction::CopyCover:
+        return "Cover";
+    case SyncAction::RewritePlaylist:
+        return "Playlist";
+    case SyncAction::Delete:
+        return "Deleted";
+    default:
+        break;
     }
     return plannedText(action);
 }
@@ -52,8 +68,7 @@ std::string jsonOrNull(const std::string& text) {
 void printJson(const SyncItem& item, const char* status, const std::string& output,
                const std::string& reason) {
     std::cout << "{\"action\":\"" << syncActionWord(item.action)
-              << "\",\"source\":" << jsonOrNull(item.source)
-              << ",\"output\":" << jsonOrNull(output)
+              << "\",\"source\":" << jsonOrNull(item.source) << ",\"output\":" << jsonOrNull(output)
               << ",\"replaces\":" << jsonOrNull(item.replaces) << ",\"status\":\"" << status
               << "\",\"reason\":" << jsonOrNull(reason) << "}\n";
 }
@@ -119,8 +134,8 @@ void printSummary(const Tally& t, bool planned, bool json) {
     if (planned)
         std::cout << "Sync: " << t.converted << " to convert, " << t.replaced << " to replace, "
                   << t.copied << " to copy, " << t.covers << " covers, " << t.playlists
-                  << " playlists, " << t.deleted << " to delete; " << t.upToDate
-                  << " up to date, " << t.stale << " stale, " << t.leftAlone << " left alone\n";
+                  << " playlists, " << t.deleted << " to delete; " << t.upToDate << " up to date, "
+                  << t.stale << " stale, " << t.leftAlone << " left alone\n";
     else
         std::cout << "Sync: " << t.converted << " converted, " << t.replaced << " replaced, "
                   << t.copied << " copied, " << t.covers << " covers, " << t.playlists
@@ -131,15 +146,33 @@ void printSummary(const Tally& t, bool planned, bool json) {
 
 void count(Tally& t, SyncAction action) {
     switch (action) {
-    case SyncAction::Convert: ++t.converted; break;
-    case SyncAction::Reconvert: ++t.replaced; break;
-    case SyncAction::Copy: ++t.copied; break;
-    case SyncAction::CopyCover: ++t.covers; break;
-    case SyncAction::RewritePlaylist: ++t.playlists; break;
-    case SyncAction::Delete: ++t.deleted; break;
-    case SyncAction::Keep: ++t.upToDate; break;
-    case SyncAction::Stale: ++t.stale; break;
-    case SyncAction::LeftAlone: ++t.leftAlone; break;
+    case SyncAction::Convert:
+        ++t.converted;
+        break;
+    case SyncAction::Reconvert:
+        ++t.replaced;
+        break;
+    case SyncAction::Copy:
+        ++t.copied;
+        break;
+    case SyncAction::CopyCover:
+        ++t.covers;
+        break;
+    case SyncAction::RewritePlaylist:
+        ++t.playlists;
+        break;
+    case SyncAction::Delete:
+        ++t.deleted;
+        break;
+    case SyncAction::Keep:
+        ++t.upToDate;
+        break;
+    case SyncAction::Stale:
+        ++t.stale;
+        break;
+    case SyncAction::LeftAlone:
+        ++t.leftAlone;
+        break;
     }
 }
 
@@ -194,10 +227,10 @@ int runSync(const CommandLine& line, AVConvert& engine, const std::string& exten
             if (*signals.interrupted)
                 run.stop();
             if (progress && run.phase() == SyncPhase::Converting && !run.taskItems().empty())
-                progress->show(engine, WorkerKind::Convert,
-                               std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                                             started)
-                                   .count());
+                progress->show(
+                    engine, WorkerKind::Convert,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
+                        .count());
         }
         if (progress)
             progress->clear();
@@ -226,11 +259,20 @@ int runSync(const CommandLine& line, AVConvert& engine, const std::string& exten
             continue;
         }
         switch (results[i].outcome) {
-        case SyncOutcome::Done: count(tally, item.action); break;
-        case SyncOutcome::Failed: ++tally.failed; failed = true; break;
-        case SyncOutcome::LeftAlone: ++tally.leftAlone; break;
+        case SyncOutcome::Done:
+            count(tally, item.action);
+            break;
+        case SyncOutcome::Failed:
+            ++tally.failed;
+            failed = true;
+            break;
+        case SyncOutcome::LeftAlone:
+            ++tally.leftAlone;
+            break;
         case SyncOutcome::Stopped:
-        case SyncOutcome::NotDone: ++tally.notDone; break;
+        case SyncOutcome::NotDone:
+            ++tally.notDone;
+            break;
         }
     }
     if (!run.error().empty())

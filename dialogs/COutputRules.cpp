@@ -111,8 +111,7 @@ void COutputRules::createControls() {
     existingList->addItems({tr("Keep both: the new output is named name(0)"),
                             tr("Skip the task: convert only what is missing")});
 
-    cueBox = placed(new QCheckBox(tr("Merge: also write a cue sheet beside the merged file"),
-                                  this),
+    cueBox = placed(new QCheckBox(tr("Merge: also write a cue sheet beside the merged file"), this),
                     1162, 130, 204, 454, 26);
 
     problemText = placed(new QLabel(this), 1160, 16, 234, 568, 20);
@@ -176,11 +175,10 @@ void COutputRules::createControls() {
 }
 
 void COutputRules::showRules(const OutputRules& shown) {
-    const QSignalBlocker blockers[] = {QSignalBlocker(placeList),    QSignalBlocker(rootEdit),
-                                       QSignalBlocker(nameList),     QSignalBlocker(patternBox),
-                                       QSignalBlocker(missingEdit),  QSignalBlocker(windowsBox),
-                                       QSignalBlocker(existingList), QSignalBlocker(coverBox),
-                                       QSignalBlocker(cueBox)};
+    const QSignalBlocker blockers[] = {
+        QSignalBlocker(placeList),    QSignalBlocker(rootEdit),    QSignalBlocker(nameList),
+        QSignalBlocker(patternBox),   QSignalBlocker(missingEdit), QSignalBlocker(windowsBox),
+        QSignalBlocker(existingList), QSignalBlocker(coverBox),    QSignalBlocker(cueBox)};
     placeList->setCurrentIndex(shown.place == OutputPlace::nextToSource ? kNextToSource
                                : shown.place == OutputPlace::sourceTree ? kTree
                                                                         : kFolder);

@@ -52,17 +52,17 @@ CPageViewer::CPageViewer(QWidget* parent) : QDialog(parent), view(new PageBrowse
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view);
     layout->addWidget(buttons);
-    connect(view, &QTextBrowser::sourceChanged, this,
-            [this] { setWindowTitle(view->documentTitle().isEmpty() ? tr("Sorvanta Help")
-                                                                    : view->documentTitle()); });
+    connect(view, &QTextBrowser::sourceChanged, this, [this] {
+        setWindowTitle(view->documentTitle().isEmpty() ? tr("Sorvanta Help")
+                                                       : view->documentTitle());
+    });
 }
 
 void CPageViewer::showPage(const QString& path) {
     // Opened from a modal box (About's links) it is modal itself, or that box would keep it
     // from being read until the box closes; from the window it is a window of its own.
     const QWidget* modal = QApplication::activeModalWidget();
-    const Qt::WindowModality wanted =
-        modal && modal != this ? Qt::ApplicationModal : Qt::NonModal;
+    const Qt::WindowModality wanted = modal && modal != this ? Qt::ApplicationModal : Qt::NonModal;
     if (windowModality() != wanted) {
         hide();
         setWindowModality(wanted);

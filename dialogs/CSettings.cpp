@@ -172,9 +172,9 @@ void CSettings::createControls() {
                                   1170, G::rectOf(1170));
     trimSilenceBox->setToolTip(tr("Leave out the silence (below -50 dB) before the sound of "
                                   "each task begins and after it ends, in Convert and Merge"));
-    hiddenTrackBox = placeControl(
-        new QCheckBox(tr("Cue sheets: sound before track 1 as track 0"), this), 1171,
-        G::rectOf(1171));
+    hiddenTrackBox =
+        placeControl(new QCheckBox(tr("Cue sheets: sound before track 1 as track 0"), this), 1171,
+                     G::rectOf(1171));
     hiddenTrackBox->setToolTip(tr("A hidden track (sound before the first track of a cue "
                                   "sheet, longer than a second) is added as track 0; "
                                   "otherwise it is left out. For sheets added from now on"));

@@ -77,6 +77,6 @@ class CSettings : public QDialog {
     QPushButton* defaultButton = nullptr;      // 1072
     QPushButton* loudnessButton = nullptr;     // 1140
     QString settingsFile;
-    QPushButton* okButton = nullptr;           // 1
-    QPushButton* cancelButton = nullptr;       // 2
+    QPushButton* okButton = nullptr;     // 1
+    QPushButton* cancelButton = nullptr; // 2
 };

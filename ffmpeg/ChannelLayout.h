@@ -14,7 +14,9 @@ namespace ffmpeg {
 class ChannelLayout {
   public:
     ChannelLayout() = default;
-    explicit ChannelLayout(const AVChannelLayout& other) { av_channel_layout_copy(&layout, &other); }
+    explicit ChannelLayout(const AVChannelLayout& other) {
+        av_channel_layout_copy(&layout, &other);
+    }
     ~ChannelLayout() { av_channel_layout_uninit(&layout); }
     ChannelLayout(const ChannelLayout& other) : ChannelLayout(other.layout) {}
     ChannelLayout& operator=(const ChannelLayout& other) {

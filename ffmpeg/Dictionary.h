@@ -15,7 +15,8 @@ class Dictionary {
   public:
     Dictionary() = default;
     ~Dictionary() { av_dict_free(&dictionary); }
-    Dictionary(Dictionary&& other) noexcept : dictionary(std::exchange(other.dictionary, nullptr)) {}
+    Dictionary(Dictionary&& other) noexcept
+        : dictionary(std::exchange(other.dictionary, nullptr)) {}
     Dictionary& operator=(Dictionary&& other) noexcept {
         std::swap(dictionary, other.dictionary);
         return *this;

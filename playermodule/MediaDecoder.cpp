@@ -217,9 +217,9 @@ bool MediaDecoder::decodeVideo(const AVPacket* data, Sink& sink) {
     // they would be dropped anyway, and a seek into a long group of pictures decodes far
     // fewer this way.
     if (data) {
-        const bool early = data->pts != AV_NOPTS_VALUE &&
-                           secondsOf(data->pts, pictureStream) + pictureLength(data->duration) <=
-                               skipUntil;
+        const bool early =
+            data->pts != AV_NOPTS_VALUE &&
+            secondsOf(data->pts, pictureStream) + pictureLength(data->duration) <= skipUntil;
         videoCodec->skip_frame = early ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
     }
     if (avcodec_send_packet(videoCodec.get(), data) < 0 && data)

@@ -106,8 +106,7 @@ void SoundQueue::dropBefore(int64_t frame) {
 }
 
 bool SoundQueue::starving(bool inputEnded) const {
-    return soundExpected && !inputEnded && !soundMissing &&
-           soundEnd - deviceFrame() < outRate / 4;
+    return soundExpected && !inputEnded && !soundMissing && soundEnd - deviceFrame() < outRate / 4;
 }
 
 bool SoundQueue::hasRoom() const {

@@ -380,14 +380,14 @@ void CClipDialog::FindSilences() {
         return;
     // The task's own marks stand for its exact range (a track's begins between two seconds).
     const bool ownRange = beginText->text() == clip.begin && endText->text() == clip.end;
-    const double begin = ownRange && clip.exactBegin ? *clip.exactBegin
-                                                     : double(secondsOf(beginText->text()));
+    const double begin =
+        ownRange && clip.exactBegin ? *clip.exactBegin : double(secondsOf(beginText->text()));
     const double end = ownRange && clip.exactBegin && clip.exactEnd
                            ? *clip.exactEnd
                            : double(secondsOf(endText->text()));
     // A range of the whole task ends at the end of the sound, past its last whole second.
-    const bool toEnd = ownRange && clip.exactBegin ? !clip.exactEnd
-                                                   : secondsOf(endText->text()) >= taskDuration();
+    const bool toEnd =
+        ownRange && clip.exactBegin ? !clip.exactEnd : secondsOf(endText->text()) >= taskDuration();
     SoundLevels range;
     range.blockSeconds = all.blockSeconds;
     const auto blockOf = [&](double seconds) {

@@ -15,7 +15,6 @@
 
 #include <vector>
 
-
 class CClipPictureArea : public QWidget {
     Q_OBJECT
 

@@ -12,11 +12,11 @@
 
 struct ConversionSettings {
     std::int32_t profileId = 0;
-    std::int32_t audioBitRate = 0; // bits per second
-    std::int32_t sampleRate = 0;   // Hz
-    std::int32_t channels = 0;     // 0: the source's
+    std::int32_t audioBitRate = 0;  // bits per second
+    std::int32_t sampleRate = 0;    // Hz
+    std::int32_t channels = 0;      // 0: the source's
     std::int32_t audioQuality = -1; // VBR level, Vorbis quality, FLAC level; -1: a bit rate
-    std::int32_t videoBitRate = 0; // bits per second
+    std::int32_t videoBitRate = 0;  // bits per second
     std::int32_t frameWidth = 0;
     std::int32_t frameHeight = 0;
     std::string frameRateText;

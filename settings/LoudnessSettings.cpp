@@ -23,8 +23,7 @@ LoudnessOptions readLoudnessSettings(const IniFile& file) {
         double value = 0;
         const char* end = target->data() + target->size();
         const auto [stop, error] = std::from_chars(target->data(), end, value);
-        if (!target->empty() && error == std::errc() && stop == end && value >= -70 &&
-            value <= 0) {
+        if (!target->empty() && error == std::errc() && stop == end && value >= -70 && value <= 0) {
             options.normalise = true;
             options.targetLufs = value;
         }

@@ -31,17 +31,16 @@ constexpr std::array<std::string_view, 17> mp3BitRates{
     "V3 (~175 kbps)", "V4 (~165 kbps)", "V5 (~130 kbps)", "V6 (~115 kbps)", "V7 (~100 kbps)",
     "V8 (~85 kbps)",  "V9 (~65 kbps)"};
 
-constexpr std::array<std::string_view, 5> lossySampleRates{"Same as source", "22050 Hz",
-                                                           "32000 Hz", "44100 Hz", "48000 Hz"};
+constexpr std::array<std::string_view, 5> lossySampleRates{"Same as source", "22050 Hz", "32000 Hz",
+                                                           "44100 Hz", "48000 Hz"};
 constexpr std::array<std::string_view, 7> losslessSampleRates{
     "Same as source", "22050 Hz", "32000 Hz", "44100 Hz", "48000 Hz", "88200 Hz", "96000 Hz"};
 constexpr std::array<std::string_view, 1> opusSampleRates{"48000 Hz"};
 constexpr std::array<std::string_view, 3> sourceChannelList{"Same as source", "1 Channel Mono",
                                                             "2 Channel Stereo"};
 
-constexpr std::array<std::string_view, 8> aacBitRates{"64 kbps",  "80 kbps",  "96 kbps",
-                                                      "128 kbps", "160 kbps", "192 kbps",
-                                                      "256 kbps", "320 kbps"};
+constexpr std::array<std::string_view, 8> aacBitRates{
+    "64 kbps", "80 kbps", "96 kbps", "128 kbps", "160 kbps", "192 kbps", "256 kbps", "320 kbps"};
 constexpr std::array<std::string_view, 9> opusBitRates{"32 kbps",  "48 kbps",  "64 kbps",
                                                        "80 kbps",  "96 kbps",  "128 kbps",
                                                        "160 kbps", "192 kbps", "256 kbps"};

@@ -42,9 +42,8 @@ std::int64_t leadingInteger(std::string_view text) {
 }
 
 int leadingInt(std::string_view text) {
-    return static_cast<int>(std::clamp<std::int64_t>(leadingInteger(text),
-                                                     std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(std::clamp<std::int64_t>(
+        leadingInteger(text), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 double leadingDecimal(std::string_view text) {

@@ -27,7 +27,8 @@ template <typename T> double fullScale(T value) {
 void BlockLevels::begin(double start, int sampleRate, double blockSeconds) {
     levels = {};
     levels.start = start;
-    blockSamples = std::max(1, static_cast<int>(std::lround(blockSeconds * std::max(sampleRate, 1))));
+    blockSamples =
+        std::max(1, static_cast<int>(std::lround(blockSeconds * std::max(sampleRate, 1))));
     levels.blockSeconds = double(blockSamples) / std::max(sampleRate, 1);
     inBlock = 0;
     sum = 0;

@@ -30,8 +30,8 @@ struct Loudness {
 
 // How the tasks of a run form one album for the album gain.
 enum class AlbumRule {
-    None,       // track gain only
-    AllTasks,   // every task of the run is one album
+    None,     // track gain only
+    AllTasks, // every task of the run is one album
 };
 
 struct LoudnessOptions {

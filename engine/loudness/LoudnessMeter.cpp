@@ -83,8 +83,8 @@ template <typename T> float fullScale(T value) {
 }
 
 template <typename T>
-void interleave(const std::uint8_t* const* planes, bool planar, int channels, int count,
-                int offset, float* out) {
+void interleave(const std::uint8_t* const* planes, bool planar, int channels, int count, int offset,
+                float* out) {
     if (!planar) {
         const T* in = reinterpret_cast<const T*>(planes[0]) + std::size_t(offset) * channels;
         const std::size_t total = std::size_t(count) * channels;

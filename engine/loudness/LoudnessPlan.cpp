@@ -139,11 +139,11 @@ void refineLimitedPlan(TaskLoudnessPlan& plan, const LoudnessOptions& options,
         // Between a pass under and one over the target, the line through them; else on
         // from the last as the loudness rose over the last two.
         const double nextDb =
-            under && over ? under->db + (target - under->loudness) * (over->db - under->db) /
-                                            (over->loudness - under->loudness)
-                          : std::clamp(last.db + (target - last.loudness) /
-                                                     std::max(slope, kLeastStepSlope),
-                                       -kMostRaiseDb, kMostRaiseDb);
+            under && over
+                ? under->db + (target - under->loudness) * (over->db - under->db) /
+                                  (over->loudness - under->loudness)
+                : std::clamp(last.db + (target - last.loudness) / std::max(slope, kLeastStepSlope),
+                             -kMostRaiseDb, kMostRaiseDb);
         if (!std::isfinite(nextDb) || nextDb == last.db)
             return;
         TaskLoudnessPlan tried = plan;

@@ -65,8 +65,8 @@ std::int16_t dithered16(float value, std::uint32_t& state) {
 }
 
 template <typename T>
-void writePlanes(const std::vector<std::vector<float>>& ready, bool planar, int channels,
-                 int count, std::uint8_t* const* planes, std::uint32_t& noise) {
+void writePlanes(const std::vector<std::vector<float>>& ready, bool planar, int channels, int count,
+                 std::uint8_t* const* planes, std::uint32_t& noise) {
     for (int c = 0; c < channels; ++c) {
         T* out = reinterpret_cast<T*>(planes[planar ? c : 0]);
         const std::size_t stride = planar ? 1 : channels;

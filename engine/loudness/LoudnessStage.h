@@ -50,8 +50,8 @@ class LoudnessStage {
     double gain = 1.0;
     bool encoderWanted = true;
     std::optional<PeakLimiter> limiter;
-    std::vector<std::vector<float>> work;   // planar float of the samples being changed
-    std::vector<std::vector<float>> ready;  // what leaves the limiter
+    std::vector<std::vector<float>> work;             // planar float of the samples being changed
+    std::vector<std::vector<float>> ready;            // what leaves the limiter
     std::vector<std::vector<std::uint8_t>> converted; // ready, in the encoder's format
     std::vector<std::uint8_t*> convertedPlanes;
     std::vector<const std::uint8_t*> readyPlanes;

@@ -44,9 +44,9 @@ class MeterThread {
     WorkerThread thread;
     std::mutex mutex;
     std::condition_variable changed;
-    std::vector<float> converted;         // the samples of one add(), interleaved
-    std::vector<float> filling;           // the block being filled, on the feeding thread
-    std::deque<std::vector<float>> queue; // interleaved blocks waiting for the meter
+    std::vector<float> converted;          // the samples of one add(), interleaved
+    std::vector<float> filling;            // the block being filled, on the feeding thread
+    std::deque<std::vector<float>> queue;  // interleaved blocks waiting for the meter
     std::vector<std::vector<float>> spare; // measured blocks, for reuse
     bool ending = false;
     bool lost = false; // the meter's thread ended early

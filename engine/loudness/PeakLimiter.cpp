@@ -50,8 +50,7 @@ const Kernel kKernel = makeKernel();
 } // namespace
 
 PeakLimiter::PeakLimiter(int channels, int sampleRate, double ceiling)
-    : channels(std::max(channels, 1)), ceiling(ceiling),
-      reachable(float(ceiling) / kKernel.gain),
+    : channels(std::max(channels, 1)), ceiling(ceiling), reachable(float(ceiling) / kKernel.gain),
       lookAhead(std::max(1, int(std::lround(kLookAheadSeconds * sampleRate)))),
       delay(lookAhead + kReach), perLookAhead(1.0 / lookAhead),
       release(1 - std::exp(-1.0 / (kReleaseSeconds * std::max(sampleRate, 1)))),
@@ -149,8 +148,7 @@ void PeakLimiter::keep(std::vector<std::vector<float>>& out, std::size_t made) {
         out[c].resize(outBase + made);
 }
 
-void PeakLimiter::process(const float* const* in, int count,
-                          std::vector<std::vector<float>>& out) {
+void PeakLimiter::process(const float* const* in, int count, std::vector<std::vector<float>>& out) {
     reserve(out, count);
     std::size_t made = 0;
     for (int i = 0; i < count; ++i) {

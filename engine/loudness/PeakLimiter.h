@@ -36,15 +36,15 @@ class PeakLimiter {
     double perLookAhead;
     double release; // fraction of the way back to unity gain per sample
     std::int64_t position = 0;
-    int smoothedSlot = 0; // position % lookAhead
-    int delayedSlot = 0;  // position % delay
+    int smoothedSlot = 0;                      // position % lookAhead
+    int delayedSlot = 0;                       // position % delay
     std::vector<std::vector<float>> history;   // per channel, a doubled ring of the latest inputs
     std::vector<std::int64_t> lastLoud;        // per channel, the last sample over `reachable`
     std::vector<std::vector<float>> delayLine; // per channel, a ring of `delay` samples
     // Rising gains over the window, a ring of `minimumMask + 1` (the window never holds more).
     std::vector<std::pair<std::int64_t, double>> minimum;
     std::size_t minimumMask = 0, minimumFront = 0, minimumEnd = 0;
-    std::vector<double> smoothed;                        // ring of the last lookAhead gains
+    std::vector<double> smoothed; // ring of the last lookAhead gains
     double smoothedSum = 0;
     double held = 1; // the released gain of the last sample
     std::vector<float> frame;

@@ -12,9 +12,9 @@
 #include <string>
 
 struct LevelRange {
-    double from = 0;                 // seconds of movie time
-    std::optional<double> to;        // none: to the end of the sound
-    int threads = 0;                 // the decoder's; 0: as many as it can use
+    double from = 0;          // seconds of movie time
+    std::optional<double> to; // none: to the end of the sound
+    int threads = 0;          // the decoder's; 0: as many as it can use
 };
 
 // Called after each decoded frame with the levels so far; true ends the read there.

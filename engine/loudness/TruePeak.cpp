@@ -56,9 +56,8 @@ Filter makeFilter() {
             // Tap t weighs the sample at t - kReach + 1 from the one before the gap.
             const double x = (k + 1) / 4.0 - (t - kReach + 1);
             const double r = x / kReach;
-            const double window = std::fabs(r) < 1
-                                      ? besselI0(kBeta * std::sqrt(1 - r * r)) / besselI0(kBeta)
-                                      : 0;
+            const double window =
+                std::fabs(r) < 1 ? besselI0(kBeta * std::sqrt(1 - r * r)) / besselI0(kBeta) : 0;
             filter.taps[t][k] = float(std::sin(M_PI * x) / (M_PI * x) * window);
             filter.spread[k][t] = Gaps{} + filter.taps[t][k];
             absolute += std::fabs(filter.taps[t][k]);

@@ -46,8 +46,8 @@ class NameBook {
     std::mutex mutex;
     std::vector<std::size_t> groupOf; // per task
     struct Group {
-        std::vector<int> tasks; // in task order
-        std::size_t next = 0;   // the first task of the group not settled
+        std::vector<int> tasks;                 // in task order
+        std::size_t next = 0;                   // the first task of the group not settled
         std::map<std::string, int> nextCounter; // per starting name; absent: -1
     };
     std::vector<Group> groups;

@@ -144,8 +144,8 @@ bool namesWindowsDevice(std::string_view name) {
         return false;
     // COM0-9 and LPT0-9, also with the superscript digits Windows counts as well.
     const std::string_view number = std::string_view(stem).substr(3);
-    return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') ||
-           number == "\xc2\xb9" || number == "\xc2\xb2" || number == "\xc2\xb3";
+    return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\xc2\xb9" ||
+           number == "\xc2\xb2" || number == "\xc2\xb3";
 }
 
 // The folder part of a path ("." for a bare name).

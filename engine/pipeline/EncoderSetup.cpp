@@ -16,9 +16,9 @@ namespace steps {
 namespace {
 
 constexpr std::array<AVCodecID, 9> kOutputCodecs{
-    AV_CODEC_ID_MP3,    AV_CODEC_ID_WMAV1, AV_CODEC_ID_WMAV2,     AV_CODEC_ID_AAC,
-    AV_CODEC_ID_OPUS,   AV_CODEC_ID_VORBIS, AV_CODEC_ID_FLAC, AV_CODEC_ID_PCM_S16LE,
-    AV_CODEC_ID_PCM_S24LE,
+    AV_CODEC_ID_MP3,  AV_CODEC_ID_WMAV1,     AV_CODEC_ID_WMAV2,
+    AV_CODEC_ID_AAC,  AV_CODEC_ID_OPUS,      AV_CODEC_ID_VORBIS,
+    AV_CODEC_ID_FLAC, AV_CODEC_ID_PCM_S16LE, AV_CODEC_ID_PCM_S24LE,
 };
 
 bool supportsFormat(const AVCodec* codec, AVSampleFormat format) {

@@ -98,9 +98,9 @@ int resampleIntoFifo(TaskPipeline& pipeline, const uint8_t** input, int count) {
     // A measuring pass only wants the sound metered.
     if (pipeline.samples.measureOnly)
         return 0;
-    if (converted > 0 && av_audio_fifo_write(pipeline.output.fifo.get(),
-                                             reinterpret_cast<void**>(ready),
-                                             converted) < converted)
+    if (converted > 0 &&
+        av_audio_fifo_write(pipeline.output.fifo.get(), reinterpret_cast<void**>(ready),
+                            converted) < converted)
         return AVERROR(ENOMEM);
     return pipeline.samples.chunkedEncoding ? 0 : pipeline.output.encodeWholeFrames();
 }

@@ -9,7 +9,8 @@ namespace steps {
 
 // Decodes one packet of the audio stream (null: drain the decoder and the resampler)
 // and queues its audio; encodes every whole frame. A packet that cannot be decoded is
-// skipped, and the damage watch told. Returns 0 or the error that ends the task (resampling or writing failed).
+// skipped, and the damage watch told. Returns 0 or the error that ends the task (resampling or
+// writing failed).
 int decodeAudioPacket(TaskPipeline& pipeline, const AVPacket* packet);
 
 // Reads the input until it ends, the clip end is reached or a stop is requested,

@@ -130,8 +130,8 @@ bool copyCompatible(const TaskInput& a, const TaskInput& b) {
     const AVCodecParameters* y = second->codecpar;
     // The bit rate may differ: MP3 and AC-3 frames each say their own.
     return x->codec_id == y->codec_id && x->sample_rate == y->sample_rate &&
-           av_channel_layout_compare(&x->ch_layout, &y->ch_layout) == 0 &&
-           x->format == y->format && x->bits_per_raw_sample == y->bits_per_raw_sample &&
+           av_channel_layout_compare(&x->ch_layout, &y->ch_layout) == 0 && x->format == y->format &&
+           x->bits_per_raw_sample == y->bits_per_raw_sample &&
            x->bits_per_coded_sample == y->bits_per_coded_sample && x->profile == y->profile &&
            sameDecoderSetup(x, y);
 }

@@ -104,8 +104,7 @@ int TaskInput::open(const std::string& name, int& probeCode, const InputNeeds& n
     // FFmpeg's choice skips streams without a rate or channels (a damaged stream id makes
     // such a stream) and prefers one it can decode.
     const AVCodec* bestDecoder = nullptr;
-    info.audioStreamIndex =
-        av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, &bestDecoder, 0);
+    info.audioStreamIndex = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, &bestDecoder, 0);
     if (info.audioStreamIndex == AVERROR_DECODER_NOT_FOUND)
         info.audioStreamIndex = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (info.audioStreamIndex < 0)
@@ -179,7 +178,9 @@ int TaskInput::openForTask(const std::string& name, const InputNeeds& needs) {
     return 0;
 }
 
-int TaskInput::readPacket() { return av_read_frame(context.get(), packet.get()); }
+int TaskInput::readPacket() {
+    return av_read_frame(context.get(), packet.get());
+}
 
 bool TaskInput::systemReadFailed() const {
     // Demuxers report damaged data with any code, EIO and ENOMEM among them; only the

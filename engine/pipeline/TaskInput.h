@@ -29,9 +29,9 @@ class TaskInput {
   public:
     // Opens `name`, reads its stream information, chooses the last video stream (a cover
     // picture is none) and the audio stream FFmpeg finds best (one with a rate and
-    // channels, decodable where one is) and opens the decoders `needs` asks for; fills `info`. `probeCode` gets the
-    // probe's result code for the stage reached (kProbeOk on success). `stop` ends a
-    // blocking open or read of the file.
+    // channels, decodable where one is) and opens the decoders `needs` asks for; fills `info`.
+    // `probeCode` gets the probe's result code for the stage reached (kProbeOk on success). `stop`
+    // ends a blocking open or read of the file.
     int open(const std::string& name, int& probeCode, const InputNeeds& needs,
              std::stop_token stop = {});
 

@@ -49,9 +49,8 @@ int TaskOutput::encodeFromFifo(int samples) {
     AVCodecContext* codec = encoderContext.get();
     samples = std::min(samples, frameSamples);
     const bool shortFrameAllowed =
-        codec->frame_size <= 0 ||
-        (codec->codec->capabilities &
-         (AV_CODEC_CAP_SMALL_LAST_FRAME | AV_CODEC_CAP_VARIABLE_FRAME_SIZE));
+        codec->frame_size <= 0 || (codec->codec->capabilities & (AV_CODEC_CAP_SMALL_LAST_FRAME |
+                                                                 AV_CODEC_CAP_VARIABLE_FRAME_SIZE));
     const int frameSize = shortFrameAllowed ? samples : frameSamples;
     int result = av_frame_make_writable(frame.get());
     if (result < 0)
@@ -64,9 +63,8 @@ int TaskOutput::encodeFromFifo(int samples) {
     frame->nb_samples = frameSize;
     frame->pts = samplesWritten;
     samplesWritten += samples;
-    audioClock =
-        static_cast<double>(std::max<std::int64_t>(samplesWritten - primingSamples, 0)) /
-        codec->sample_rate;
+    audioClock = static_cast<double>(std::max<std::int64_t>(samplesWritten - primingSamples, 0)) /
+                 codec->sample_rate;
     result = avcodec_send_frame(codec, frame.get());
     if (result < 0)
         return result;
@@ -117,8 +115,8 @@ int TaskOutput::prepare(const TargetFormat& target, const std::string& startName
     if (result < 0)
         return result;
 
-    fifo.reset(av_audio_fifo_alloc(codec->sample_fmt, codec->ch_layout.nb_channels,
-                                   frameSamples * 2));
+    fifo.reset(
+        av_audio_fifo_alloc(codec->sample_fmt, codec->ch_layout.nb_channels, frameSamples * 2));
     frame.reset(av_frame_alloc());
     packet.reset(av_packet_alloc());
     if (!fifo || !frame || !packet)
@@ -139,8 +137,8 @@ int TaskOutput::prepare(const TargetFormat& target, const std::string& startName
         primingSamples = frameSamples;
         av_samples_set_silence(frame->data, 0, primingSamples, codec->ch_layout.nb_channels,
                                codec->sample_fmt);
-        if (av_audio_fifo_write(fifo.get(), reinterpret_cast<void**>(frame->data),
-                                primingSamples) < primingSamples)
+        if (av_audio_fifo_write(fifo.get(), reinterpret_cast<void**>(frame->data), primingSamples) <
+            primingSamples)
             return AVERROR(ENOMEM);
     }
     return 0;

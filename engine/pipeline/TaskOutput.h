@@ -55,12 +55,12 @@ class TaskOutput {
     ffmpeg::CodecContextPtr encoderContext;
     AVStream* stream = nullptr; // owned by context
     ffmpeg::FifoPtr fifo;
-    ffmpeg::FramePtr frame;   // one encoder frame taken from the FIFO
-    ffmpeg::PacketPtr packet; // an encoded packet on its way to the muxer
-    int frameSamples = 0;     // samples per channel of one encoder frame
+    ffmpeg::FramePtr frame;          // one encoder frame taken from the FIFO
+    ffmpeg::PacketPtr packet;        // an encoded packet on its way to the muxer
+    int frameSamples = 0;            // samples per channel of one encoder frame
     std::int64_t samplesWritten = 0; // samples per channel sent to the encoder (output pts)
     int primingSamples = 0;          // silence sent ahead of the audio
-    double audioClock = 0; // seconds of audio written to the output
+    double audioClock = 0;           // seconds of audio written to the output
 
   private:
     int attachPictures();

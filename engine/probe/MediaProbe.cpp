@@ -37,8 +37,7 @@ ProbeResult probeMedia(const std::string& path, std::stop_token stop, ProbeOrigi
     const std::atomic<bool> neverStopped{false};
     TaskPipeline pipeline(TargetFormat{}, neverStopped);
     ProbeResult result;
-    result.error =
-        pipeline.input.open(path, result.code, InputNeeds::probe(), std::move(stop));
+    result.error = pipeline.input.open(path, result.code, InputNeeds::probe(), std::move(stop));
     const bool streamsRead = result.code != kProbeCannotOpen && result.code != kProbeNoStreamInfo;
     // A subtitle or lyrics file, a video without sound.
     if (found && streamsRead && pipeline.input.info.audioStreamIndex < 0)

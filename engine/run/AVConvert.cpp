@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AVConvert.h"
 
-
 AVConvert::AVConvert() {
     // The engine reports through result codes and statuses only; FFmpeg's own
     // messages would reach the user's terminal.
@@ -73,7 +72,9 @@ void AVConvert::startWorker(WorkerKind kind) {
     });
 }
 
-void AVConvert::waitForWorker() { worker.join(); }
+void AVConvert::waitForWorker() {
+    worker.join();
+}
 
 bool AVConvert::waitForWorkerFor(std::chrono::milliseconds timeout) {
     {

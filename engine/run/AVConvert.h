@@ -106,8 +106,8 @@ class AVConvert {
     int targetWidth = 0;
     double targetFrameRate = 0;
     std::int64_t audioBitRate = 0;
-    int sampleRate = 0; // 0: each input's own (a merge: the first input's)
-    int channels = 0;   // 0: each input's own layout
+    int sampleRate = 0;    // 0: each input's own (a merge: the first input's)
+    int channels = 0;      // 0: each input's own layout
     int audioQuality = -1; // VBR level, Vorbis quality, FLAC compression level; -1: none
     int sampleBits = 0;    // FLAC's depth (16, 24); 0: the source's
     // The original sound copied, not encoded; each output name gets the extension of

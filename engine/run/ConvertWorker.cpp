@@ -166,8 +166,8 @@ int settleTask(AVConvert& engine, RunLedger& ledger, int task, const TaskEnd& en
                const FileIdentity& source, int firstCounter) {
     if (engine.beforePlacing)
         engine.beforePlacing(task);
-    PlaceRequest request{end.written, engine.outputNames[task], firstCounter,
-                         engine.skipExisting, source};
+    PlaceRequest request{end.written, engine.outputNames[task], firstCounter, engine.skipExisting,
+                         source};
     const Placement placed = placeUnderFreeName(request);
     if (placed.error < 0 || placed.gaveUp) {
         ::unlink(end.written.c_str());

@@ -2,9 +2,9 @@
 #pragma once
 // The time a run has been working and the time it still needs. The estimate comes from the
 // share of the work done (seconds of input converted against the run's total) and the
-// working time since the first work showed; paused time counts for neither. It is smoothed, so the figure moves
-// down steadily instead of jumping with every tick. Times are the caller's monotonic clock
-// in seconds, so the estimate can be followed on simulated time.
+// working time since the first work showed; paused time counts for neither. It is smoothed, so the
+// figure moves down steadily instead of jumping with every tick. Times are the caller's monotonic
+// clock in seconds, so the estimate can be followed on simulated time.
 
 #include <optional>
 #include <string>

@@ -29,7 +29,7 @@ std::vector<int> longestFirst(const std::vector<TaskSpec>& tasks) {
     std::vector<double> seconds(tasks.size());
     for (std::size_t j = 0; j < tasks.size(); ++j) {
         const TaskSpec& task = tasks[j];
-        const double end = task.end ? *task.end
+        const double end = task.end           ? *task.end
                            : task.length >= 0 ? static_cast<double>(task.length)
                                               : kClipToEnd;
         seconds[j] = task.input.empty() ? 0 : end - task.start;

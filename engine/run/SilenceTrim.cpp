@@ -23,9 +23,9 @@ void trimRunSilence(AVConvert& engine, int count, const std::vector<bool>& wante
                     range.to = engine.clipEnd[task];
                 // Tasks side by side keep the cores busy: one decoder thread each.
                 range.threads = threads > 1 ? 1 : 0;
-                const std::optional<LevelRange> sound =
-                    trimmedRange(engine.inputNames[task], range, engine.trimThresholdDb,
-                                 kSilenceMarginSeconds, [&] { return engine.stopRequested.load(); });
+                const std::optional<LevelRange> sound = trimmedRange(
+                    engine.inputNames[task], range, engine.trimThresholdDb, kSilenceMarginSeconds,
+                    [&] { return engine.stopRequested.load(); });
                 if (!sound)
                     continue;
                 engine.clipStart[task] = sound->from;

@@ -11,9 +11,8 @@ std::optional<SyncFileState> syncFileState(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    return SyncFileState{info.st_size,
-                         static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
-                             info.st_mtim.tv_nsec};
+    return SyncFileState{info.st_size, static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
+                                           info.st_mtim.tv_nsec};
 }
 
 std::string syncJoined(const std::string& folder, const std::string& name) {

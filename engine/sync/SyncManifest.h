@@ -30,14 +30,14 @@ struct SyncEntry {
     std::string output; // relative to the destination; empty for Ignored
     std::string source; // relative to the source folder
     std::int64_t sourceSize = -1;
-    std::int64_t sourceTime = 0;    // modification time, nanoseconds since the epoch
-    std::uint64_t sourceHash = 0;   // content hash (--checksum); 0: not taken
-    std::string settings;           // the key of the settings it was made with
+    std::int64_t sourceTime = 0;  // modification time, nanoseconds since the epoch
+    std::uint64_t sourceHash = 0; // content hash (--checksum); 0: not taken
+    std::string settings;         // the key of the settings it was made with
     std::int64_t outputSize = -1;
-    std::int64_t outputTime = 0;    // nanoseconds
-    std::uint64_t outputHash = 0;   // of the bytes the sync wrote
-    std::string staging;            // pending: the staging name, relative to the destination
-    long process = 0;               // pending: the process id of the run that began it
+    std::int64_t outputTime = 0;  // nanoseconds
+    std::uint64_t outputHash = 0; // of the bytes the sync wrote
+    std::string staging;          // pending: the staging name, relative to the destination
+    long process = 0;             // pending: the process id of the run that began it
 };
 
 class SyncManifest {

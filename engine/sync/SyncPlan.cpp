@@ -24,9 +24,9 @@
 namespace fs = std::filesystem;
 
 const char* syncActionWord(SyncAction action) {
-    static const char* const words[] = {"convert",          "reconvert", "copy",
-                                        "copy-cover",       "rewrite-playlist", "delete",
-                                        "keep",             "stale",     "left-alone"};
+    static const char* const words[] = {"convert",          "reconvert", "copy", "copy-cover",
+                                        "rewrite-playlist", "delete",    "keep", "stale",
+                                        "left-alone"};
     return words[static_cast<std::size_t>(action)];
 }
 
@@ -72,10 +72,10 @@ void walkLibrary(const std::string& root, const std::string& relative,
             continue;
         if (!S_ISREG(info.st_mode))
             continue;
-        files.push_back({syncJoined(relative, name),
-                         {info.st_size, static_cast<std::int64_t>(info.st_mtim.tv_sec) *
-                                                1000000000 +
-                                            info.st_mtim.tv_nsec}});
+        files.push_back(
+            {syncJoined(relative, name),
+             {info.st_size,
+              static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec}});
         if (control)
             control->filesSeen.fetch_add(1);
     }
@@ -139,7 +139,7 @@ class Planner {
         const std::size_t room =
             options.nameLimit - std::min(options.nameLimit, extension.size() + kSuffixRoom);
         return syncJoined(outputFolder(syncFolderOf(relative)),
-                      cleanPart(baseNameOf(fileNameOf(relative)), room) + extension);
+                          cleanPart(baseNameOf(fileNameOf(relative)), room) + extension);
     }
     std::string soundName(const std::string& relative, const NameTags& tags) const;
     std::string keyOf(SyncKind kind) const;
@@ -191,8 +191,8 @@ std::string Planner::soundName(const std::string& relative, const NameTags& tags
 }
 
 std::string Planner::keyOf(SyncKind kind) const {
-    const std::string names = (options.rules.windowsSafe ? "w" : "-") +
-                              std::to_string(options.nameLimit);
+    const std::string names =
+        (options.rules.windowsSafe ? "w" : "-") + std::to_string(options.nameLimit);
     switch (kind) {
     case SyncKind::Sound:
         return plan.settingsKey;
@@ -322,10 +322,9 @@ void Planner::decide(SyncKind kind, const LibraryFile& file, const std::string& 
     if (old) {
         consumed.insert(SyncManifest::keyOf(*old));
         SyncEntry current = *old;
-        const bool same = kind == SyncKind::Playlist
-                              ? old->settings == fresh.settings && content &&
-                                    *content == old->outputHash
-                              : sourceUnchanged(*old, file, fresh);
+        const bool same = kind == SyncKind::Playlist ? old->settings == fresh.settings && content &&
+                                                           *content == old->outputHash
+                                                     : sourceUnchanged(*old, file, fresh);
         const OutputState state = outputState(current);
         if (same && state == OutputState::Intact) {
             if (fresh.sourceHash != 0)
@@ -405,7 +404,8 @@ void Planner::planCovers(const std::vector<const LibraryFile*>& covers) {
 
 void Planner::planPlaylists(const std::vector<const LibraryFile*>& playlists) {
     for (const LibraryFile* playlist : playlists) {
-        const std::optional<std::string> text = syncReadWhole(syncJoined(libraryRoot, playlist->path));
+        const std::optional<std::string> text =
+            syncReadWhole(syncJoined(libraryRoot, playlist->path));
         if (!text)
             continue;
         const std::string name = fileNameOf(playlist->path);
@@ -545,8 +545,8 @@ SyncPlan Planner::run() {
             continue;
         }
         const std::string extension = extensionOf(file.path);
-        const bool asIs = std::find(options.copyAsIs.begin(), options.copyAsIs.end(),
-                                    extension) != options.copyAsIs.end();
+        const bool asIs = std::find(options.copyAsIs.begin(), options.copyAsIs.end(), extension) !=
+                          options.copyAsIs.end();
         const SyncEntry* old = nullptr;
         if (const auto it = entriesOfSource.find(file.path); it != entriesOfSource.end())
             for (const SyncEntry* entry : it->second)
@@ -565,10 +565,10 @@ SyncPlan Planner::run() {
         const SyncKind kind = asIs ? SyncKind::AsIs : SyncKind::Sound;
         // A new source is looked at for its content; a changed one for the tags a pattern
         // names. An unchanged one is not opened.
-        const bool probe = kind == SyncKind::Sound &&
-                           (!old || (!statSame && !options.rules.namePattern.empty()) ||
-                            (old->settings != plan.settingsKey &&
-                             !options.rules.namePattern.empty()));
+        const bool probe =
+            kind == SyncKind::Sound &&
+            (!old || (!statSame && !options.rules.namePattern.empty()) ||
+             (old->settings != plan.settingsKey && !options.rules.namePattern.empty()));
         if (probe) {
             probed.push_back(sounds.size());
             probePaths.push_back(syncJoined(libraryRoot, file.path));
@@ -585,8 +585,9 @@ SyncPlan Planner::run() {
             plan.error = "the scan was cancelled";
             return std::move(plan);
         }
-        const std::vector<std::string> some(
-            probePaths.begin() + from, probePaths.begin() + std::min(from + batch, probePaths.size()));
+        const std::vector<std::string> some(probePaths.begin() + from,
+                                            probePaths.begin() +
+                                                std::min(from + batch, probePaths.size()));
         std::vector<ProbeResult> found =
             probeAll(some, probeThreads, std::vector<ProbeOrigin>(some.size(), ProbeOrigin::Found));
         std::move(found.begin(), found.end(), std::back_inserter(probes));
@@ -647,18 +648,17 @@ SyncPlan Planner::run() {
 std::string syncSettingsKey(const AVConvert& target, const SyncOptions& options) {
     char text[512];
     const LoudnessOptions& loudness = target.loudness;
-    std::snprintf(text, sizeof text,
-                  "v1 ext=%s audio=%d/%lld/%d/%d/q%d/b%d copy=%d video=%d:%d/%lld/%dx%d/%g "
-                  "thumb=%d covers=%d/%d rg=%d/%d norm=%d/%g/%g",
-                  options.extension.c_str(), target.audioCodecId,
-                  static_cast<long long>(target.audioBitRate), target.sampleRate, target.channels,
-                  target.audioQuality, target.sampleBits, target.copySound ? 1 : 0,
-                  target.videoOutputEnabled ? 1 : 0, target.videoCodecId,
-                  static_cast<long long>(target.videoBitRate), target.targetWidth,
-                  target.targetHeight, target.targetFrameRate, target.thumbnailMode,
-                  options.rules.covers.fromFolder ? 1 : 0, options.rules.covers.largest,
-                  loudness.replayGain ? 1 : 0, static_cast<int>(loudness.album),
-                  loudness.normalise ? 1 : 0, loudness.targetLufs, loudness.ceilingDbtp);
+    std::snprintf(
+        text, sizeof text,
+        "v1 ext=%s audio=%d/%lld/%d/%d/q%d/b%d copy=%d video=%d:%d/%lld/%dx%d/%g "
+        "thumb=%d covers=%d/%d rg=%d/%d norm=%d/%g/%g",
+        options.extension.c_str(), target.audioCodecId, static_cast<long long>(target.audioBitRate),
+        target.sampleRate, target.channels, target.audioQuality, target.sampleBits,
+        target.copySound ? 1 : 0, target.videoOutputEnabled ? 1 : 0, target.videoCodecId,
+        static_cast<long long>(target.videoBitRate), target.targetWidth, target.targetHeight,
+        target.targetFrameRate, target.thumbnailMode, options.rules.covers.fromFolder ? 1 : 0,
+        options.rules.covers.largest, loudness.replayGain ? 1 : 0, static_cast<int>(loudness.album),
+        loudness.normalise ? 1 : 0, loudness.targetLufs, loudness.ceilingDbtp);
     std::string key = text;
     if (target.trimSilence) {
         std::snprintf(text, sizeof text, " trim=%g", target.trimThresholdDb);

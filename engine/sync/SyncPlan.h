@@ -57,10 +57,10 @@ const char* syncActionWord(SyncAction action);
 struct SyncItem {
     SyncAction action = SyncAction::Keep;
     SyncKind kind = SyncKind::Sound;
-    std::string source;   // relative to the source folder
-    std::string output;   // relative to the destination: what is written, kept or deleted
-    std::string replaces; // relative to the destination: the output it replaces; empty: none
-    std::string reason;   // LeftAlone: why the file is left alone
+    std::string source;       // relative to the source folder
+    std::string output;       // relative to the destination: what is written, kept or deleted
+    std::string replaces;     // relative to the destination: the output it replaces; empty: none
+    std::string reason;       // LeftAlone: why the file is left alone
     std::int64_t length = -1; // a conversion: the source's whole seconds, -1 unknown
     // What the manifest records once the action is done (the source's state, the settings);
     // internal to the plan and the run.
@@ -68,7 +68,7 @@ struct SyncItem {
 };
 
 struct SyncPlan {
-    std::string error; // empty when usable (source unreadable, manifest unreadable, ...)
+    std::string error;           // empty when usable (source unreadable, manifest unreadable, ...)
     std::vector<SyncItem> items; // sorted by output
     std::array<int, kSyncActionCount> counts{}; // per SyncAction
     int count(SyncAction action) const { return counts[static_cast<std::size_t>(action)]; }
@@ -83,7 +83,7 @@ struct SyncPlan {
     std::vector<SyncEntry> ignoredFound;
     std::string sourceRoot;      // the library's absolute folder
     std::string destinationRoot; // the destination's absolute folder
-    std::string settingsKey; // what the outputs of this plan are made with
+    std::string settingsKey;     // what the outputs of this plan are made with
     std::int64_t scannedFiles = 0;
 };
 

@@ -165,8 +165,8 @@ struct SyncRun::Impl {
     void saveNow() {
         if (const int error = manifest.save(manifestPath); error != 0) {
             if (run.runError.empty())
-                run.runError = "cannot write the manifest " + manifestPath + ": " +
-                               std::strerror(error);
+                run.runError =
+                    "cannot write the manifest " + manifestPath + ": " + std::strerror(error);
             // Outputs it could not list would be taken for the user's: make no more.
             run.stop();
         }

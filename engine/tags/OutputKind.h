@@ -12,6 +12,5 @@ OutputKind outputKindOf(const AVOutputFormat* format, int codecId);
 
 // FLAC, Vorbis and Opus keep their tags as Vorbis comments.
 inline bool usesVorbisComments(OutputKind kind) {
-    return kind == OutputKind::Flac || kind == OutputKind::OggVorbis ||
-           kind == OutputKind::OggOpus;
+    return kind == OutputKind::Flac || kind == OutputKind::OggVorbis || kind == OutputKind::OggOpus;
 }

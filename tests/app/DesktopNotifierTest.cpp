@@ -84,8 +84,8 @@ TEST(DesktopNotifier, TellsTheDesktopOnlyWhereItListens) {
     DBusDesktopNotifier notifier(program);
 
     LauncherListener launcher;
-    ASSERT_TRUE(desktop.connect(QString(), QString(), "com.canonical.Unity.LauncherEntry",
-                                "Update", &launcher, SLOT(Update(QString, QVariantMap))));
+    ASSERT_TRUE(desktop.connect(QString(), QString(), "com.canonical.Unity.LauncherEntry", "Update",
+                                &launcher, SLOT(Update(QString, QVariantMap))));
     // No notification service yet: nothing is called, nothing waits.
     notifier.notify("Conversion finished", "nobody hears this");
 

@@ -12,18 +12,18 @@
 #include "TaskColumns.h"
 #include "WindowFixture.h"
 
-#include <QCheckBox>
-#include <QTreeWidget>
-#include <QTimer>
-#include <QLineEdit>
-#include <QComboBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -369,8 +369,7 @@ TEST_F(WindowTest, StopFinalisesTheCurrentOutputSweepsTheRowsAndNeverPowersOff) 
     EXPECT_FALSE(QFileInfo::exists(outputFile("long.mp3")));
     EXPECT_EQ(list()->GetItemToolTip(1, TaskColumn::Status),
               "The part converted so far is kept as long.partial.mp3");
-    const fixture::Decoded partial =
-        fixture::decode(outputFile("long.partial.mp3").toStdString());
+    const fixture::Decoded partial = fixture::decode(outputFile("long.partial.mp3").toStdString());
     ASSERT_TRUE(partial.ok);
     EXPECT_GT(partial.seconds(), 1.0);
     EXPECT_LT(partial.seconds(), 239.0);
@@ -392,12 +391,10 @@ TEST_F(WindowTest, ClosingDuringARunAsksAndClosesOnceTheStoppedRunHasEnded) {
         {"the window's close", [](CMorvaneDlg& w, CAVConvertDlg&) { w.close(); }},
         {"the progress dialog's close box (Alt+F4 through the window manager)",
          [](CMorvaneDlg&, CAVConvertDlg& d) { d.close(); }},
-        {"Ctrl+Q", [](CMorvaneDlg&, CAVConvertDlg& d) {
-             QTest::keyClick(&d, Qt::Key_Q, Qt::ControlModifier);
-         }},
-        {"Alt+F4", [](CMorvaneDlg&, CAVConvertDlg& d) {
-             QTest::keyClick(&d, Qt::Key_F4, Qt::AltModifier);
-         }},
+        {"Ctrl+Q", [](CMorvaneDlg&,
+                      CAVConvertDlg& d) { QTest::keyClick(&d, Qt::Key_Q, Qt::ControlModifier); }},
+        {"Alt+F4",
+         [](CMorvaneDlg&, CAVConvertDlg& d) { QTest::keyClick(&d, Qt::Key_F4, Qt::AltModifier); }},
     };
     bool first = true;
     for (const auto& way : ways) {

@@ -80,10 +80,10 @@ TEST_F(SingleInstanceTest, AMessageThatIsNoListOfFilesIsDropped) {
     ASSERT_TRUE(first.listen());
     QSignalSpy handed(&first, &SingleInstance::filesHandedOver);
     // A size past any list, a count of 1.6 billion paths, a path of 4 GiB, bytes left over.
-    for (const QByteArray& junk : {QByteArray("\xff\xff\xff\xff\xff\xff\xff\xff", 8),
-                                   QByteArray("\0\0\0\0\0\0\0\4abcd", 12),
-                                   QByteArray("\0\0\0\0\0\0\0\x08\0\0\0\1\xff\xff\xff\xfe", 16),
-                                   QByteArray("\0\0\0\0\0\0\0\x06\0\0\0\0zz", 14)}) {
+    for (const QByteArray& junk :
+         {QByteArray("\xff\xff\xff\xff\xff\xff\xff\xff", 8), QByteArray("\0\0\0\0\0\0\0\4abcd", 12),
+          QByteArray("\0\0\0\0\0\0\0\x08\0\0\0\1\xff\xff\xff\xfe", 16),
+          QByteArray("\0\0\0\0\0\0\0\x06\0\0\0\0zz", 14)}) {
         QLocalSocket socket;
         socket.connectToServer(socketName());
         ASSERT_TRUE(socket.waitForConnected(3000));

@@ -116,9 +116,8 @@ TEST_F(WindowTest, TabFollowsTheScreenOrder) {
         forward.append(focusedId());
     }
     // The position slider waits for playback.
-    const QList<int> expected{1098, 1097, 1096, 1000, 1001, 1092, 1095, 1102, 1115,
-                              1090, 1114, 1003, 1135, 1141, 1105, 1077, 1076, 1005,
-                              1078, 1004, 1099};
+    const QList<int> expected{1098, 1097, 1096, 1000, 1001, 1092, 1095, 1102, 1115, 1090, 1114,
+                              1003, 1135, 1141, 1105, 1077, 1076, 1005, 1078, 1004, 1099};
     EXPECT_EQ(forward, expected);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(focusedId(), 1004);

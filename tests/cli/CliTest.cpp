@@ -129,11 +129,11 @@ TEST_F(CliTest, AnEndTheUserSetIsHonouredWhereTheHeaderUnderstatesTheLength) {
         const char* options;
         double seconds;
     } cases[] = {
-        {"", 10},                     // no end: to the true end
-        {"-t 00:00:06", 6},           // past the header's length
-        {"-t 00:00:05", 5},           // at the header's length
+        {"", 10},           // no end: to the true end
+        {"-t 00:00:06", 6}, // past the header's length
+        {"-t 00:00:05", 5}, // at the header's length
         {"-s 00:00:02 -t 00:00:08", 6},
-        {"-s 0:02.5 -t 8", 5.5},      // fractions, and fewer fields
+        {"-s 0:02.5 -t 8", 5.5}, // fractions, and fewer fields
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options);
@@ -188,8 +188,9 @@ TEST_F(CliTest, StandardInputAndOutputInAPipe) {
                       "> merged.wav 2> /dev/null"));
     EXPECT_EQ(decoded("merged.wav").samples, 4 * 44100);
     EXPECT_TRUE(fs::is_empty(dir / "tmp"));
-    for (const char* arguments : {"convert -o - in.flac out.wav", "convert - -",
-                                  "convert --files-from - -", "convert -o - --skip-existing in.flac"}) {
+    for (const char* arguments :
+         {"convert -o - in.flac out.wav", "convert - -", "convert --files-from - -",
+          "convert -o - --skip-existing in.flac"}) {
         SCOPED_TRACE(arguments);
         const CliRun refused = cli(arguments);
         EXPECT_EQ(refused.exitCode, 2);
@@ -330,10 +331,11 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndOneLine) {
           "convert -b 48 a.wav", "convert -r 24000 a.wav", "convert -p ape a.wav",
           "convert -r source a.wav", "convert -p ogg -b 128 a.wav", "convert -b 128 -q 2 a.wav",
           "convert -q 10 a.wav", "convert -p aac -q 2 a.wav", "convert -p flac --bits 32 a.wav",
-          "convert --bits 16 a.wav", "convert -p flac -e WAV a.wav", "convert -p opus -r 44100 a.wav", "convert -e WMA8 a.wav", "convert -p wma -e MP3 a.wav",
-          "convert -s 1:2. a.wav", "convert -s 1:2:3:4 a.wav", "convert -s 1.5:00 a.wav", "convert -s 00:00:05 -t 00:00:02 a.wav",
-          "convert -t 00:00:00 a.wav", "convert a.wav -o", "merge a.wav",
-          "merge -s 00:00:01 a.wav b.wav", "info", "info -p wma a.wav",
+          "convert --bits 16 a.wav", "convert -p flac -e WAV a.wav",
+          "convert -p opus -r 44100 a.wav", "convert -e WMA8 a.wav", "convert -p wma -e MP3 a.wav",
+          "convert -s 1:2. a.wav", "convert -s 1:2:3:4 a.wav", "convert -s 1.5:00 a.wav",
+          "convert -s 00:00:05 -t 00:00:02 a.wav", "convert -t 00:00:00 a.wav", "convert a.wav -o",
+          "merge a.wav", "merge -s 00:00:01 a.wav b.wav", "info", "info -p wma a.wav",
           "convert --replaygain both a.wav", "convert --normalise 3 a.wav",
           "convert --normalise loud a.wav", "convert --loudness a.wav",
           // A copy cannot change the sound's loudness.
@@ -532,12 +534,11 @@ TEST_F(CliTest, CtrlCKeepsTheFinalisedPartialOutputUnlessStartedWithItIgnored) {
         const std::string output = "-o" + dir.string();
         const std::string longInput = folder.file("long.wav");
         const std::string nextInput = folder.file("next.wav");
-        std::vector<char*> arguments = {const_cast<char*>(SORVANTA_CLI),
-                                        const_cast<char*>("convert"), const_cast<char*>("-j1"),
-                                        // On one encoder the long file takes long enough to
-                                        // be stopped.
-                                        const_cast<char*>("--no-split"),
-                                        const_cast<char*>(output.c_str())};
+        std::vector<char*> arguments = {
+            const_cast<char*>(SORVANTA_CLI), const_cast<char*>("convert"), const_cast<char*>("-j1"),
+            // On one encoder the long file takes long enough to
+            // be stopped.
+            const_cast<char*>("--no-split"), const_cast<char*>(output.c_str())};
         if (c.json)
             arguments.push_back(const_cast<char*>("--json"));
         arguments.push_back(const_cast<char*>(longInput.c_str()));
@@ -567,8 +568,8 @@ TEST_F(CliTest, CtrlCKeepsTheFinalisedPartialOutputUnlessStartedWithItIgnored) {
         ASSERT_TRUE(WIFEXITED(status));
         if (c.ignored) {
             EXPECT_EQ(WEXITSTATUS(status), 0) << readAll(err);
-            EXPECT_EQ(readAll(out), "Completed: " + whole.string() + "\nCompleted: " +
-                                        (dir / "next.mp3").string() + "\n");
+            EXPECT_EQ(readAll(out), "Completed: " + whole.string() +
+                                        "\nCompleted: " + (dir / "next.mp3").string() + "\n");
             EXPECT_NEAR(decoded("long.mp3").seconds(), 300, 0.001);
             EXPECT_FALSE(fs::exists(partial));
             continue;
@@ -578,12 +579,13 @@ TEST_F(CliTest, CtrlCKeepsTheFinalisedPartialOutputUnlessStartedWithItIgnored) {
         if (c.json) {
             const std::vector<std::string> json = lines(readAll(out));
             ASSERT_EQ(json.size(), 2u);
-            EXPECT_NE(json[0].find("\"output\":\"" + partial.string() + "\",\"status\":\"stopped\""),
-                      std::string::npos)
+            EXPECT_NE(
+                json[0].find("\"output\":\"" + partial.string() + "\",\"status\":\"stopped\""),
+                std::string::npos)
                 << json[0];
         } else {
-            EXPECT_EQ(readAll(out), "Stopped: " + partial.string() + "\nFailure: " +
-                                        folder.file("next.wav") + "\n");
+            EXPECT_EQ(readAll(out), "Stopped: " + partial.string() +
+                                        "\nFailure: " + folder.file("next.wav") + "\n");
         }
         const fixture::Decoded d = decoded("long.partial.mp3");
         EXPECT_GT(d.seconds(), 5);

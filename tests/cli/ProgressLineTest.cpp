@@ -19,17 +19,22 @@ TEST(ProgressLine, SaysTheShareTheTasksAndTheTimes) {
         std::optional<double> left;
         const char* text;
     } cases[] = {
-        {"", 0, 42, 118, "37% has completed  (2 of 8 tasks done, 4 running, 0:42 elapsed, "
-                         "about 2 min left)"},
+        {"", 0, 42, 118,
+         "37% has completed  (2 of 8 tasks done, 4 running, 0:42 elapsed, "
+         "about 2 min left)"},
         // No estimate yet at the start.
-        {"", 0, 0.4, std::nullopt, "37% has completed  (2 of 8 tasks done, 4 running, 0:00 "
-                                   "elapsed)"},
-        {"song.wav", 3, 3725, 5400, "song.wav   37% has completed  (input 3 of 8, 1:02:05 "
-                                    "elapsed, about 1 h 30 min left)"},
-        {"", 0, 61, 33, "37% has completed  (2 of 8 tasks done, 4 running, 1:01 elapsed, about "
-                        "35 s left)"},
-        {"", 0, 61, 4, "37% has completed  (2 of 8 tasks done, 4 running, 1:01 elapsed, a few "
-                       "seconds left)"},
+        {"", 0, 0.4, std::nullopt,
+         "37% has completed  (2 of 8 tasks done, 4 running, 0:00 "
+         "elapsed)"},
+        {"song.wav", 3, 3725, 5400,
+         "song.wav   37% has completed  (input 3 of 8, 1:02:05 "
+         "elapsed, about 1 h 30 min left)"},
+        {"", 0, 61, 33,
+         "37% has completed  (2 of 8 tasks done, 4 running, 1:01 elapsed, about "
+         "35 s left)"},
+        {"", 0, 61, 4,
+         "37% has completed  (2 of 8 tasks done, 4 running, 1:01 elapsed, a few "
+         "seconds left)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -43,6 +48,9 @@ TEST(ProgressLine, IsCutOneShortOfTheTerminalsEdgeCountingCharacters) {
     EXPECT_EQ(fittedToColumns("short", 80), "short");
     EXPECT_EQ(fittedToColumns("abcdef", 5), "abcd");
     // "é" and "ü" are two bytes each but one column.
-    EXPECT_EQ(fittedToColumns("\xc3\xa9t\xc3\xbc" "de", 4), "\xc3\xa9t\xc3\xbc");
+    EXPECT_EQ(fittedToColumns("\xc3\xa9t\xc3\xbc"
+                              "de",
+                              4),
+              "\xc3\xa9t\xc3\xbc");
     EXPECT_EQ(fittedToColumns("abc", 1), "a");
 }

@@ -62,11 +62,10 @@ TEST_F(CliTest, SplitAtSilencesGivesOneOutputPerPart) {
 
 TEST_F(CliTest, SilenceOptionsRefuseWhatTheyCannotDo) {
     makeAudio("song.wav", 1);
-    for (const char* arguments : {"merge --split-silence song.wav song.wav",
-                                  "convert --split-silence=loud song.wav",
-                                  "convert --split-silence=-120 song.wav",
-                                  "convert --split-silence=-40,0 song.wav",
-                                  "convert --split-silence=-40,2,1 song.wav"}) {
+    for (const char* arguments :
+         {"merge --split-silence song.wav song.wav", "convert --split-silence=loud song.wav",
+          "convert --split-silence=-120 song.wav", "convert --split-silence=-40,0 song.wav",
+          "convert --split-silence=-40,2,1 song.wav"}) {
         const CliRun run = cli(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments;
         EXPECT_FALSE(fs::exists(dir / "song.mp3")) << arguments;
@@ -101,9 +100,10 @@ TEST_F(CliTest, TrimSilenceLeavesOutTheSilenceAtBothEnds) {
 
 TEST_F(CliTest, TheHiddenTrackIsTrackZeroOnlyWhenAsked) {
     makeAudio("album.flac", 6, kRate, 2, "-c:a flac");
-    std::ofstream(dir / "album.cue") << "TITLE \"The Album\"\nFILE \"album.flac\" WAVE\n"
-                                        "  TRACK 01 AUDIO\n    TITLE \"One\"\n    INDEX 01 00:02:00\n"
-                                        "  TRACK 02 AUDIO\n    TITLE \"Two\"\n    INDEX 01 00:04:00\n";
+    std::ofstream(dir / "album.cue")
+        << "TITLE \"The Album\"\nFILE \"album.flac\" WAVE\n"
+           "  TRACK 01 AUDIO\n    TITLE \"One\"\n    INDEX 01 00:02:00\n"
+           "  TRACK 02 AUDIO\n    TITLE \"Two\"\n    INDEX 01 00:04:00\n";
     ASSERT_EQ(cli("convert -p flac -o plain album.cue").exitCode, 0);
     EXPECT_FALSE(fs::exists(dir / "plain/00 album.flac"));
     EXPECT_EQ(decoded("plain/01 One.flac").samples, 2 * kRate);

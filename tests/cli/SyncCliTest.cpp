@@ -37,7 +37,8 @@ class SyncCliTest : public CliTest {
         std::vector<std::string> actions;
         QJsonObject summary;
         for (const std::string& text : lines(out)) {
-            const QJsonObject line = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+            const QJsonObject line =
+                QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
             EXPECT_FALSE(line.isEmpty()) << text;
             if (line["action"].toString() == "summary")
                 summary = line;
@@ -124,19 +125,21 @@ TEST_F(SyncCliTest, ATerminatedSyncIsFinishedByTheNext) {
     EXPECT_TRUE(rc == "143\n" || rc == "0\n") << rc << readAll(dir / "first.err");
     // No partial output, no staging file: what is there is whole and listed.
     for (const std::string& file : copyFiles())
-        EXPECT_TRUE(file == ".sorvanta-sync" || !fs::path(file).filename().string().starts_with("."))
+        EXPECT_TRUE(file == ".sorvanta-sync" ||
+                    !fs::path(file).filename().string().starts_with("."))
             << file;
     EXPECT_EQ(readAll(dir / "Copy/.sorvanta-sync").find("pending"), std::string::npos);
 
     const CliRun rest = cli("sync Music Copy");
     EXPECT_EQ(rest.exitCode, 0) << rest.err;
     const CliRun none = cli("sync Music Copy --dry-run");
-    EXPECT_EQ(lines(none.out).back(), "Sync: 0 to convert, 0 to replace, 0 to copy, 0 covers, 0 "
-                                      "playlists, 0 to delete; 6 up to date, 0 stale, 0 left alone");
-    EXPECT_EQ(copyFiles(), (std::vector<std::string>{".sorvanta-sync", "Alpha/01 One.mp3",
-                                                     "Alpha/02 Two.mp3", "Alpha/album.m3u",
-                                                     "Alpha/cover.jpg", "Beta/01 Three.mp3",
-                                                     "Beta/02 Four.mp3"}));
+    EXPECT_EQ(lines(none.out).back(),
+              "Sync: 0 to convert, 0 to replace, 0 to copy, 0 covers, 0 "
+              "playlists, 0 to delete; 6 up to date, 0 stale, 0 left alone");
+    EXPECT_EQ(copyFiles(),
+              (std::vector<std::string>{".sorvanta-sync", "Alpha/01 One.mp3", "Alpha/02 Two.mp3",
+                                        "Alpha/album.m3u", "Alpha/cover.jpg", "Beta/01 Three.mp3",
+                                        "Beta/02 Four.mp3"}));
     EXPECT_NEAR(fixture::decode((dir / "Copy/Beta/02 Four.mp3").string()).seconds(), 30, 0.1);
 }
 

@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextDocumentFragment>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -20,8 +20,14 @@
 
 namespace {
 
-enum Id { kOk = 1, kCancel = 2, kLoudnessButton = 1140, kReplayGain = 1141, kNormalise = 1142,
-          kTarget = 1143 };
+enum Id {
+    kOk = 1,
+    kCancel = 2,
+    kLoudnessButton = 1140,
+    kReplayGain = 1141,
+    kNormalise = 1142,
+    kTarget = 1143
+};
 
 // Clicks Loudness... in a shown settings dialog and runs `use` on the loudness dialog it
 // opens modally; `use` closes it.

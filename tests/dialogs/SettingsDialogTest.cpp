@@ -40,18 +40,20 @@ enum Id {
 const QStringList kRuleSampleRates{"44100 Hz", "48000 Hz", "22050 Hz", "32000 Hz"};
 const QStringList kRuleBitRates{"64 kbps",  "96 kbps",  "128 kbps", "160 kbps",
                                 "192 kbps", "256 kbps", "320 kbps"};
-const QStringList kMp3BitRates = kRuleBitRates + QStringList{
-    "V0 (~245 kbps)", "V1 (~225 kbps)", "V2 (~190 kbps)", "V3 (~175 kbps)", "V4 (~165 kbps)",
-    "V5 (~130 kbps)", "V6 (~115 kbps)", "V7 (~100 kbps)", "V8 (~85 kbps)",  "V9 (~65 kbps)"};
+const QStringList kMp3BitRates =
+    kRuleBitRates + QStringList{"V0 (~245 kbps)", "V1 (~225 kbps)", "V2 (~190 kbps)",
+                                "V3 (~175 kbps)", "V4 (~165 kbps)", "V5 (~130 kbps)",
+                                "V6 (~115 kbps)", "V7 (~100 kbps)", "V8 (~85 kbps)",
+                                "V9 (~65 kbps)"};
 const QStringList kChannels{"1 Channel Mono", "2 Channel Stereo"};
 
 bool operator==(const ConversionSettings& a, const ConversionSettings& b) {
     return std::tie(a.profileId, a.audioBitRate, a.sampleRate, a.channels, a.audioQuality,
-                    a.videoBitRate, a.frameWidth, a.frameHeight, a.frameRateText,
-                    a.videoCodecText, a.audioCodecText, a.audioOnly, a.writeThumbnail) ==
+                    a.videoBitRate, a.frameWidth, a.frameHeight, a.frameRateText, a.videoCodecText,
+                    a.audioCodecText, a.audioOnly, a.writeThumbnail) ==
            std::tie(b.profileId, b.audioBitRate, b.sampleRate, b.channels, b.audioQuality,
-                    b.videoBitRate, b.frameWidth, b.frameHeight, b.frameRateText,
-                    b.videoCodecText, b.audioCodecText, b.audioOnly, b.writeThumbnail);
+                    b.videoBitRate, b.frameWidth, b.frameHeight, b.frameRateText, b.videoCodecText,
+                    b.audioCodecText, b.audioOnly, b.writeThumbnail);
 }
 
 bool operator==(const SavedDialogChoices& a, const SavedDialogChoices& b) {
@@ -158,16 +160,46 @@ TEST(SettingsDialog, EveryOtherProfileShowsItsOwnListsWithItsDefaults) {
         int bitRates; // items in the bit-rate list
         QStringList encoders;
     } cases[] = {
-        {kProfileAac, "AAC - Advanced Audio Coding(*.m4a)", "AAC", "192 kbps", "44100 Hz",
-         "2 Channel Stereo", 8, {"AAC"}},
-        {kProfileOpus, "Opus - Opus Audio(*.opus)", "Opus", "128 kbps", "48000 Hz",
-         "2 Channel Stereo", 9, {"Opus"}},
-        {kProfileVorbis, "OGG - Ogg Vorbis Audio(*.ogg)", "Vorbis", "Quality 5 (~160 kbps)",
-         "44100 Hz", "2 Channel Stereo", 11, {"Vorbis"}},
-        {kProfileFlac, "FLAC - Free Lossless Audio Codec(*.flac)", "FLAC as source", "Level 5",
-         "Same as source", "Same as source", 9, {"FLAC as source", "FLAC 16 bit", "FLAC 24 bit"}},
-        {kProfileWav, "WAV - Waveform Audio, PCM(*.wav)", "WAV 16 bit", "", "Same as source",
-         "Same as source", 0, {"WAV 16 bit", "WAV 24 bit"}},
+        {kProfileAac,
+         "AAC - Advanced Audio Coding(*.m4a)",
+         "AAC",
+         "192 kbps",
+         "44100 Hz",
+         "2 Channel Stereo",
+         8,
+         {"AAC"}},
+        {kProfileOpus,
+         "Opus - Opus Audio(*.opus)",
+         "Opus",
+         "128 kbps",
+         "48000 Hz",
+         "2 Channel Stereo",
+         9,
+         {"Opus"}},
+        {kProfileVorbis,
+         "OGG - Ogg Vorbis Audio(*.ogg)",
+         "Vorbis",
+         "Quality 5 (~160 kbps)",
+         "44100 Hz",
+         "2 Channel Stereo",
+         11,
+         {"Vorbis"}},
+        {kProfileFlac,
+         "FLAC - Free Lossless Audio Codec(*.flac)",
+         "FLAC as source",
+         "Level 5",
+         "Same as source",
+         "Same as source",
+         9,
+         {"FLAC as source", "FLAC 16 bit", "FLAC 24 bit"}},
+        {kProfileWav,
+         "WAV - Waveform Audio, PCM(*.wav)",
+         "WAV 16 bit",
+         "",
+         "Same as source",
+         "Same as source",
+         0,
+         {"WAV 16 bit", "WAV 24 bit"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.encoder.toStdString());
@@ -357,9 +389,8 @@ TEST(SettingsDialog, TooltipsAndLabels) {
     QStringList labels;
     for (const QLabel* l : d.dialog.findChildren<QLabel*>())
         labels << l->text();
-    EXPECT_EQ(labels,
-              QStringList({"Format Preset:", "Encoder:", "Bit Rate:", "Sample Rate:", "Channel:",
-                           "Files at once:"}));
+    EXPECT_EQ(labels, QStringList({"Format Preset:", "Encoder:", "Bit Rate:", "Sample Rate:",
+                                   "Channel:", "Files at once:"}));
     ASSERT_EQ(d.dialog.findChildren<QGroupBox*>().size(), 1);
     EXPECT_EQ(d.dialog.findChildren<QGroupBox*>().front()->title(), "Audio");
 }
@@ -458,8 +489,8 @@ namespace {
 
 TEST(SettingsDialog, TranslatedTextsShowWhileTheRecordsKeepTheirOwnTexts) {
     QTranslator german;
-    ASSERT_TRUE(german.load(QStringLiteral("sorvanta_de"),
-                            QCoreApplication::applicationDirPath() + QStringLiteral("/translations")));
+    ASSERT_TRUE(german.load(QStringLiteral("sorvanta_de"), QCoreApplication::applicationDirPath() +
+                                                               QStringLiteral("/translations")));
     QCoreApplication::installTranslator(&german);
     Records records(0);
     {

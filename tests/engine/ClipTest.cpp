@@ -94,11 +94,11 @@ TEST(Clip, ARangeBeforeLateSoundHoldsOnlyTheSoundInsideIt) {
     for (const auto& film : films) {
         SCOPED_TRACE(film.name);
         const std::string input = folder.file(film.name);
-        ASSERT_TRUE(runFfmpeg(
-            "-f lavfi -i testsrc=size=32x32:rate=10:duration=10 -itsoffset 2 -f lavfi -i "
-            "\"aevalsrc=0.1*(1+floor(t))*sin(2*PI*440*t):s=44100:d=8\" -map 0:v -map 1:a "
-            "-c:v mpeg4 -c:a " +
-            std::string(film.audioCodec) + " '" + input + "'"));
+        ASSERT_TRUE(
+            runFfmpeg("-f lavfi -i testsrc=size=32x32:rate=10:duration=10 -itsoffset 2 -f lavfi -i "
+                      "\"aevalsrc=0.1*(1+floor(t))*sin(2*PI*440*t):s=44100:d=8\" -map 0:v -map 1:a "
+                      "-c:v mpeg4 -c:a " +
+                      std::string(film.audioCodec) + " '" + input + "'"));
         const std::string output = folder.file(std::string(film.name) + ".mp3");
         const std::string before = folder.file(std::string(film.name) + "-before.mp3");
         AVConvert engine;

@@ -146,8 +146,8 @@ TEST(ConvertLoudness, LossyOutputsLimitedHardestStillKeepTheirPeaksUnderTheCeili
     // White noise taken to 0 LUFS: the limiter works on nearly every sample, and a lossy
     // encoder's error adds most to such peaks.
     const std::string noise = folder.file("white.wav");
-    ASSERT_TRUE(runFfmpeg("-f lavfi -i anoisesrc=c=white:a=0.5:d=4:r=48000:s=3 -ac 2 '" + noise +
-                          "'"));
+    ASSERT_TRUE(
+        runFfmpeg("-f lavfi -i anoisesrc=c=white:a=0.5:d=4:r=48000:s=3 -ac 2 '" + noise + "'"));
     const struct {
         const char* extension;
         Target target;
@@ -223,10 +223,8 @@ TEST(ReplayGain, TrackAndAlbumTagsReadBack) {
                     EXPECT_NEAR(opusGain(out, "r128_track_gain"), gains[task], 0.05) << tag;
                     EXPECT_EQ(out.tags.count("replaygain_track_gain"), 0u) << tag;
                 } else {
-                    EXPECT_NEAR(tagNumber(out, "replaygain_track_gain"), gains[task], 0.05)
-                        << tag;
-                    EXPECT_NEAR(tagNumber(out, "replaygain_track_peak"), peaks[task], 0.002)
-                        << tag;
+                    EXPECT_NEAR(tagNumber(out, "replaygain_track_gain"), gains[task], 0.05) << tag;
+                    EXPECT_NEAR(tagNumber(out, "replaygain_track_peak"), peaks[task], 0.002) << tag;
                 }
                 if (album == AlbumRule::None) {
                     EXPECT_EQ(out.tags.count(opus ? "r128_album_gain" : "replaygain_album_gain"),

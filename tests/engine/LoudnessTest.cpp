@@ -35,8 +35,9 @@ const Sound kSounds[] = {
                     "\\,-1\\,1):s=44100:d=8' -b:a 320k"},
     {"mono.flac", "-f lavfi -i anoisesrc=c=brown:a=0.2:d=6:r=32000:s=3"},
     // Surround channels weigh more and the low-frequency channel nothing.
-    {"surround.wav", "-f lavfi -i anoisesrc=c=white:a=0.1:d=6:r=48000:s=5 -af "
-                     "'lowpass=f=15000,pan=5.1|FL=c0|FR=0.5*c0|FC=0.3*c0|LFE=c0|BL=0.7*c0|BR=0.2*c0'"},
+    {"surround.wav",
+     "-f lavfi -i anoisesrc=c=white:a=0.1:d=6:r=48000:s=5 -af "
+     "'lowpass=f=15000,pan=5.1|FL=c0|FR=0.5*c0|FC=0.3*c0|LFE=c0|BL=0.7*c0|BR=0.2*c0'"},
 };
 
 class LoudnessMatchesFfmpeg : public testing::TestWithParam<Sound> {};

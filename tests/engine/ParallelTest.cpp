@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EngineRun.h"
-#include "NameBook.h"
 #include "MediaFixture.h"
+#include "NameBook.h"
 #include "TaskThreads.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sched.h>
 #include <stdexcept>
 #include <thread>
-#include <sched.h>
 
 namespace fs = std::filesystem;
 using fixture::Decoded;
@@ -213,8 +213,8 @@ TEST(Parallel, AFailedTasksNameGoesToTheNextTaskAsInAOneAtATimeRun) {
     for (const char* sub : {"a", "b", "c", "d", "e"}) {
         fs::create_directories(folder.path() / sub);
         const double seconds = std::string(sub) == "a" ? 2 : 10;
-        tasks.push_back({fixture::tone(folder, std::string(sub) + "/x.wav", seconds), "x.mp3", 3,
-                         kClipToEnd});
+        tasks.push_back(
+            {fixture::tone(folder, std::string(sub) + "/x.wav", seconds), "x.mp3", 3, kClipToEnd});
     }
     const auto one = convertAll(tasks, 1, folder.file("one"));
     EXPECT_EQ(one[0].status, kTaskFailed);
@@ -229,9 +229,9 @@ TEST(Parallel, AFailedTasksNameGoesToTheNextTaskAsInAOneAtATimeRun) {
             EXPECT_EQ(five[i].samples, one[i].samples) << i;
         }
         // Nothing but the outputs: no file of the failed task, no hidden working file.
-        EXPECT_EQ(std::distance(fs::directory_iterator(folder.file("five" + std::to_string(trial))),
-                                {}),
-                  4);
+        EXPECT_EQ(
+            std::distance(fs::directory_iterator(folder.file("five" + std::to_string(trial))), {}),
+            4);
     }
 }
 

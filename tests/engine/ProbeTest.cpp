@@ -86,9 +86,11 @@ TEST(Probe, ACoverPictureIsNoVideo) {
     ASSERT_TRUE(runFfmpeg("-f lavfi -i color=red:size=32x32 -frames:v 1 '" + cover + "'"));
     const std::string path = folder.file("film.mp4");
     ASSERT_TRUE(runFfmpeg("-f lavfi -i testsrc=size=64x48:rate=25:duration=1 -f lavfi -i "
-                          "sine=duration=1 -i '" + cover +
+                          "sine=duration=1 -i '" +
+                          cover +
                           "' -map 0 -map 1 -map 2 -c:v:0 mpeg4 -c:v:1 png -c:a libmp3lame "
-                          "-disposition:v:1 attached_pic '" + path + "'"));
+                          "-disposition:v:1 attached_pic '" +
+                          path + "'"));
     Probe film(path);
     ASSERT_EQ(film.result, kProbeOk);
     EXPECT_EQ(film.engine.mediaInfo.videoWidth, 64);
@@ -101,8 +103,8 @@ TEST(Probe, TheAudioStreamIsChosenAsFfmpegChoosesIt) {
     // real stream, and a conversion takes it.
     fixture::TempFolder folder;
     const std::string good = folder.file("good.mpg");
-    ASSERT_TRUE(runFfmpeg("-f lavfi -i sine=sample_rate=44100:duration=3 -c:a mp2 -f vob '" +
-                          good + "'"));
+    ASSERT_TRUE(
+        runFfmpeg("-f lavfi -i sine=sample_rate=44100:duration=3 -c:a mp2 -f vob '" + good + "'"));
     std::string bytes;
     {
         std::ifstream in(good, std::ios::binary);

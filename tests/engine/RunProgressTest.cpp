@@ -2,10 +2,10 @@
 // Following a run: the estimate of the time left on simulated time, the per-task seconds a
 // real run with several jobs reports, and Pause holding every running task.
 
+#include "RunProgress.h"
 #include "EngineRun.h"
 #include "MediaFixture.h"
 #include "RunEstimate.h"
-#include "RunProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -244,10 +244,10 @@ TEST(RunEstimate, TimeLeftIsRoundedAsAPersonSaysIt) {
         Unit unit;
         int hours, minutes, secs;
     } cases[] = {
-        {0, Unit::FewSeconds, 0, 0, 0},     {9.9, Unit::FewSeconds, 0, 0, 0},
-        {12, Unit::Seconds, 0, 0, 10},      {33, Unit::Seconds, 0, 0, 35},
-        {57, Unit::Seconds, 0, 0, 55},      {58, Unit::Minutes, 0, 1, 0},
-        {118, Unit::Minutes, 0, 2, 0},      {89 * 60, Unit::Minutes, 0, 89, 0},
+        {0, Unit::FewSeconds, 0, 0, 0},          {9.9, Unit::FewSeconds, 0, 0, 0},
+        {12, Unit::Seconds, 0, 0, 10},           {33, Unit::Seconds, 0, 0, 35},
+        {57, Unit::Seconds, 0, 0, 55},           {58, Unit::Minutes, 0, 1, 0},
+        {118, Unit::Minutes, 0, 2, 0},           {89 * 60, Unit::Minutes, 0, 89, 0},
         {90 * 60, Unit::HoursMinutes, 1, 30, 0}, {7384, Unit::HoursMinutes, 2, 3, 0},
     };
     for (const auto& c : cases) {

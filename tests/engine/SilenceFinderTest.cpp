@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PeakEnvelope.h"
 #include "SilenceFinder.h"
+#include "PeakEnvelope.h"
 #include "SoundLevelReader.h"
 
 #include "MediaFixture.h"
@@ -49,7 +49,8 @@ TEST(SilenceFinder, FindsTheThreePausesOfARecording) {
     const PeakEnvelope envelope = computePeakEnvelope(path, 300, {});
     ASSERT_FALSE(envelope.levels.empty());
     const Stretches pauses{{3, 6}, {10, 12.5}, {15.5, 20.5}};
-    const Stretches parts{{1 - m, 3 + m}, {6 - m, 10 + m}, {12.5 - m, 15.5 + m}, {20.5 - m, 22.5 + m}};
+    const Stretches parts{
+        {1 - m, 3 + m}, {6 - m, 10 + m}, {12.5 - m, 15.5 + m}, {20.5 - m, 22.5 + m}};
     for (const SoundLevels* levels : {&*read, &envelope.levels}) {
         EXPECT_NEAR(levels->end(), 24, 0.02);
         const SilenceSplit split = findSilences(*levels);
@@ -82,11 +83,7 @@ TEST(SilenceFinder, ThresholdsAndLengthsAtTheirEdges) {
          {},
          {{1, 3}},
          {{0, 1 + m}, {3 - m, 4}}},
-        {"a block just above it is sound",
-         {{1, -20}, {2, -49.9f}, {1, -20}},
-         {},
-         {},
-         {{0, 4}}},
+        {"a block just above it is sound", {{1, -20}, {2, -49.9f}, {1, -20}}, {}, {}, {{0, 4}}},
         {"a silence of exactly the minimum splits",
          {{1, -20}, {2, kSilent}, {1, -20}},
          {},
@@ -112,16 +109,8 @@ TEST(SilenceFinder, ThresholdsAndLengthsAtTheirEdges) {
          {},
          {},
          {{1 - m, 2}}},
-        {"silence throughout has no parts",
-         {{5, kSilent}},
-         {},
-         {{0, 5}},
-         {}},
-        {"no levels, no parts",
-         {},
-         {},
-         {},
-         {}},
+        {"silence throughout has no parts", {{5, kSilent}}, {}, {{0, 5}}, {}},
+        {"no levels, no parts", {}, {}, {}, {}},
     };
     for (const auto& c : cases) {
         const SilenceSplit split = findSilences(levelsOf(c.pieces), c.rule);
@@ -139,9 +128,13 @@ TEST(SilenceFinder, PartsFollowTheCutsTheUserKeeps) {
         Stretches cuts;
         Stretches parts;
     } cases[] = {
-        {"three cuts", {{4, 6}, {9, 10}, {14, 17}}, {{1, 4 + m}, {6 - m, 9 + m}, {10 - m, 14 + m}, {17 - m, 20}}},
+        {"three cuts",
+         {{4, 6}, {9, 10}, {14, 17}},
+         {{1, 4 + m}, {6 - m, 9 + m}, {10 - m, 14 + m}, {17 - m, 20}}},
         {"one dropped", {{4, 6}, {14, 17}}, {{1, 4 + m}, {6 - m, 14 + m}, {17 - m, 20}}},
-        {"one moved, in any order", {{15, 18}, {4, 6}}, {{1, 4 + m}, {6 - m, 15 + m}, {18 - m, 20}}},
+        {"one moved, in any order",
+         {{15, 18}, {4, 6}},
+         {{1, 4 + m}, {6 - m, 15 + m}, {18 - m, 20}}},
         {"a cut of no length", {{8, 8}}, {{1, 8}, {8, 20}}},
         {"a short cut keeps half of it out", {{8, 8.2}}, {{1, 8.1}, {8.1, 20}}},
         {"overlapping cuts", {{4, 8}, {6, 10}}, {{1, 4 + m}, {10 - m, 20}}},
@@ -168,8 +161,8 @@ TEST(SilenceFinder, TrimmedRangeIsTheSoundWithItsMargin) {
     ASSERT_TRUE(part);
     EXPECT_NEAR(part->from, 3, 0.001);
     EXPECT_EQ(part->to, 5.5) << "the sound goes on to the range's end";
-    const std::optional<LevelRange> toEnd = trimmedRange(fixture::soundWithPauses(
-        folder, "loud-end.flac", {{1, 3}}, 3, 8000, 1), {});
+    const std::optional<LevelRange> toEnd =
+        trimmedRange(fixture::soundWithPauses(folder, "loud-end.flac", {{1, 3}}, 3, 8000, 1), {});
     ASSERT_TRUE(toEnd);
     EXPECT_FALSE(toEnd->to);
 

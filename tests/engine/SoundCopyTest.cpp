@@ -4,8 +4,8 @@
 // takes only inputs whose sound matches.
 
 #include "EngineErrors.h"
-#include "FailureReason.h"
 #include "EngineRun.h"
+#include "FailureReason.h"
 #include "LoudnessReference.h"
 #include "MediaFixture.h"
 #include "RunEstimate.h"
@@ -119,7 +119,7 @@ TEST(SoundCopy, MergeJoinsOnlySoundWhoseCodecSettingsMatchWholly) {
     const struct {
         const char* name;
         const char* extension;
-        const char* first;  // the ffmpeg command's codec options of each input
+        const char* first; // the ffmpeg command's codec options of each input
         const char* second;
         bool joins;
     } cases[] = {
@@ -261,8 +261,8 @@ TEST(SoundCopy, ACopyReportsItsSecondsAndATimeLeftAtEveryPacket) {
             now += 0.05;
             estimate.update(now, fraction);
             // Within the first input already, not only once it has ended.
-            timeLeftShown = timeLeftShown || (fraction < 0.3 && estimate.remaining() &&
-                                              *estimate.remaining() > 0);
+            timeLeftShown = timeLeftShown ||
+                            (fraction < 0.3 && estimate.remaining() && *estimate.remaining() > 0);
         });
         runAndWait(engine, c.kind);
         engine.pauseGate.setPace({});
@@ -296,9 +296,9 @@ TEST(SoundCopy, ReplayGainTagsGoIntoEveryCopyWhoseContainerHoldsThem) {
         const char* source;
         const char* codecOptions;
     } cases[] = {
-        {"song.flac", "-c:a flac"},       {"song.opus", "-c:a libopus"},
-        {"song.m4a", "-c:a aac"},         {"song.mka", "-c:a pcm_s16le"},
-        {"song.mp3", "-c:a libmp3lame"},  {"song.ogg", "-c:a libvorbis"},
+        {"song.flac", "-c:a flac"},      {"song.opus", "-c:a libopus"},
+        {"song.m4a", "-c:a aac"},        {"song.mka", "-c:a pcm_s16le"},
+        {"song.mp3", "-c:a libmp3lame"}, {"song.ogg", "-c:a libvorbis"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
@@ -320,7 +320,8 @@ TEST(SoundCopy, ReplayGainTagsGoIntoEveryCopyWhoseContainerHoldsThem) {
     // A merged copy is tagged as one track.
     const std::string a = folder.file("song.flac");
     const std::string quiet = folder.file("quiet.flac");
-    ASSERT_TRUE(fixture::runFfmpeg("-i '" + a + "' -af volume=-10dB -c:a flac -sample_fmt s16 '" + quiet + "'"));
+    ASSERT_TRUE(fixture::runFfmpeg("-i '" + a + "' -af volume=-10dB -c:a flac -sample_fmt s16 '" +
+                                   quiet + "'"));
     const std::string together = folder.file("together.flac");
     ASSERT_TRUE(fixture::runFfmpeg("-i '" + a + "' -i '" + quiet +
                                    "' -filter_complex concat=n=2:v=0:a=1 -c:a flac '" + together +

@@ -70,8 +70,10 @@ TEST(SoundLevel, AToneBelowTheLastOf16BitsKeepsItsLevelWithoutAnOffset) {
     // -98 dBFS: less than half a 16-bit step, which rounding would turn into silence and
     // cutting off the bits below into a constant -1.
     const std::string source = folder.file("quiet.wav");
-    ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i \"aevalsrc='1.2589e-5*sin(2*PI*1000*t)':s=44100:d=3\" "
-                                   "-c:a pcm_s24le '" + source + "'"));
+    ASSERT_TRUE(
+        fixture::runFfmpeg("-f lavfi -i \"aevalsrc='1.2589e-5*sin(2*PI*1000*t)':s=44100:d=3\" "
+                           "-c:a pcm_s24le '" +
+                           source + "'"));
     const struct {
         const char* name;
         Target target;
@@ -101,7 +103,8 @@ TEST(SoundLevel, NormalisedSoundPutBackInto16BitsKeepsAQuietToneWithoutAnOffset)
     const std::string source = folder.file("loud-then-quiet.wav");
     ASSERT_TRUE(fixture::runFfmpeg(
         "-f lavfi -i \"aevalsrc='if(lt(t,1),0.3,2.5119e-5)*sin(2*PI*1000*t)':s=44100:d=4\" "
-        "-c:a pcm_s24le '" + source + "'"));
+        "-c:a pcm_s24le '" +
+        source + "'"));
     AVConvert engine;
     prepareRun(engine, {{source, folder.file("normalised.wav")}}, {AV_CODEC_ID_PCM_S16LE, 0, 0, 0});
     engine.loudness.normalise = true;

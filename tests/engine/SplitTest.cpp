@@ -418,17 +418,26 @@ TEST(Split, OnlyLongTasksWithFreeCoresSplit) {
         int tasksAtOnce, cores;
         int instances;
     } cases[] = {
-        {true, AV_CODEC_ID_MP3, 600, 1, 8, 8},       {true, AV_CODEC_ID_MP3, 600, 3, 8, 2},
-        {true, AV_CODEC_ID_MP3, 600, 8, 8, 1},       {true, AV_CODEC_ID_MP3, 600, 1, 1, 1},
-        {true, AV_CODEC_ID_MP3, 59, 1, 8, 1},        {false, AV_CODEC_ID_MP3, 600, 1, 8, 1},
-        {true, AV_CODEC_ID_WMAV2, 600, 1, 8, 1},     {true, AV_CODEC_ID_MP3, NAN, 1, 8, 1},
-        {true, AV_CODEC_ID_FLAC, 600, 1, 8, 8},      {true, AV_CODEC_ID_OPUS, 600, 2, 8, 4},
-        {true, AV_CODEC_ID_VORBIS, 600, 1, 8, 1},    {true, AV_CODEC_ID_PCM_S16LE, 600, 1, 8, 1},
+        {true, AV_CODEC_ID_MP3, 600, 1, 8, 8},
+        {true, AV_CODEC_ID_MP3, 600, 3, 8, 2},
+        {true, AV_CODEC_ID_MP3, 600, 8, 8, 1},
+        {true, AV_CODEC_ID_MP3, 600, 1, 1, 1},
+        {true, AV_CODEC_ID_MP3, 59, 1, 8, 1},
+        {false, AV_CODEC_ID_MP3, 600, 1, 8, 1},
+        {true, AV_CODEC_ID_WMAV2, 600, 1, 8, 1},
+        {true, AV_CODEC_ID_MP3, NAN, 1, 8, 1},
+        {true, AV_CODEC_ID_FLAC, 600, 1, 8, 8},
+        {true, AV_CODEC_ID_OPUS, 600, 2, 8, 4},
+        {true, AV_CODEC_ID_VORBIS, 600, 1, 8, 1},
+        {true, AV_CODEC_ID_PCM_S16LE, 600, 1, 8, 1},
         // No more encoders than half-minutes (FLAC: twenty-second chunks), and than AAC's
         // chunks of a hundred seconds.
-        {true, AV_CODEC_ID_MP3, 180, 1, 15, 6},      {true, AV_CODEC_ID_OPUS, 61, 1, 15, 2},
-        {true, AV_CODEC_ID_MP3, 3600, 1, 15, 15},    {true, AV_CODEC_ID_FLAC, 180, 1, 15, 9},
-        {true, AV_CODEC_ID_AAC, 600, 1, 8, 6},       {true, AV_CODEC_ID_AAC, 199, 1, 8, 1},
+        {true, AV_CODEC_ID_MP3, 180, 1, 15, 6},
+        {true, AV_CODEC_ID_OPUS, 61, 1, 15, 2},
+        {true, AV_CODEC_ID_MP3, 3600, 1, 15, 15},
+        {true, AV_CODEC_ID_FLAC, 180, 1, 15, 9},
+        {true, AV_CODEC_ID_AAC, 600, 1, 8, 6},
+        {true, AV_CODEC_ID_AAC, 199, 1, 8, 1},
         {true, AV_CODEC_ID_AAC, 3600, 1, 15, 15},
     };
     for (const auto& c : cases)
@@ -459,8 +468,8 @@ TEST(Split, ChunksShareTheSoundOutEvenly) {
         {AV_CODEC_ID_FLAC, 4608, 44100, 180, 9, 37, 4.91, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << avcodec_get_name(AVCodecID(c.codec)) << ", "
-                                        << c.seconds << " s on " << c.instances);
+        SCOPED_TRACE(testing::Message() << avcodec_get_name(AVCodecID(c.codec)) << ", " << c.seconds
+                                        << " s on " << c.instances);
         const SplitLayout layout =
             splitLayout(c.codec, c.frameSamples, c.rate, 2, c.seconds, c.instances);
         const double frameSeconds = double(c.frameSamples) / c.rate;
@@ -600,8 +609,8 @@ TEST(Split, AStopKeepsTheSourcesBeginningWithNothingMissing) {
         });
         runAndWait(engine, WorkerKind::Convert);
         ASSERT_EQ(engine.taskStatus[0], kTaskStopped);
-        EXPECT_TRUE(engine.outputNames[0].ends_with("music" + std::to_string(stopAt) +
-                                                    ".partial.flac"));
+        EXPECT_TRUE(
+            engine.outputNames[0].ends_with("music" + std::to_string(stopAt) + ".partial.flac"));
         const Decoded partial = fixture::decode(engine.outputNames[0]);
         ASSERT_TRUE(partial.ok);
         EXPECT_GT(partial.samples, 0);

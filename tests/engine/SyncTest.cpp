@@ -67,13 +67,12 @@ class SyncTest : public ::testing::Test {
 
     // A FLAC tone of `seconds` at `relative` in the library (one made per length, copied).
     void addSource(const std::string& relative, double seconds = 0.3, int frequency = 440) {
-        const std::string made = "tone-" + std::to_string(seconds) + "-" +
-                                 std::to_string(frequency) + ".flac";
+        const std::string made =
+            "tone-" + std::to_string(seconds) + "-" + std::to_string(frequency) + ".flac";
         if (!fs::exists(folder.path() / made)) {
-            ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i sine=frequency=" +
-                                           std::to_string(frequency) +
-                                           ":duration=" + std::to_string(seconds) + " '" +
-                                           folder.file(made) + "'"));
+            ASSERT_TRUE(fixture::runFfmpeg(
+                "-f lavfi -i sine=frequency=" + std::to_string(frequency) +
+                ":duration=" + std::to_string(seconds) + " '" + folder.file(made) + "'"));
         }
         fs::create_directories((library / relative).parent_path());
         fs::remove(library / relative);
@@ -96,8 +95,9 @@ class SyncTest : public ::testing::Test {
         std::vector<SyncItemResult> results;
         std::string error;
         int count(SyncOutcome outcome) const {
-            return static_cast<int>(std::count_if(results.begin(), results.end(),
-                                                  [&](const auto& r) { return r.outcome == outcome; }));
+            return static_cast<int>(
+                std::count_if(results.begin(), results.end(),
+                              [&](const auto& r) { return r.outcome == outcome; }));
         }
     };
 
@@ -138,9 +138,8 @@ TEST_F(SyncTest, FirstSyncConvertsTheLibraryAndASecondConvertsNothing) {
     ASSERT_TRUE(two.ok);
     EXPECT_EQ(two.codec, "mp3float");
     EXPECT_NEAR(two.seconds(), 0.5, 0.05);
-    EXPECT_EQ(filesUnder(destination),
-              (std::vector<std::string>{".sorvanta-sync", "A/B/two.mp3", "A/one.mp3",
-                                        "three.mp3"}));
+    EXPECT_EQ(filesUnder(destination), (std::vector<std::string>{".sorvanta-sync", "A/B/two.mp3",
+                                                                 "A/one.mp3", "three.mp3"}));
 
     const SyncPlan second = plan(options());
     EXPECT_EQ(actions(second), std::vector<std::string>{});
@@ -251,19 +250,25 @@ TEST_F(SyncTest, FilesTheSyncDidNotWriteAreLeftAlone) {
              writeAll(t.destination / "new.mp3", "mine");
              t.addSource("new.flac");
          },
-         {"left-alone new.mp3"}, "new.mp3", "mine"},
+         {"left-alone new.mp3"},
+         "new.mp3",
+         "mine"},
         {"an output the user changed, its source changed too",
          [](SyncTest& t) {
              writeAll(t.destination / "a.mp3", "edited");
              t.addSource("a.flac", 0.6);
          },
-         {"left-alone a.mp3"}, "a.mp3", "edited"},
+         {"left-alone a.mp3"},
+         "a.mp3",
+         "edited"},
         {"an output the user changed, its source gone",
          [](SyncTest& t) {
              writeAll(t.destination / "b.mp3", "edited");
              fs::remove(t.library / "b.flac");
          },
-         {"left-alone b.mp3"}, "b.mp3", "edited"},
+         {"left-alone b.mp3"},
+         "b.mp3",
+         "edited"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -429,11 +434,15 @@ TEST(SyncPlaylistTest, EntriesNameTheOutputsRelativeToThePlaylistsCopy) {
     };
     const std::vector<Case> cases = {
         {"A/p.m3u", "x.flac\nB/y.flac\n", "x.mp3\nB/y.mp3\n"},
-        {"A/p.m3u", "B\\y.flac\r\n", "B/y.mp3\r\n"},                // made on Windows
-        {"A/B/p.m3u", "../x.flac", "../x.mp3"},                       // no last line end
+        {"A/p.m3u", "B\\y.flac\r\n", "B/y.mp3\r\n"}, // made on Windows
+        {"A/B/p.m3u", "../x.flac", "../x.mp3"},      // no last line end
         {"p.m3u", "/lib/A/x.flac\n/elsewhere/z.flac\n", "A/x.mp3\n/elsewhere/z.flac\n"},
         {"p.m3u", "#EXTINF:3,A/x.flac\n  A/x.flac\n", "#EXTINF:3,A/x.flac\nA/x.mp3\n"},
-        {"p.m3u", "\xEF\xBB\xBF" "A/x.flac\n", "\xEF\xBB\xBF" "A/x.mp3\n"},
+        {"p.m3u",
+         "\xEF\xBB\xBF"
+         "A/x.flac\n",
+         "\xEF\xBB\xBF"
+         "A/x.mp3\n"},
         {"p.m3u", "../outside.flac\n\n", "../outside.flac\n\n"},
     };
     for (const Case& c : cases)
@@ -451,20 +460,21 @@ TEST_F(SyncTest, NamesFitTheCardAndOutputsOfOneNameDoNotMeet) {
     o.rules.windowsSafe = true;
     o.nameLimit = 40;
     const SyncPlan planned = plan(o);
-    EXPECT_EQ(actions(planned),
-              (std::vector<std::string>{"convert Bad_Folder_/CON_.mp3", "convert Bad_Folder_/a_b.mp3",
-                                        "convert Case/Song.mp3", "convert Case/song(0).mp3",
-                                        "convert " + std::string(28, 'x') + ".mp3"}));
+    EXPECT_EQ(actions(planned), (std::vector<std::string>{
+                                    "convert Bad_Folder_/CON_.mp3", "convert Bad_Folder_/a_b.mp3",
+                                    "convert Case/Song.mp3", "convert Case/song(0).mp3",
+                                    "convert " + std::string(28, 'x') + ".mp3"}));
     EXPECT_EQ(sync(o).count(SyncOutcome::Done), 5);
     EXPECT_EQ(actions(plan(o)), std::vector<std::string>{});
 }
 
 TEST_F(SyncTest, ChecksumTellsChangesBySourceContent) {
     // WAV files of one length have one size whatever their sound.
-    for (const auto& [name, frequency] : {std::pair{"a.wav", 440}, {"same.wav", 440}, {"other.wav", 550}})
-        ASSERT_TRUE(fixture::runFfmpeg("-f lavfi -i sine=duration=0.3:frequency=" +
-                                       std::to_string(frequency) + " '" +
-                                       (library / name).string() + "'"));
+    for (const auto& [name, frequency] :
+         {std::pair{"a.wav", 440}, {"same.wav", 440}, {"other.wav", 550}})
+        ASSERT_TRUE(fixture::runFfmpeg(
+            "-f lavfi -i sine=duration=0.3:frequency=" + std::to_string(frequency) + " '" +
+            (library / name).string() + "'"));
     SyncOptions o = options();
     o.checksum = true;
     ASSERT_EQ(sync(o).count(SyncOutcome::Done), 3);
@@ -562,7 +572,7 @@ TEST_F(SyncTest, AnExceptionOnTheRunsThreadEndsTheRunOnly) {
     }
     const Ran next = sync(o);
     EXPECT_EQ(next.error, "");
-    EXPECT_EQ(next.count(SyncOutcome::Done), next.plan.count(SyncAction::Convert) +
-                                                 next.plan.count(SyncAction::Reconvert));
+    EXPECT_EQ(next.count(SyncOutcome::Done),
+              next.plan.count(SyncAction::Convert) + next.plan.count(SyncAction::Reconvert));
     EXPECT_EQ(actions(plan(o)), std::vector<std::string>{});
 }

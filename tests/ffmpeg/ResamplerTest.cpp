@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "MediaFixture.h"
 #include "Resampler.h"
+#include "MediaFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -126,9 +126,9 @@ std::vector<float> convertAll(ffmpeg::Resampler& resampler, const AVFrame* frame
     const bool s16 = resampler.outputFormat() == AV_SAMPLE_FMT_S16;
     std::vector<std::uint8_t> bytes(std::size_t(resampler.outputSamples(frame->nb_samples)) * 4);
     uint8_t* out = bytes.data();
-    int made = resampler.convert(&out, int(bytes.size() / 4),
-                                 const_cast<const uint8_t**>(frame->extended_data),
-                                 frame->nb_samples);
+    int made =
+        resampler.convert(&out, int(bytes.size() / 4),
+                          const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
     for (int more; made >= 0 && (more = resampler.outputSamples(0)) > 0;) {
         bytes.resize(bytes.size() + std::size_t(more) * 4);
         out = bytes.data() + std::size_t(made) * (s16 ? 2 : 4);

@@ -78,7 +78,8 @@ TEST_F(PlayerTest, PausedSeeksInALongGroupOfPicturesShowThePictureDueThere) {
         EXPECT_TRUE(waitUntil([&] {
             shown = shownSeconds(seconds);
             return std::abs(shown - target) < 0.12;
-        })) << "seek to " << target << " s shows " << shown << " s";
+        })) << "seek to "
+            << target << " s shows " << shown << " s";
     }
 }
 

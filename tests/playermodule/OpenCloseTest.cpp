@@ -38,9 +38,10 @@ TEST_F(OpenCloseTest, RefusesWhatIsNotPlayableMedia) {
     const std::string pipe = folder.file("pipe.wav");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::string notMedia[] = {
-        folder.file("missing.wav"), textFile("notes.txt"), textFile("notes.mp3"),
+        folder.file("missing.wav"), textFile("notes.txt"),
+        textFile("notes.mp3"),
         textFile("notes.nfo"), // FFmpeg reads this kind as text-art "video"
-        folder.path().string(), pipe,
+        folder.path().string(),     pipe,
     };
     for (const std::string& path : notMedia) {
         EXPECT_EQ(open(path), -1) << path;

@@ -333,8 +333,8 @@ TEST_F(ClipDialogTest, VideoPicturesAreDrawnIntoThePictureArea) {
 
 // Most music files carry a cover: it is no video, so the sound's waveform is what shows.
 TEST_F(ClipDialogTest, AFlacWithACoverShowsItsWaveform) {
-    const int row = addTask(fixture::toneWithCover(folder, "covered.flac", 2), "00:00:00",
-                            "00:00:02", 2);
+    const int row =
+        addTask(fixture::toneWithCover(folder, "covered.flac", 2), "00:00:00", "00:00:02", 2);
     open(row);
     CClipPictureArea* area = dialog->pictureArea();
     ASSERT_TRUE(waitFor([&] { return area->isWaveformReady(); }));

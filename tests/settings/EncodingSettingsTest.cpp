@@ -53,10 +53,10 @@ TEST(EncodingSettings, JobsComeFromTheSameSectionAndGoBackIntoIt) {
         const char* text;
         int after; // the record held 7 before
     } cases[] = {
-        {"[Info]\nPath=/music\n", 7},      {"[Encoding]\nJobs=4\n", 4},
-        {"[Encoding]\nJobs=1\n", 1},       {"[Encoding]\nJobs=0\n", 0},
-        {"[Encoding]\nJobs=-2\n", 7},      {"[Encoding]\nJobs=four\n", 7},
-        {"[Encoding]\nJobs=65\n", 7},      {"[Encoding]\nJobs=99999999999\n", 7},
+        {"[Info]\nPath=/music\n", 7}, {"[Encoding]\nJobs=4\n", 4},
+        {"[Encoding]\nJobs=1\n", 1},  {"[Encoding]\nJobs=0\n", 0},
+        {"[Encoding]\nJobs=-2\n", 7}, {"[Encoding]\nJobs=four\n", 7},
+        {"[Encoding]\nJobs=65\n", 7}, {"[Encoding]\nJobs=99999999999\n", 7},
         {"[Encoding]\nJobs=\n", 7},
     };
     for (const auto& c : cases) {

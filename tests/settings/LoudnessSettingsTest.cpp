@@ -54,10 +54,9 @@ TEST(LoudnessSettings, WrittenChoicesReadBackBesideTheFolderEntry) {
     fixture::TempFolder folder;
     const IniFile file(folder.path() / "settings.ini");
     ASSERT_TRUE(file.setValue("Info", "Path", "/srv/Out"));
-    for (const Shown choice : {Shown{true, AlbumRule::AllTasks, true, -23},
-                               Shown{true, AlbumRule::None, false, 0},
-                               Shown{false, AlbumRule::None, true, -16.5},
-                               Shown{false, AlbumRule::None, false, 0}}) {
+    for (const Shown choice :
+         {Shown{true, AlbumRule::AllTasks, true, -23}, Shown{true, AlbumRule::None, false, 0},
+          Shown{false, AlbumRule::None, true, -16.5}, Shown{false, AlbumRule::None, false, 0}}) {
         LoudnessOptions options;
         options.replayGain = choice.replayGain;
         options.album = choice.album;

@@ -78,11 +78,10 @@ TEST(OutputProfiles, SelectionHoldsWhatTheDialogShowsOnOpening) {
         ASSERT_TRUE(selectProfileAt(selected, profile.selectorPosition));
         ConversionSettings accepted = selected;
         SavedDialogChoices saved;
-        acceptDialogChoices(shownTexts(profile.defaultBitRate.data(),
-                                       profile.defaultSampleRate.data(),
-                                       profile.defaultChannel.data(),
-                                       profile.selectionEncoder.data()),
-                            accepted, saved);
+        acceptDialogChoices(
+            shownTexts(profile.defaultBitRate.data(), profile.defaultSampleRate.data(),
+                       profile.defaultChannel.data(), profile.selectionEncoder.data()),
+            accepted, saved);
         EXPECT_EQ(accepted.audioBitRate, selected.audioBitRate);
         EXPECT_EQ(accepted.audioQuality, selected.audioQuality);
         EXPECT_EQ(accepted.sampleRate, selected.sampleRate);

@@ -72,9 +72,15 @@ TEST(QualityFromText, ReadsTheLevelOfQualityItemsOnly) {
         const char* text;
         int quality;
     } cases[] = {
-        {"V0 (~245 kbps)", 0}, {"V9 (~65 kbps)", 9}, {"Quality 10 (~500 kbps)", 10},
-        {"Level 8", 8},        {"128 kbps", -1},     {"", -1},
-        {"V", -1},             {"Level", -1},        {"Quality -1", -1},
+        {"V0 (~245 kbps)", 0},
+        {"V9 (~65 kbps)", 9},
+        {"Quality 10 (~500 kbps)", 10},
+        {"Level 8", 8},
+        {"128 kbps", -1},
+        {"", -1},
+        {"V", -1},
+        {"Level", -1},
+        {"Quality -1", -1},
         {"Version 2", -1},
     };
     for (const auto& c : cases)

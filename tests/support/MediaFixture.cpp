@@ -64,8 +64,8 @@ std::string soundWithPauses(const TempFolder& folder, const std::string& name,
     for (const auto& [from, to] : sounds)
         gate += (gate.empty() ? "" : "+") + std::string("between(t\\,") + std::to_string(from) +
                 "\\," + std::to_string(to) + ")";
-    const std::string channel = "0.5*sin(2*PI*440*t)*(" + (gate.empty() ? "0" : gate) +
-                                ")+0.001*(2*random(0)-1)";
+    const std::string channel =
+        "0.5*sin(2*PI*440*t)*(" + (gate.empty() ? "0" : gate) + ")+0.001*(2*random(0)-1)";
     std::string expression = channel;
     for (int c = 1; c < channels; ++c)
         expression += "|" + channel;
@@ -137,8 +137,9 @@ Decoded decode(const std::string& path) {
         result.statedSamples =
             av_rescale_q(stream->duration, stream->time_base, AVRational{1, result.sampleRate});
     result.bitRate = stream->codecpar->bit_rate > 0 ? stream->codecpar->bit_rate : input->bit_rate;
-    result.bits = stream->codecpar->bits_per_raw_sample > 0 ? stream->codecpar->bits_per_raw_sample
-                                                            : stream->codecpar->bits_per_coded_sample;
+    result.bits = stream->codecpar->bits_per_raw_sample > 0
+                      ? stream->codecpar->bits_per_raw_sample
+                      : stream->codecpar->bits_per_coded_sample;
     addTags(input->metadata, result.tags);
     addTags(stream->metadata, result.tags);
     for (unsigned i = 0; i < input->nb_streams; ++i) {

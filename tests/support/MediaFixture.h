@@ -53,8 +53,8 @@ struct Decoded {
     int channels = 0;
     std::int64_t bitRate = 0; // of the audio stream as its header says, or of the file
     int bits = 0;             // bits of a sample as the stream stores them; 0 for lossy
-    std::int64_t samples = 0;                // per channel, counted by decoding
-    std::vector<float> mono;                 // the decoded audio mixed to one channel
+    std::int64_t samples = 0; // per channel, counted by decoding
+    std::vector<float> mono;  // the decoded audio mixed to one channel
     std::map<std::string, std::string> tags; // container and audio-stream tags, lower-case keys
     std::vector<std::uint8_t> picture;       // the bytes of the first attached picture
     std::vector<std::vector<std::uint8_t>> pictures; // of every attached picture, in order
