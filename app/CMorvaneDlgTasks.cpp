@@ -253,7 +253,7 @@ void CMorvaneDlg::showListMenu(const QPoint& globalPos) {
         action->setData(command);
         action->setEnabled(enabled);
     };
-    item(tr("Add Files.."), kAddFilesCommand, true);
+    item(tr("Add Files..."), kAddFilesCommand, true);
     item(tr("Add Folder..."), kAddFolderCommand, true);
     menu.addSeparator();
     item(tr("Remove"), kRemoveCommand, selected);

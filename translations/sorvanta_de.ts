@@ -506,10 +506,6 @@
         <translation>Datei:%1 ungültig!</translation>
     </message>
     <message>
-        <source>Add Files..</source>
-        <translation>Dateien hinzufügen …</translation>
-    </message>
-    <message>
         <source>Clip...</source>
         <translation>Ausschnitt …</translation>
     </message>

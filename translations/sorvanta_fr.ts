@@ -506,10 +506,6 @@
         <translation>Fichier : %1 non valide !</translation>
     </message>
     <message>
-        <source>Add Files..</source>
-        <translation>Ajouter des fichiers…</translation>
-    </message>
-    <message>
         <source>Clip...</source>
         <translation>Extrait…</translation>
     </message>

@@ -473,7 +473,7 @@ TEST_F(WindowTest, ContextMenuGreysTheRowItemsWithoutASelection) {
     EXPECT_EQ(list()->GetItemCount(), 0);
 
     chooser.fileAnswers.push_back(QStringList{tone("c.wav", 1)});
-    chooseFromNextMenu("Add Files..");
+    chooseFromNextMenu("Add Files...");
     list()->show();
     QApplication::sendEvent(list()->viewport(), &menuEvent);
     waitForAdding();
