@@ -5,6 +5,7 @@
 #include "CClipDialog.h"
 #include "CClipPictureArea.h"
 #include "COutputRules.h"
+#include "ClipDialogScript.h"
 #include "ControlIds.h"
 #include "SilenceFinder.h"
 #include "TaskColumns.h"
@@ -35,11 +36,6 @@ void writeText(const QString& path, const QByteArray& text) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text);
-}
-
-void press(QWidget* dialog, int id) {
-    QWidget* w = controlById<QWidget>(dialog, id);
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
 } // namespace
@@ -102,20 +98,13 @@ TEST_F(WindowTest, AddAsNewTaskPutsEachMarkedRangeBelowTheRowAndKeepsTheDialogOp
     list()->SetItemText(0, TaskColumn::EndTime, "00:00:03");
     list()->SetItemSelected(0, true);
     bool stayedOpen = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<CClipDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll.stop();
+    DialogScript script({[&](CClipDialog* dialog) {
         press(dialog, CClipDialog::kAddPartButton);
         press(dialog, CClipDialog::kResetButton);
         press(dialog, CClipDialog::kAddPartButton);
         stayedOpen = dialog->isVisible();
         press(dialog, CClipDialog::kCancelButton);
-    });
-    poll.start();
+    }});
     click(1001);
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(list()->GetItemCount(), 4);
@@ -154,17 +143,10 @@ TEST_F(WindowTest, PartsAreNumberedInTimeOrderInThePreviewAndTheRun) {
         list()->SetItemText(0, TaskColumn::StartTime, start);
         list()->SetItemText(0, TaskColumn::EndTime, end);
         list()->SetItemSelected(0, true);
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<CClipDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            poll.stop();
+        DialogScript script({[](CClipDialog* dialog) {
             press(dialog, CClipDialog::kAddPartButton);
             press(dialog, CClipDialog::kCancelButton);
-        });
-        poll.start();
+        }});
         click(1001);
     }
     list()->SetItemText(0, TaskColumn::StartTime, "00:00:00");
@@ -212,20 +194,12 @@ TEST_F(WindowTest, ATracksClipDialogOpensOnItsRangeAndOkKeepsItExact) {
     ASSERT_FALSE(exact.isEmpty());
     QStringList shown;
     const auto answerWith = [&](std::vector<int> presses) {
-        auto* poll = new QTimer(window.get());
-        poll->setInterval(20);
-        QObject::connect(poll, &QTimer::timeout, [&shown, poll, presses] {
-            auto* dialog = qobject_cast<CClipDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            poll->deleteLater();
-            poll->stop();
+        DialogScript script({[&shown, presses](CClipDialog* dialog) {
             shown << controlById<QLabel>(dialog, CClipDialog::kBeginText)->text() + "-" +
                          controlById<QLabel>(dialog, CClipDialog::kEndText)->text();
             for (int id : presses)
                 press(dialog, id);
-        });
-        poll->start();
+        }});
         list()->SetItemSelected(0, false);
         list()->SetItemSelected(1, true);
         click(1001);
@@ -279,13 +253,7 @@ TEST_F(WindowTest, SilencesFoundInTheClipDialogBecomeRowsOfTheirParts) {
     list()->SetItemSelected(0, true);
     std::vector<TimeStretch> found, moved;
     QString foundText, droppedText;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<CClipDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll.stop();
+    DialogScript script({[&](CClipDialog* dialog) {
         CClipPictureArea* area = dialog->pictureArea();
         auto* find = controlById<QPushButton>(dialog, CClipDialog::kFindSilencesButton);
         auto* add = controlById<QPushButton>(dialog, CClipDialog::kAddPartsButton);
@@ -320,8 +288,7 @@ TEST_F(WindowTest, SilencesFoundInTheClipDialogBecomeRowsOfTheirParts) {
         press(dialog, CClipDialog::kAddPartsButton);
         EXPECT_TRUE(dialog->isVisible());
         press(dialog, CClipDialog::kCancelButton);
-    });
-    poll.start();
+    }});
     click(1001);
 
     ASSERT_EQ(found.size(), 3u);
